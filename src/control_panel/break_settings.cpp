@@ -1,0 +1,169 @@
+// The break settings, the break reminder timers, the blink and the clock tick
+// of the control panel.
+
+#include "app.h"
+#include "break_overlay.h"
+#include "log.h"
+#include "text.h"
+#include "timestamp.h"
+#include "window1.h"
+
+namespace vellary {
+
+namespace {
+
+bool isTrue(const QString &text) { return kit::sameText(text, QStringLiteral("True")); }
+
+// Minutes made a timer period in ms, kept inside the Int32 range.
+std::int32_t periodOf(const QString &minutesText) { return kit::saturate(std::int64_t(kit::intValue(minutesText)) * 1000 * 60); }
+
+void showBreakReminder(App &app)
+{
+    Module1 &m = app.module1();
+    m.TheText = QStringLiteral("Time for a Break!");
+    m.w->Show();
+    m.w->drawwindow();
+    if (kit::Sound *laser = app.Laser())
+        laser->play();
+}
+
+} // namespace
+
+void Window1::TimeBB_Open() { TimeBB->setText(QString::number(app_.prefModule().TimeBetweenBreaks)); }
+
+void Window1::TimeBBUpDown_Open()
+{
+    TimeBB->setText(QString::number(app_.prefModule().TimeBetweenBreaks));
+    Timer1->setPeriod(periodOf(TimeBB->text()));
+}
+
+void Window1::HoldOff_Open() { HoldOff->setText(QString::number(app_.prefModule().HoldOffTime)); }
+
+void Window1::HoldOffUpDown_Open()
+{
+    HoldOff->setText(QString::number(app_.prefModule().HoldOffTime));
+    Timer2->setPeriod(periodOf(HoldOff->text()));
+}
+
+void Window1::TimeBB_TextChange() { Timer1->setPeriod(periodOf(TimeBB->text())); }
+
+void Window1::HoldOff_TextChange() { Timer2->setPeriod(periodOf(HoldOff->text())); }
+
+void Window1::TimeBBUpDown_Up()
+{
+    PrefModule &p = app_.prefModule();
+    if (p.TimeBetweenBreaks < 120) {
+        p.TimeBetweenBreaks += 1;
+        TimeBB->setText(QString::number(p.TimeBetweenBreaks));
+        TimeBB->refresh();
+    }
+}
+
+void Window1::TimeBBUpDown_Down()
+{
+    PrefModule &p = app_.prefModule();
+    if (p.TimeBetweenBreaks > 2 && std::int64_t(p.HoldOffTime) + 1 < p.TimeBetweenBreaks) {
+        p.TimeBetweenBreaks -= 1;
+        TimeBB->setText(QString::number(p.TimeBetweenBreaks));
+        TimeBB->refresh();
+    }
+}
+
+void Window1::HoldOffUpDown_Up()
+{
+    PrefModule &p = app_.prefModule();
+    if (p.HoldOffTime < 30 && p.HoldOffTime < std::int64_t(p.TimeBetweenBreaks) - 1) {
+        p.HoldOffTime += 1;
+        HoldOff->setText(QString::number(p.HoldOffTime));
+        HoldOff->refresh();
+    }
+}
+
+void Window1::HoldOffUpDown_Down()
+{
+    PrefModule &p = app_.prefModule();
+    if (p.HoldOffTime > 1) {
+        p.HoldOffTime -= 1;
+        HoldOff->setText(QString::number(p.HoldOffTime));
+        HoldOff->refresh();
+    }
+}
+
+void Window1::Timer1_Action()
+{
+    if (isTrue(app_.prefModule().UseBreak))
+        showBreakReminder(app_);
+}
+
+void Window1::Timer2_Action() { showBreakReminder(app_); }
+
+void Window1::Timer3_Action()
+{
+    app_.module1().w->Hide();
+    app_.module1().TheText.clear();
+}
+
+void Window1::Pulse_Action()
+{
+    if (Timer4->mode() == kit::Timer::Repeating)
+        Alert->setVisible(!Alert->visible());
+}
+
+void Window1::enableBreakSettings(bool on)
+{
+    StaticText1->setEnabled(on);
+    StaticText2->setEnabled(on);
+    TimeBB->setEnabled(on);
+    HoldOff->setEnabled(on);
+    TimeBBUpDown->setEnabled(on);
+    HoldOffUpDown->setEnabled(on);
+}
+
+void Window1::MyBreak_Open()
+{
+    const bool on = isTrue(app_.prefModule().UseBreak);
+    MyBreak->setValue(on);
+    enableBreakSettings(on);
+}
+
+void Window1::MyBreak_Action()
+{
+    Module1 &m = app_.module1();
+    if (MyBreak->value()) {
+        app_.prefModule().UseBreak = QStringLiteral("True");
+        enableBreakSettings(true);
+        if (kit::sameText(m.StatusString2, QStringLiteral("Running")))
+            Timer1->setMode(kit::Timer::Once);
+    } else {
+        app_.prefModule().UseBreak = QStringLiteral("False");
+        enableBreakSettings(false);
+        Timer1->setMode(kit::Timer::Off);
+        if (m.w)
+            m.w->Hide();
+    }
+}
+
+void Window1::Timer4_Action()
+{
+    Log &log = app_.log();
+    kit::ListBox &list = *log.MyLog;
+    const int rows = list.listCount();
+    if (rows == 0)
+        return;
+    const int last = rows - 1;
+    PrefModule &prefs = app_.prefModule();
+    if (Log::isOpenRow(list.cell(last, 0), list.cell(last, 1), list.cell(last, 2))) {
+        const std::int32_t m = elapsedMinutes(list.cell(last, 0), app_.platform().now());
+        const QString runningText = minutesText(m);
+        const std::int32_t sum = log.totalOfRows(list.listCount() - 1);
+        prefs.MyMinutes = kit::wholePart(double(sum) + kit::numberValue(runningText));
+    }
+    const QString minutes = QString::number(kit::remainder60(prefs.MyMinutes));
+    Minutes->setText(minutes);
+    log.Minutes->setText(minutes);
+    app_.module1().MyHours = kit::hoursOf(prefs.MyMinutes);
+    Hours->setText(QString::number(app_.module1().MyHours));
+    log.Hours->setText(QString::number(app_.module1().MyHours));
+}
+
+} // namespace vellary

@@ -1,0 +1,139 @@
+// Adding, choosing and deleting projects in the control panel.
+
+#include "app.h"
+#include "log.h"
+#include "text.h"
+#include "window1.h"
+
+#include <QFile>
+
+namespace vellary {
+
+void Window1::NewProjectName_TextChange()
+{
+    const bool any = !NewProjectName->text().isEmpty();
+    AddProject->setDefault(any);
+    AddProject->setEnabled(any);
+}
+
+void Window1::AddProject_Action()
+{
+    const QString name = NewProjectName->text();
+    if (name.isEmpty())
+        return;
+    for (int i = 0; i < ListBox1->listCount(); ++i) {
+        if (kit::sameText(name, ListBox1->cell(i, 0))) {
+            app_.platform().messageBox(QStringLiteral("That project name already exists.  Choose a unique name."));
+            NewProjectName->setText(QString());
+            return;
+        }
+    }
+    // The name becomes part of a file name: refuse what cannot be one before
+    // anything changes.
+    if (const QString problem = Module1::projectNameProblem(name); !problem.isEmpty()) {
+        app_.platform().messageBox(problem);
+        return;
+    }
+    Module1 &m = app_.module1();
+    m.ThisProject = name;
+    ListBox1->addRow(m.ThisProject);
+    m.ThisRow = ListBox1->lastIndex();
+    ComboBox1->addRow(m.ThisProject);
+    // The new log first: when it cannot be written, nothing is half-added.
+    if (!m.makeNewLog() || !m.saveProjects()) {
+        ListBox1->removeRow(m.ThisRow);
+        ComboBox1->deleteAllRows();
+        for (int i = 0; i < ListBox1->listCount(); ++i)
+            ComboBox1->addRow(ListBox1->cell(i, 0));
+        return;
+    }
+    NewProjectName->setText(QString());
+    ComboBox1->setListIndex(m.ThisRow);
+    Hours->setText(QStringLiteral("0"));
+    Minutes->setText(QStringLiteral("0"));
+    UseProject->setDefault(true);
+}
+
+void Window1::ComboBox1_Open()
+{
+    ComboBox1->setText(app_.module1().MyProject);
+    ComboBox2->setFocus();
+    app_.log().setTop(Log::ParkedTop);
+    app_.module1().getLog();
+}
+
+void Window1::ComboBox1_TextChanged()
+{
+    UseProject->setCaption(kit::sameText(ComboBox1->text(), app_.module1().MyProject) ? QStringLiteral("Using")
+                                                                                       : QStringLiteral("Use"));
+    ComboBox2->setFocus();
+}
+
+void Window1::ComboBox1_Change() { ComboBox2->setFocus(); }
+
+void Window1::UseProject_Action()
+{
+    Module1 &m = app_.module1();
+    m.MatchFlag = false;
+    if (kit::sameText(UseProject->caption(), QStringLiteral("Using")))
+        return;
+    for (int i = 0; i < ListBox1->listCount(); ++i)
+        if (kit::sameText(ComboBox1->text(), ListBox1->cell(i, 0)))
+            m.MatchFlag = true;
+    if (!m.MatchFlag) {
+        app_.platform().messageBox(QStringLiteral("That is not a valid project name!"));
+        ComboBox1->setText(QString());
+        UseProject->setCaption(QStringLiteral("Use"));
+        return;
+    }
+    UseProject->setCaption(QStringLiteral("Using"));
+    m.MyProject = ComboBox1->text();
+    setTitle(m.MyProject + QStringLiteral(" Vellary"));
+    m.getLog();
+    Log &log = app_.log();
+    log.setTitle(m.MyProject + QStringLiteral(" Vellary Log"));
+    UseProject->setDefault(false);
+    log.restoreClockState();
+}
+
+void Window1::DeleteSelectedProject_Action()
+{
+    QString name = ComboBox1->text();
+    if (name.isEmpty())
+        return;
+    const QString fileName = Module1::logFileName(name);
+    if (app_.platform().askYesNo(QStringLiteral("OK to delete Project ") + name + QStringLiteral("?")) !=
+        kit::Platform::YesAnswer)
+        return;
+    setTitle(QStringLiteral("Vellary"));
+    // A name that cannot name a log file has no log file to delete.
+    if (Module1::projectNameProblem(name).isEmpty()) {
+        const QString path = app_.dataFilePath(fileName);
+        if (!path.isEmpty() && QFile::exists(path))
+            QFile::remove(path);
+    }
+    show();
+    Hours->setText(QStringLiteral("0"));
+    Minutes->setText(QStringLiteral("0"));
+    name = ComboBox1->text();
+    for (int i = 0; i < ListBox1->listCount(); ++i) {
+        if (kit::sameText(ListBox1->cell(i, 0), name)) {
+            ListBox1->removeRow(i);
+            --i;
+        }
+    }
+    ComboBox1->deleteAllRows();
+    for (int i = 0; i < ListBox1->listCount(); ++i)
+        ComboBox1->addRow(ListBox1->cell(i, 0));
+    app_.module1().saveProjects();
+    app_.module1().MyProject.clear();
+    UseProject->setCaption(QStringLiteral("Use"));
+    app_.log().setTop(Log::ParkedTop);
+    show();
+    if (ComboBox1->rowCount() == 0)
+        NewProjectName->setFocus();
+    else
+        ComboBox1->setText(ListBox1->cell(0, 0));
+}
+
+} // namespace vellary

@@ -1,0 +1,234 @@
+#include "window1.h"
+
+#include "app.h"
+#include "break_overlay.h"
+#include "log.h"
+#include "text.h"
+
+namespace vellary {
+
+namespace {
+
+const QString HelveticaNeue = QStringLiteral("Helvetica Neue");
+const QString SystemFont = QStringLiteral("System");
+
+kit::TextStyle style(const QString &font, bool bold, kit::Align align, const QString &color = QStringLiteral("#000000"))
+{
+    return kit::TextStyle{font, bold, align, color};
+}
+
+} // namespace
+
+Window1::Window1(App &app) : kit::Window(app.platform(), QStringLiteral("Vellary"), 293, ExpandedHeight, {true, true, false, false}), app_(app) {}
+
+kit::MenuBar &MenuBar1(App &app)
+{
+    if (!app.menuBar1Instance) {
+        auto bar = std::make_unique<kit::MenuBar>();
+        bar->appendMenu(QStringLiteral("FileMenu"), QStringLiteral("File"));
+        bar->appendItem(QStringLiteral("FileMenu"), QStringLiteral("FilePrintHelp"), QStringLiteral("Print Help"), QStringLiteral("Cmd+P"));
+        bar->appendStandardEditMenu();
+        bar->appendMenu(QStringLiteral("CheckforUpdateMenu"), QStringLiteral("Check for Update"), {}, true);
+        bar->appendItem(QStringLiteral("CheckforUpdateMenu"), QStringLiteral("CheckforUpdateCheckNow"), QStringLiteral("Check Now"));
+        bar->appendMenu(QStringLiteral("HelpMenu"), QStringLiteral("Help "));
+        bar->appendItem(QStringLiteral("HelpMenu"), QStringLiteral("HelpShow"), QStringLiteral("Show Help"));
+        bar->appendItem(QStringLiteral("HelpMenu"), QStringLiteral("VellaryHelpAbout"), QStringLiteral("About..."), {}, true);
+        app.menuBar1Instance = std::move(bar);
+    }
+    return *app.menuBar1Instance;
+}
+
+void Window1::construct()
+{
+    // Layout: the menu bar, then the design values (given to the base).
+    setMenuBar(&MenuBar1(app_));
+    CreateControls();
+    AddMenuHandlers();
+    applicationMenuHandler = [this](const QString &name) {
+        if (name == QLatin1String("CheckforUpdateCheckNow"))
+            return app_._CheckforUpdateCheckNow_Action();
+        return false;
+    };
+    onEnableMenuItems = [this] {
+        EnableMenuItems();
+        app_.EnableMenuItems();
+    };
+    onClose = [this] { Close(); };
+    attachView();
+    for (kit::Control *c : controls())
+        if (c->onOpen)
+            c->onOpen();
+    Open();
+}
+
+void Window1::CreateControls()
+{
+    using A = kit::Align;
+    auto label = [this](const char *name, int l, int t, int w, int h, const char *text, kit::TextStyle st, int tab) {
+        kit::Label &c = add<kit::Label>(QString::fromLatin1(name));
+        c.setGeometry(l, t, w, h);
+        c.setText(QString::fromUtf8(text));
+        c.setStyle(st);
+        c.setTabIndex(tab);
+        return &c;
+    };
+    auto field = [this](const char *name, int l, int t, int w, int h, const char *text, bool readOnly, kit::TextStyle st, int tab) {
+        kit::TextField &c = add<kit::TextField>(QString::fromLatin1(name));
+        c.setGeometry(l, t, w, h);
+        c.setText(QString::fromLatin1(text));
+        c.setReadOnly(readOnly);
+        c.setStyle(st);
+        c.setTabIndex(tab);
+        return &c;
+    };
+    auto arrows = [this](const char *name, int l, int t, int tab) {
+        kit::UpDownArrows &c = add<kit::UpDownArrows>(QString::fromLatin1(name));
+        c.setGeometry(l, t, 13, 23);
+        c.setTabIndex(tab);
+        return &c;
+    };
+    auto button = [this](const char *name, int l, int t, int w, const char *caption, int tab) {
+        kit::PushButton &c = add<kit::PushButton>(QString::fromLatin1(name));
+        c.setGeometry(l, t, w, 20);
+        c.setCaption(QString::fromLatin1(caption));
+        c.setStyle(style(SystemFont, true, A::Center));
+        c.setTabIndex(tab);
+        return &c;
+    };
+
+    StaticText1 = label("StaticText1", 31, 118, 169, 20, "Minutes Between Breaks:", style(HelveticaNeue, true, A::Right), 0);
+    TimeBB = field("TimeBB", 206, 118, 35, 22, "10", true, style(HelveticaNeue, true, A::Center), 1);
+    TimeBB->onTextChange = [this] { TimeBB_TextChange(); };
+    TimeBB->onOpen = [this] { TimeBB_Open(); };
+    TimeBBUpDown = arrows("TimeBBUpDown", 248, 118, 2);
+    TimeBBUpDown->onOpen = [this] { TimeBBUpDown_Open(); };
+    TimeBBUpDown->onUp = [this] { TimeBBUpDown_Up(); };
+    TimeBBUpDown->onDown = [this] { TimeBBUpDown_Down(); };
+    StaticText2 = label("StaticText2", 13, 153, 187, 20, "Minutes to Postpone Break:", style(HelveticaNeue, true, A::Right), 3);
+    HoldOff = field("HoldOff", 206, 152, 35, 22, "5", true, style(HelveticaNeue, true, A::Center), 4);
+    HoldOff->onTextChange = [this] { HoldOff_TextChange(); };
+    HoldOff->onOpen = [this] { HoldOff_Open(); };
+    HoldOffUpDown = arrows("HoldOffUpDown", 248, 150, 5);
+    HoldOffUpDown->onOpen = [this] { HoldOffUpDown_Open(); };
+    HoldOffUpDown->onUp = [this] { HoldOffUpDown_Up(); };
+    HoldOffUpDown->onDown = [this] { HoldOffUpDown_Down(); };
+    Timer1 = &addTimer(QStringLiteral("Timer1"), kit::Timer::Off, 1000);
+    Timer1->action = [this] { Timer1_Action(); };
+    Timer2 = &addTimer(QStringLiteral("Timer2"), kit::Timer::Off, 1000);
+    Timer2->action = [this] { Timer2_Action(); };
+    Timer3 = &addTimer(QStringLiteral("Timer3"), kit::Timer::Off, 1000);
+    Timer3->action = [this] { Timer3_Action(); };
+    Line1 = &add<kit::Line>(QStringLiteral("Line1"));
+    Line1->x1 = 19;
+    Line1->y1 = 81;
+    Line1->x2 = 272;
+    Line1->y2 = 80;
+    Line1->setGeometry(19, 80, 254, 2);
+    Hours = field("Hours", 192, 3, 42, 22, "0", true, style(HelveticaNeue, true, A::Center), 6);
+    Minutes = field("Minutes", 246, 3, 33, 22, "0", true, style(HelveticaNeue, true, A::Center), 7);
+    StaticText3 = label("StaticText3", 234, 3, 13, 20, ":", style(SystemFont, true, A::Center), 8);
+    StaticText4 = label("StaticText4", 85, 4, 103, 20, "Time (Hr : Min):", style(HelveticaNeue, true, A::Right), 9);
+    Timer4 = &addTimer(QStringLiteral("Timer4"), kit::Timer::Off, 6000);
+    Timer4->action = [this] { Timer4_Action(); };
+    DisclosureTriangle1 = &add<kit::DisclosureTriangle>(QStringLiteral("DisclosureTriangle1"));
+    DisclosureTriangle1->setGeometry(2, 61, 18, 18);
+    DisclosureTriangle1->setValue(true);
+    DisclosureTriangle1->setTabIndex(10);
+    DisclosureTriangle1->onAction = [this] { DisclosureTriangle1_Action(); };
+    Alert = label("Alert", 24, 4, 61, 20, "", style(SystemFont, true, A::Left, QStringLiteral("#FF120C")), 11);
+    NewProjectName = field("NewProjectName", 33, 198, 155, 22, "", false, style(HelveticaNeue, false, A::Left), 12);
+    NewProjectName->onTextChange = [this] { NewProjectName_TextChange(); };
+    StaticText5 = label("StaticText5", 29, 177, 159, 20, "New Project Name", style(HelveticaNeue, true, A::Center), 13);
+    AddProject = button("AddProject", 200, 198, 61, "Add", 14);
+    AddProject->onAction = [this] { AddProject_Action(); };
+    ComboBox1 = &add<kit::ComboBox>(QStringLiteral("ComboBox1"));
+    ComboBox1->setGeometry(31, 49, 157, 20);
+    ComboBox1->setStyle(style(HelveticaNeue, false, A::Left));
+    ComboBox1->setTabIndex(15);
+    ComboBox1->onOpen = [this] { ComboBox1_Open(); };
+    ComboBox1->onTextChanged = [this] { ComboBox1_TextChanged(); };
+    ComboBox1->onChange = [this] { ComboBox1_Change(); };
+    UseProject = button("UseProject", 200, 50, 61, "Use", 16);
+    UseProject->onAction = [this] { UseProject_Action(); };
+    StaticText6 = label("StaticText6", 31, 28, 153, 20, "Choose Project", style(HelveticaNeue, true, A::Center), 17);
+    DeleteSelectedProject = button("DeleteSelectedProject", 19, 86, 191, "Delete Selected Project", 18);
+    DeleteSelectedProject->onAction = [this] { DeleteSelectedProject_Action(); };
+    ListBox1 = &add<kit::ListBox>(QStringLiteral("ListBox1"), 1);
+    ListBox1->control().setGeometry(322, 0, 161, 240);
+    ListBox1->control().setTabIndex(19);
+    ComboBox2 = &add<kit::ComboBox>(QStringLiteral("ComboBox2"));
+    ComboBox2->setGeometry(-2, 276, 80, 20);
+    ComboBox2->setTabIndex(26);
+    Pulse = &addTimer(QStringLiteral("Pulse"), kit::Timer::Repeating, 500);
+    Pulse->action = [this] { Pulse_Action(); };
+    MyBreak = &add<kit::CheckBox>(QStringLiteral("MyBreak"));
+    MyBreak->setGeometry(221, 86, 58, 20);
+    MyBreak->setCaption(QStringLiteral("Break"));
+    MyBreak->setStyle(style(HelveticaNeue, true, A::Left));
+    MyBreak->setTabIndex(27);
+    MyBreak->onOpen = [this] { MyBreak_Open(); };
+    MyBreak->onAction = [this] { MyBreak_Action(); };
+}
+
+void Window1::AddMenuHandlers()
+{
+    bindMenuHandler(QStringLiteral("HelpShow"), [this] { return _HelpShow_Action(); });
+    bindMenuHandler(QStringLiteral("VellaryHelpAbout"), [this] { return _VellaryHelpAbout_Action(); });
+    bindMenuHandler(QStringLiteral("FilePrintHelp"), [this] { return _FilePrintHelp_Action(); });
+}
+
+void Window1::EnableMenuItems()
+{
+    if (kit::MenuItem *item = menuBar()->find(QStringLiteral("FilePrintHelp")))
+        item->setEnabled(true);
+}
+
+// The help window and the about box are not part of this build; their menu
+// items stay bound so that they reach those windows once they exist.
+bool Window1::_HelpShow_Action() { return true; }
+bool Window1::_VellaryHelpAbout_Action() { return true; }
+bool Window1::_FilePrintHelp_Action() { return true; }
+
+void Window1::Open()
+{
+    PrefModule &prefs = app_.prefModule();
+    setTop(prefs.Window1Top);
+    setLeft(prefs.Window1Left);
+    Timer1->setPeriod(kit::saturate(std::int64_t(prefs.TimeBetweenBreaks) * 1000 * 60));
+    Timer2->setPeriod(kit::saturate(std::int64_t(prefs.HoldOffTime) * 1000 * 60));
+    if (kit::sameText(prefs.ShrinkWindow, QStringLiteral("True"))) {
+        DisclosureTriangle1->setValue(false);
+        DisclosureTriangle1_Action();
+    }
+    app_.module1().getProjects();
+    setTitle(app_.module1().MyProject + QStringLiteral(" Vellary"));
+    app_.module1().SetUpStatusMenu();
+    show();
+    if (ListBox1->listCount() >= 1) {
+        ComboBox2->setFocus();
+    } else {
+        app_.platform().messageBox(
+            QStringLiteral("Enter the name of a project into the New Project Name field and click on the Add button."));
+        show();
+        NewProjectName->setFocus();
+    }
+}
+
+void Window1::Close()
+{
+    app_.prefModule().savePrefs();
+    app_.quit(0);
+}
+
+void Window1::DisclosureTriangle1_Action()
+{
+    if (height() == CollapsedHeight) {
+        setHeight(ExpandedHeight);
+        app_.prefModule().ShrinkWindow = QStringLiteral("False");
+    } else {
+        setHeight(CollapsedHeight);
+        app_.prefModule().ShrinkWindow = QStringLiteral("True");
+    }
+}
+
+} // namespace vellary

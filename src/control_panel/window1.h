@@ -1,0 +1,102 @@
+#pragma once
+// The control panel: running time, project chooser, break settings and the
+// five timers of the application.
+
+#include "window.h"
+
+namespace vellary {
+
+class App;
+
+class Window1 : public kit::Window
+{
+public:
+    explicit Window1(App &app);
+
+    // Runs the making of the window after the application has recorded it as
+    // its single control panel: menu bar, controls, menu handlers, the
+    // controls' Open handlers in creation order, then Open.
+    void construct();
+
+    static constexpr int ExpandedHeight = 240;
+    static constexpr int CollapsedHeight = 80;
+
+    kit::Label *StaticText1 = nullptr;
+    kit::TextField *TimeBB = nullptr;
+    kit::UpDownArrows *TimeBBUpDown = nullptr;
+    kit::Label *StaticText2 = nullptr;
+    kit::TextField *HoldOff = nullptr;
+    kit::UpDownArrows *HoldOffUpDown = nullptr;
+    kit::Timer *Timer1 = nullptr;
+    kit::Timer *Timer2 = nullptr;
+    kit::Timer *Timer3 = nullptr;
+    kit::Line *Line1 = nullptr;
+    kit::TextField *Hours = nullptr;
+    kit::TextField *Minutes = nullptr;
+    kit::Label *StaticText3 = nullptr;
+    kit::Label *StaticText4 = nullptr;
+    kit::Timer *Timer4 = nullptr;
+    kit::DisclosureTriangle *DisclosureTriangle1 = nullptr;
+    kit::Label *Alert = nullptr;
+    kit::TextField *NewProjectName = nullptr;
+    kit::Label *StaticText5 = nullptr;
+    kit::PushButton *AddProject = nullptr;
+    kit::ComboBox *ComboBox1 = nullptr;
+    kit::PushButton *UseProject = nullptr;
+    kit::Label *StaticText6 = nullptr;
+    kit::PushButton *DeleteSelectedProject = nullptr;
+    kit::ListBox *ListBox1 = nullptr;
+    kit::ComboBox *ComboBox2 = nullptr;
+    kit::Timer *Pulse = nullptr;
+    kit::CheckBox *MyBreak = nullptr;
+
+    // Break settings and timers.
+    void TimeBB_TextChange();
+    void TimeBB_Open();
+    void TimeBBUpDown_Open();
+    void TimeBBUpDown_Up();
+    void TimeBBUpDown_Down();
+    void HoldOff_TextChange();
+    void HoldOff_Open();
+    void HoldOffUpDown_Open();
+    void HoldOffUpDown_Up();
+    void HoldOffUpDown_Down();
+    void Timer1_Action();
+    void Timer2_Action();
+    void Timer3_Action();
+    void Timer4_Action();
+    void Pulse_Action();
+    void MyBreak_Open();
+    void MyBreak_Action();
+    void DisclosureTriangle1_Action();
+
+    // Projects.
+    void NewProjectName_TextChange();
+    void AddProject_Action();
+    void ComboBox1_Open();
+    void ComboBox1_TextChanged();
+    void ComboBox1_Change();
+    void UseProject_Action();
+    void DeleteSelectedProject_Action();
+
+    // Class events and menus.
+    void Open();
+    void Close();
+    void EnableMenuItems();
+    void AddMenuHandlers();
+    bool _HelpShow_Action();
+    bool _VellaryHelpAbout_Action();
+    bool _FilePrintHelp_Action();
+
+    // The six break-setting controls, enabled or disabled together.
+    void enableBreakSettings(bool on);
+
+private:
+    void CreateControls();
+    App &app_;
+};
+
+// The control panel's menu bar: File, Edit, Check for Update, Help.
+kit::MenuBar &MenuBar1(App &app);
+
+} // namespace vellary

@@ -1,0 +1,134 @@
+#include "app.h"
+
+#include "break_overlay.h"
+#include "log.h"
+#include "status_item.h"
+#include "window1.h"
+
+#include "savefile.h"
+
+#include <QDir>
+
+namespace vellary {
+
+App::App(kit::Platform &platform) : platform_(platform), module1_(*this), prefModule_(*this) {}
+
+App::~App()
+{
+    // The windows hold timers and controls that reach the shared state; they
+    // go first.
+    log_.reset();
+    window1_.reset();
+}
+
+void App::Open()
+{
+    prefModule_.loadPrefs();
+
+    const QSize screen = platform_.availableScreenSize();
+    module1_.UserScreenWidth = screen.width();
+    module1_.UserScreenHeight = screen.height();
+
+    CreateWindow();
+    module1_.Scale = std::int32_t(double(module1_.UserScreenWidth) / 340.0);
+    module1_.w->Hide();
+
+    module1_.statusItem_ = std::make_unique<MyCocoaStatusItemMBS>(*this);
+    module1_.e = module1_.statusItem_.get();
+    platform_.attachStatusItem(*module1_.e);
+    module1_.StatusString1 = QStringLiteral("\u25C9");
+    module1_.setStatus(QStringLiteral("Stopped"));
+
+    window1().show();
+
+    Log &logWindow = log();
+    logWindow.setTop(Log::ParkedTop);
+    logWindow.setLeft(70);
+    logWindow.show();
+
+    window1().show();
+}
+
+void App::CreateWindow()
+{
+    module1_.overlay_ = std::make_unique<MyOverlayWindowMBS>(*this, platform_.newOverlayWindow());
+    module1_.w = module1_.overlay_.get();
+    const int result = module1_.w->Create(0, 20, module1_.UserScreenWidth, module1_.UserScreenHeight + 20);
+    if (result != 0)
+        platform_.messageBox(QStringLiteral("Can't create overlay window!"));
+    else
+        module1_.w->Show();
+}
+
+void App::EnableMenuItems()
+{
+    if (!menuBar1Instance)
+        MenuBar1(*this);
+    for (const char *name : {"HelpShow", "VellaryHelpAbout"})
+        if (kit::MenuItem *item = menuBar1Instance->find(QString::fromLatin1(name)))
+            item->setEnabled(true);
+}
+
+bool App::_CheckforUpdateCheckNow_Action()
+{
+    // The check-for-updates dialog is not part of this build; the command
+    // stays bound so that the menu item reaches it once it exists.
+    return false;
+}
+
+Window1 &App::window1()
+{
+    if (!window1_) {
+        window1_ = std::make_unique<Window1>(*this);
+        window1_->construct();
+    }
+    return *window1_;
+}
+
+Log &App::log()
+{
+    if (!log_) {
+        log_ = std::make_unique<Log>(*this);
+        log_->construct();
+    }
+    return *log_;
+}
+
+kit::Sound *App::Laser()
+{
+    if (!laserLoaded_) {
+        laserLoaded_ = true;
+        laser_ = platform_.loadSound(QStringLiteral("Laser.wav"));
+    }
+    return laser_.get();
+}
+
+QString App::dataFilePath(const QString &fileName)
+{
+    if (!folderChecked_) {
+        folderChecked_ = true;
+        folder_ = platform_.preferencesFolder();
+        if (folder_.isEmpty()) {
+            QString why = platform_.preferencesFolderError();
+            platform_.messageBox(QStringLiteral("Vellary cannot use its settings folder%1. It runs with the default "
+                                                "settings and saves nothing until it is restarted.")
+                                     .arg(why.isEmpty() ? QString() : QStringLiteral(" (") + why + QStringLiteral(")")));
+        }
+    }
+    if (folder_.isEmpty())
+        return {};
+    return QDir(folder_).filePath(fileName);
+}
+
+bool App::save(const QString &fileName, const QString &path, const QStringList &lines)
+{
+    const kit::SaveResult result = kit::saveLines(path, lines);
+    if (!result.ok)
+        platform_.messageBox(QStringLiteral("Vellary could not save \"%1\": %2. The file keeps its previous content.")
+                                 .arg(fileName, result.error));
+    return result.ok;
+}
+
+void App::quit(int exitCode) { platform_.quit(exitCode); }
+
+} // namespace vellary

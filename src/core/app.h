@@ -1,0 +1,79 @@
+#pragma once
+// The application object: it owns the settings, the shared state, the status
+// item, the break overlay and the two windows, and runs the launch in its
+// fixed order. There is exactly one per run; tests make a fresh one each.
+
+#include "module1.h"
+#include "menu.h"
+#include "platform.h"
+#include "prefs.h"
+
+#include <QStringList>
+#include <memory>
+
+namespace vellary {
+
+class Window1;
+class Log;
+
+class App
+{
+public:
+    explicit App(kit::Platform &platform);
+    ~App();
+    App(const App &) = delete;
+    App &operator=(const App &) = delete;
+
+    kit::Platform &platform() const { return platform_; }
+    PrefModule &prefModule() { return prefModule_; }
+    Module1 &module1() { return module1_; }
+
+    // The launch: preferences, screen, overlay, status item, control panel and
+    // log window, in that order.
+    void Open();
+    void EnableMenuItems();
+    bool _CheckforUpdateCheckNow_Action();
+    void CreateWindow();
+
+    // The single windows, made on first use. While a window is being made,
+    // these hand out that same window.
+    Window1 &window1();
+    Log &log();
+    bool hasWindow1() const { return window1_ != nullptr; }
+    bool hasLog() const { return log_ != nullptr; }
+
+    // The alert sound, loaded on the first call; nothing when it cannot be.
+    kit::Sound *Laser();
+
+    // Version of this build.
+    static constexpr int MajorVersion = 1, MinorVersion = 0, BugVersion = 0;
+    static QString ShortVersion() { return QStringLiteral("1.0.0"); }
+    static QString LongVersion() { return QStringLiteral("Vellary 1.0.0"); }
+
+    // The full path of a data file in the preferences folder, or empty when
+    // the folder cannot be had.
+    QString dataFilePath(const QString &fileName);
+    // Writes a data file whole; on failure the old file stays and the user is
+    // told which file and why. Returns whether it was written.
+    bool save(const QString &fileName, const QString &path, const QStringList &lines);
+
+    // Closing the control panel: the preferences are saved and the
+    // application quits with status 0.
+    void quit(int exitCode);
+
+    // The single instances of the menu bars, made on first use.
+    std::unique_ptr<kit::MenuBar> menuBar1Instance, menuBar2Instance;
+
+private:
+    kit::Platform &platform_;
+    Module1 module1_;
+    PrefModule prefModule_;
+    std::unique_ptr<Window1> window1_;
+    std::unique_ptr<Log> log_;
+    std::unique_ptr<kit::Sound> laser_;
+    bool laserLoaded_ = false;
+    bool folderChecked_ = false;
+    QString folder_;
+};
+
+} // namespace vellary

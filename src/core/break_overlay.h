@@ -1,0 +1,59 @@
+#pragma once
+// The break overlay: a translucent pale-yellow veil over the whole screen
+// with one large bold message, for the break reminder and the clock notices.
+
+#include "overlay.h"
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace vellary {
+
+class App;
+
+class MyOverlayWindowMBS
+{
+public:
+    MyOverlayWindowMBS(App &app, std::unique_ptr<kit::OverlayWindow> window);
+
+    int Create(int left, int top, int width, int height);
+    void Show() { window_->show(); }
+    void Hide() { window_->hide(); }
+    bool isShown() const { return window_->isShown(); }
+    int Width() const { return window_->width(); }
+    int Height() const { return window_->height(); }
+    kit::OverlayWindow &window() { return *window_; }
+
+    void WindowBoundsChanged() { drawwindow(); }
+    // Repaints the overlay with the current message.
+    void drawwindow();
+
+private:
+    App &app_;
+    std::unique_ptr<kit::OverlayWindow> window_;
+};
+
+namespace DrawCode {
+
+// The veil colour: 247, 230, 84 at alpha 0.4.
+inline constexpr kit::Rgba Veil{247.0 / 255.0, 230.0 / 255.0, 84.0 / 255.0, 0.4};
+
+// Paints the veil over the whole overlay and the message centred on it.
+void Draw(App &app, kit::DrawContext &c, int width, int height);
+
+// Where each line of a message goes, in the context's coordinates (y up).
+struct PlacedLine
+{
+    int start = 0, length = 0;
+    double x = 0, baseline = 0;
+};
+// Breaks the layout's text into lines of at most width - 20 and places them:
+// each line centred between x = 20 and the right edge, the block centred on
+// the height. No line for an empty text or a width too narrow.
+std::vector<PlacedLine> placeLines(kit::TextLayout &layout, int width, int height);
+
+} // namespace DrawCode
+
+} // namespace vellary

@@ -1,0 +1,273 @@
+#include "module1.h"
+
+#include "app.h"
+#include "break_overlay.h"
+#include "log.h"
+#include "savefile.h"
+#include "status_item.h"
+#include "text.h"
+#include "window1.h"
+
+#include <QFile>
+
+namespace vellary {
+
+namespace {
+
+// The first n characters of a text, counting a character outside the basic
+// plane as one and never cutting it in half.
+QString firstChars(const QString &text, int n)
+{
+    qsizetype units = 0;
+    int chars = 0;
+    while (units < text.size() && chars < n) {
+        units += (text.at(units).isHighSurrogate() && units + 1 < text.size()) ? 2 : 1;
+        ++chars;
+    }
+    return text.left(units);
+}
+
+// A field of a log line can hold neither a tab nor a line break: either would
+// shift or split the fields read back.
+QString fieldText(QString text)
+{
+    for (QChar &c : text)
+        if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+            c = QLatin1Char(' ');
+    return text;
+}
+
+} // namespace
+
+Module1::Module1(App &app) : app_(app) {}
+
+Module1::~Module1() = default;
+
+QString Module1::projectNameProblem(const QString &project)
+{
+    for (QChar c : project) {
+        if (c == QLatin1Char('/'))
+            return QStringLiteral("A project name cannot contain \"/\".");
+        if (c.unicode() < 32 || c.unicode() == 127)
+            return QStringLiteral("A project name cannot contain tabs, line breaks or other control characters.");
+    }
+    // File names hold at most 255 bytes: the name sits between "vellarylog-"
+    // and ".txt".
+    if (logFileName(project).toUtf8().size() > 255)
+        return QStringLiteral("That project name is too long.  Choose a shorter name.");
+    return {};
+}
+
+void Module1::getProjects()
+{
+    Window1 &w = app_.window1();
+    const QString path = app_.dataFilePath(projectsFileName());
+    if (!path.isEmpty()) {
+        const kit::ReadResult file = kit::readLines(path);
+        if (file.ok) {
+            for (const QString &line : file.lines) {
+                if (line.isEmpty())
+                    break;
+                w.ListBox1->addRow(line);
+                w.ComboBox1->addRow(line);
+            }
+        } else if (!QFile::exists(path)) {
+            app_.save(projectsFileName(), path, {});
+        }
+    }
+    if (MyProject.isEmpty())
+        w.UseProject->setCaption(QStringLiteral("Use"));
+}
+
+bool Module1::saveProjects()
+{
+    Window1 &w = app_.window1();
+    const QString path = app_.dataFilePath(projectsFileName());
+    if (path.isEmpty())
+        return true;
+    QStringList lines;
+    for (int i = 0; i <= w.ListBox1->listCount() - 1; ++i)
+        lines.append(w.ListBox1->cell(i, 0));
+    return app_.save(projectsFileName(), path, lines);
+}
+
+bool Module1::makeNewLog()
+{
+    if (ThisProject.isEmpty())
+        return true;
+    if (const QString problem = projectNameProblem(ThisProject); !problem.isEmpty()) {
+        app_.platform().messageBox(problem);
+        return false;
+    }
+    const QString path = app_.dataFilePath(logFileName(ThisProject));
+    if (path.isEmpty())
+        return true;
+    return app_.save(logFileName(ThisProject), path, {QStringLiteral("0")});
+}
+
+void Module1::getLog()
+{
+    Log &log = app_.log();
+    kit::ListBox &list = *log.MyLog;
+    unreadableLog_.clear();
+    const QString name = logFileName(MyProject);
+    const QString path = projectNameProblem(MyProject).isEmpty() ? app_.dataFilePath(name) : QString();
+    const bool exists = !path.isEmpty() && QFile::exists(path);
+    kit::ReadResult file;
+    if (exists)
+        file = kit::readLines(path);
+    if (exists && !file.ok) {
+        QFile probe(path);
+        probe.open(QIODevice::ReadOnly);
+        unreadableLog_ = MyProject;
+        app_.platform().messageBox(QStringLiteral("Vellary could not read \"%1\": %2. The log is not shown, and it is "
+                                                  "not saved over until it can be read.")
+                                       .arg(name, probe.errorString()));
+    }
+    if (file.ok) {
+        {
+            kit::ListBox::Batch batch(list);
+            list.deleteAllRows();
+            for (qsizetype i = 1; i < file.lines.size(); ++i) {
+                const QString &line = file.lines.at(i);
+                if (line.isEmpty())
+                    break;
+                kit::ListBox::Row row;
+                qsizetype from = 0;
+                for (int k = 0; k < 4; ++k) {
+                    const qsizetype tab = line.indexOf(QLatin1Char('\t'), from);
+                    row.cells[size_t(k)] = line.mid(from, tab < 0 ? -1 : tab - from);
+                    if (tab < 0) {
+                        from = line.size() + 1;
+                        for (int rest = k + 1; rest < 4; ++rest)
+                            row.cells[size_t(rest)].clear();
+                        break;
+                    }
+                    from = tab + 1;
+                }
+                if (row.cells[0].startsWith(QLatin1Char('#'))) {
+                    row.cells[0].remove(0, 1);
+                    row.tag = QStringLiteral("1");
+                }
+                list.appendRow(std::move(row));
+            }
+        }
+        log.LogMonDayYr->setText(QString());
+        log.LogHours->setText(QString());
+        log.LogMinutes->setText(QString());
+        log.LogNotes->setText(QString());
+    } else {
+        list.deleteAllRows();
+    }
+    LogScroll();
+}
+
+QString Module1::rowLine(const QString &c0, const QString &c1, const QString &c2, const QString &c3, bool manual)
+{
+    QString line;
+    line.reserve(c0.size() + c1.size() + c2.size() + 64);
+    if (manual)
+        line += QLatin1Char('#');
+    line += fieldText(c0);
+    line += QLatin1Char('\t');
+    line += fieldText(c1);
+    line += QLatin1Char('\t');
+    line += fieldText(c2);
+    line += QLatin1Char('\t');
+    line += fieldText(firstChars(c3, Log::NoteLength));
+    return line;
+}
+
+void Module1::saveLog()
+{
+    Log &log = app_.log();
+    const kit::ListBox &list = *log.MyLog;
+    const QString name = logFileName(MyProject);
+    if (!projectNameProblem(MyProject).isEmpty())
+        return;
+    const QString path = app_.dataFilePath(name);
+    if (path.isEmpty())
+        return;
+    if (MyProject.isEmpty()) {
+        // With no current project nothing is written; a log of the empty
+        // name is not kept either.
+        QFile::remove(path);
+        return;
+    }
+    if (!unreadableLog_.isEmpty() && unreadableLog_ == MyProject) {
+        app_.platform().messageBox(
+            QStringLiteral("Vellary did not save \"%1\": the file could not be read, and saving would replace it.").arg(name));
+        return;
+    }
+    QStringList lines;
+    lines.reserve(list.listCount() + 1);
+    lines.append(QString::number(app_.prefModule().MyMinutes));
+    for (int i = 0; i <= list.listCount() - 1; ++i) {
+        const kit::ListBox::Row &row = list.allRows()[size_t(i)];
+        lines.append(rowLine(row.cells[0], row.cells[1], row.cells[2], row.cells[3], row.tag == QLatin1String("1")));
+    }
+    app_.save(name, path, lines);
+}
+
+void Module1::AddMinutes()
+{
+    Log &log = app_.log();
+    const kit::ListBox &list = *log.MyLog;
+    std::int64_t total = 0;
+    for (int i = 0; i <= list.listCount() - 1; ++i) {
+        const QString &minutes = list.allRows()[size_t(i)].cells[2];
+        if (minutes == QLatin1String("< 1"))
+            continue;
+        total += kit::intValue(minutes);
+    }
+    PrefModule &prefs = app_.prefModule();
+    prefs.MyMinutes = kit::saturate(total);
+    const QString minutesText = QString::number(kit::remainder60(prefs.MyMinutes));
+    log.Minutes->setText(minutesText);
+    app_.window1().Minutes->setText(minutesText);
+    const QString hoursText = QString::number(kit::hoursOf(prefs.MyMinutes));
+    log.Hours->setText(hoursText);
+    app_.window1().Hours->setText(hoursText);
+}
+
+void Module1::LogScroll()
+{
+    Log &log = app_.log();
+    const int n = log.MyLog->listCount();
+    if (n >= 24) {
+        log.MyLog->setScrollPosition(n);
+        log.StaticText7->setLeft(280);
+    } else {
+        log.StaticText7->setLeft(287);
+    }
+    log.refresh();
+}
+
+void Module1::setStatus(const QString &status2)
+{
+    StatusString2 = status2;
+    StatusString = StatusString1 + StatusString2;
+    if (e)
+        e->setTitle(StatusString);
+}
+
+void Module1::SetUpStatusMenu()
+{
+    e->createMenu(-1.0);
+    e->setTitle(StatusString);
+    e->setHighlightMode(true);
+    static const char *const titles[] = {"Thank You",         "    Start Clock", "    Stop Clock", "    Postpone Break",
+                                         "Time and Settings", "Show Log"};
+    std::vector<kit::StatusMenuItem *> menu;
+    for (int tag = 1; tag <= 6; ++tag) {
+        auto item = std::make_unique<MyCocoaMenuItemMBS>(app_, QString::fromLatin1(titles[tag - 1]), QString());
+        item->enabled = true;
+        item->tag = tag;
+        items.push_back(item.get());
+        menu.push_back(item.get());
+        menuItems_.push_back(std::move(item));
+    }
+    e->setMenu(std::move(menu));
+}
+
+} // namespace vellary

@@ -1,0 +1,72 @@
+#pragma once
+// The running application's shared state and its two kinds of data file: the
+// project list "vellaryprojects.txt" and one log "vellarylog-<project>.txt"
+// per project.
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace vellary {
+
+class App;
+class MyCocoaStatusItemMBS;
+class MyCocoaMenuItemMBS;
+class MyOverlayWindowMBS;
+
+class Module1
+{
+public:
+    explicit Module1(App &app);
+    ~Module1();
+
+    QString MyProject;
+    QString ThisProject;
+    std::int32_t ThisRow = 0;
+    bool MatchFlag = false;
+    std::int32_t MyHours = 0;
+    QString StatusString1, StatusString2, StatusString;
+    QString TheText;
+    MyCocoaStatusItemMBS *e = nullptr;
+    // Element 0 stays empty; the six status menu items are elements 1 to 6.
+    std::vector<MyCocoaMenuItemMBS *> items{nullptr};
+    MyOverlayWindowMBS *w = nullptr;
+    std::int32_t UserScreenWidth = 0, UserScreenHeight = 0, Scale = 0;
+
+    static QString projectsFileName() { return QStringLiteral("vellaryprojects.txt"); }
+    static QString logFileName(const QString &project) { return QStringLiteral("vellarylog-") + project + QStringLiteral(".txt"); }
+    // Why a project name cannot name a log file, or empty when it can: it
+    // must hold no "/", no control character (tab, line break) and fit a
+    // file name.
+    static QString projectNameProblem(const QString &project);
+
+    void getProjects();
+    // False when the project list could not be written (the user was told).
+    bool saveProjects();
+    // False when the new log could not be written (the user was told).
+    bool makeNewLog();
+    void getLog();
+    void saveLog();
+    void AddMinutes();
+    void LogScroll();
+    void SetUpStatusMenu();
+    // Sets the second part of the status title and gives the whole title to
+    // the status item.
+    void setStatus(const QString &status2);
+
+    // The row line of the log file for one row of the log list.
+    static QString rowLine(const QString &c0, const QString &c1, const QString &c2, const QString &c3, bool manual);
+
+private:
+    App &app_;
+    std::unique_ptr<MyCocoaStatusItemMBS> statusItem_;
+    std::vector<std::unique_ptr<MyCocoaMenuItemMBS>> menuItems_;
+    std::unique_ptr<MyOverlayWindowMBS> overlay_;
+    // Set while the current log file exists but could not be read, so that a
+    // save cannot replace it with the empty list.
+    QString unreadableLog_;
+    friend class App;
+};
+
+} // namespace vellary

@@ -1,0 +1,44 @@
+#pragma once
+// The status item "◉Stopped" / "◉Running" and its six commands.
+
+#include "statusitem.h"
+
+namespace vellary {
+
+class App;
+
+class MyCocoaStatusItemMBS : public kit::StatusItem
+{
+public:
+    explicit MyCocoaStatusItemMBS(App &app) : app_(app) {}
+
+protected:
+    void DoubleAction() override;
+    void Action() override;
+
+private:
+    App &app_;
+};
+
+class MyCocoaMenuItemMBS : public kit::StatusMenuItem
+{
+public:
+    MyCocoaMenuItemMBS(App &app, QString title, QString key) : StatusMenuItem(std::move(title), std::move(key)), app_(app) {}
+    // Runs the command of the item's tag.
+    void Action() override;
+
+private:
+    App &app_;
+};
+
+// The six commands of the status menu.
+namespace StatusCommands {
+void ThankYou(App &app);
+void StartClock(App &app);
+void StopClock(App &app);
+void PostponeBreak(App &app);
+void TimeAndSettings(App &app);
+void ShowLog(App &app);
+} // namespace StatusCommands
+
+} // namespace vellary

@@ -1,0 +1,79 @@
+#include "timestamp.h"
+
+#include "text.h"
+
+#include <QTimeZone>
+#include <algorithm>
+
+namespace vellary {
+
+QString TimeStamp(const QDateTime &moment)
+{
+    const QDate d = moment.date();
+    const QTime t = moment.time();
+    int hour12 = t.hour() % 12;
+    if (hour12 == 0)
+        hour12 = 12;
+    return QStringLiteral("%1/%2/%3  %4:%5 %6")
+        .arg(d.month())
+        .arg(d.day())
+        .arg(d.year() % 100, 2, 10, QLatin1Char('0'))
+        .arg(hour12)
+        .arg(t.minute(), 2, 10, QLatin1Char('0'))
+        .arg(t.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM"));
+}
+
+namespace {
+
+// The text operations of the stamp reader: 1-based positions, 0 when absent;
+// first and last n characters, empty for n <= 0.
+int position(const QString &needle, const QString &text) { return int(text.indexOf(needle)) + 1; }
+QString first(const QString &text, qsizetype n) { return n <= 0 ? QString() : text.left(n); }
+QString last(const QString &text, qsizetype n) { return n <= 0 ? QString() : text.right(n); }
+
+} // namespace
+
+std::int32_t elapsedMinutes(const QString &start, const QDateTime &now)
+{
+    const QString blank = QStringLiteral(" ");
+    const QString slash = QStringLiteral("/");
+    const int b = position(blank, start);
+    const QString date = first(start, b - 1);
+    const QString time = last(start, start.size() - b - 1);
+    const std::int32_t month = kit::intValue(first(date, position(slash, date) - 1));
+    const QString rest = last(date, date.size() - QString::number(month).size() - 1);
+    const int p = position(slash, rest);
+    const std::int32_t day = kit::intValue(first(rest, p - 1));
+    const std::int64_t year = std::int64_t(kit::intValue(last(rest, rest.size() - p))) + 2000;
+    const int c = position(QStringLiteral(":"), time);
+    const std::int32_t hour = kit::intValue(first(time, c - 1));
+    const QString minutes = last(time, time.size() - c);
+    const std::int32_t minute = kit::intValue(first(minutes, position(blank, minutes) - 1));
+    const bool pm = minutes.contains(QLatin1Char('P'), Qt::CaseInsensitive);
+    std::int64_t hourOfDay = hour;
+    if (hour == 12)
+        hourOfDay = pm ? 12 : 0;
+    else if (pm)
+        hourOfDay = std::int64_t(hour) + 12;
+
+    // Out-of-range parts roll over as a calendar does (month 0 is December of
+    // the year before, day 0 the last day of the month before), so that any
+    // text gives a moment.
+    const int safeYear = int(std::clamp<std::int64_t>(year, 1, 9999));
+    QDate day1 = QDate(safeYear, 1, 1).addMonths(std::clamp<std::int64_t>(std::int64_t(month) - 1, -120000, 120000));
+    day1 = day1.addDays(std::clamp<std::int64_t>(std::int64_t(day) - 1, -4000000, 4000000));
+    const int second = now.time().second();
+    QDateTime startMoment;
+    if (hourOfDay >= 0 && hourOfDay < 24 && minute >= 0 && minute < 60) {
+        startMoment = QDateTime(day1, QTime(int(hourOfDay), minute, second), now.timeZone());
+    } else {
+        startMoment = QDateTime(day1, QTime(0, 0, second), now.timeZone())
+                          .addSecs(hourOfDay * 3600 + std::int64_t(minute) * 60);
+    }
+    const std::int64_t seconds = startMoment.secsTo(now);
+    return kit::saturate(seconds / 60);
+}
+
+QString minutesText(std::int32_t minutes) { return minutes == 0 ? QStringLiteral("< 1") : QString::number(minutes); }
+
+} // namespace vellary

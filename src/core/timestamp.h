@@ -1,0 +1,25 @@
+#pragma once
+// The clock's two pieces of date logic: the TimeStamp written when a clock
+// starts or stops ("1/5/13  9:05 AM"), and the whole minutes from such a
+// stamp to now.
+
+#include <QDateTime>
+#include <QString>
+#include <cstdint>
+
+namespace vellary {
+
+// M/D/YY, two blanks, h:mm AM or PM; no leading zeros on month, day or hour.
+QString TimeStamp(const QDateTime &moment);
+
+// Whole minutes from the start stamp to now, counted between the two clock
+// readings: the start moment takes the seconds of now. Negative when the
+// start lies after now. The real time between the two moments is counted,
+// so an hour gained or lost at a daylight-saving change counts as it passed.
+// A text that is no stamp still yields some number and never fails.
+std::int32_t elapsedMinutes(const QString &start, const QDateTime &now);
+
+// "< 1" for 0 minutes, else the decimal text.
+QString minutesText(std::int32_t minutes);
+
+} // namespace vellary

@@ -1,0 +1,428 @@
+#include "controls.h"
+
+#include "window.h"
+
+#include <algorithm>
+
+namespace kit {
+
+Control::Control(Window &window, Kind kind, const QString &name) : window_(window), kind_(kind), name_(name)
+{
+    setObjectName(name);
+}
+
+void Control::setGeometry(int left, int top, int width, int height)
+{
+    left_ = left;
+    top_ = top;
+    width_ = width;
+    height_ = height;
+    notify();
+}
+
+void Control::setLeft(int left)
+{
+    if (left_ == left)
+        return;
+    left_ = left;
+    notify();
+}
+
+void Control::setEnabled(bool on)
+{
+    if (enabled_ == on)
+        return;
+    enabled_ = on;
+    notify();
+}
+
+void Control::setVisible(bool on)
+{
+    if (visible_ == on)
+        return;
+    visible_ = on;
+    notify();
+}
+
+void Control::setStyle(const TextStyle &style)
+{
+    style_ = style;
+    notify();
+}
+
+bool Control::hasFocus() const { return window_.focus() == this; }
+
+void Control::setFocus() { window_.setFocus(this); }
+
+void Control::refresh() { emit refreshRequested(); }
+
+void Label::setText(const QString &text)
+{
+    if (text_ == text)
+        return;
+    text_ = text;
+    notify();
+}
+
+void TextField::setText(const QString &text)
+{
+    if (text_ == text)
+        return;
+    text_ = text;
+    notify();
+    if (onTextChange)
+        onTextChange();
+}
+
+void TextField::setReadOnly(bool on)
+{
+    readOnly_ = on;
+    notify();
+}
+
+void TextField::setMaxLength(int n)
+{
+    maxLength_ = n;
+    notify();
+}
+
+void TextField::setDigitsOnly(bool on)
+{
+    digitsOnly_ = on;
+    notify();
+}
+
+QString TextField::acceptedInput(const QString &text, bool digitsOnly, int maxLength)
+{
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+            c = QLatin1Char(' ');
+        if (digitsOnly && !(c.unicode() >= '0' && c.unicode() <= '9'))
+            continue;
+        out.append(c);
+    }
+    if (maxLength > 0 && out.size() > maxLength)
+        out.truncate(maxLength);
+    return out;
+}
+
+void TextField::userType(const QString &text)
+{
+    if (readOnly_ || !enabled())
+        return;
+    setText(acceptedInput(text, digitsOnly_, maxLength_));
+}
+
+void UpDownArrows::userUp()
+{
+    if (enabled() && onUp)
+        onUp();
+}
+
+void UpDownArrows::userDown()
+{
+    if (enabled() && onDown)
+        onDown();
+}
+
+void PushButton::setCaption(const QString &caption)
+{
+    if (caption_ == caption)
+        return;
+    caption_ = caption;
+    notify();
+}
+
+void PushButton::setDefault(bool on) { window().makeDefault(this, on); }
+
+void PushButton::userClick()
+{
+    if (enabled() && visible() && onAction)
+        onAction();
+}
+
+void CheckBox::setCaption(const QString &caption)
+{
+    caption_ = caption;
+    notify();
+}
+
+void CheckBox::setValue(bool on)
+{
+    if (value_ == on)
+        return;
+    value_ = on;
+    notify();
+}
+
+void CheckBox::userClick()
+{
+    if (!enabled())
+        return;
+    value_ = !value_;
+    notify();
+    if (onAction)
+        onAction();
+}
+
+void DisclosureTriangle::setValue(bool open)
+{
+    if (value_ == open)
+        return;
+    value_ = open;
+    notify();
+}
+
+void DisclosureTriangle::userClick()
+{
+    if (!enabled())
+        return;
+    value_ = !value_;
+    notify();
+    if (onAction)
+        onAction();
+}
+
+void ComboBox::setText(const QString &text)
+{
+    if (text_ == text)
+        return;
+    text_ = text;
+    notify();
+    if (onTextChanged)
+        onTextChanged();
+}
+
+void ComboBox::addRow(const QString &text)
+{
+    rows_.append(text);
+    notify();
+}
+
+void ComboBox::deleteAllRows()
+{
+    rows_.clear();
+    listIndex_ = -1;
+    notify();
+}
+
+void ComboBox::setListIndex(int index)
+{
+    if (index < 0 || index >= rows_.size()) {
+        listIndex_ = -1;
+        notify();
+        return;
+    }
+    listIndex_ = index;
+    setText(rows_.at(index));
+    notify();
+    if (onChange)
+        onChange();
+}
+
+void ComboBox::userType(const QString &text)
+{
+    if (!enabled())
+        return;
+    listIndex_ = -1;
+    setText(TextField::acceptedInput(text, false, 0));
+}
+
+// ---------------------------------------------------------------- ListBox
+
+ListBox::ListBox(Window &window, const QString &name, int columns)
+    : control_(window, name), columns_(std::clamp(columns, 1, MaxColumns))
+{
+    setObjectName(name);
+}
+
+QString ListBox::cell(int row, int column) const
+{
+    if (row < 0 || row >= listCount() || column < 0 || column >= columns_)
+        return {};
+    return rows_[size_t(row)].cells[size_t(column)];
+}
+
+void ListBox::setCell(int row, int column, const QString &text)
+{
+    if (row < 0 || row >= listCount() || column < 0 || column >= columns_)
+        return;
+    rows_[size_t(row)].cells[size_t(column)] = text;
+    if (batchDepth_ == 0)
+        emit dataChanged(index(row, column), index(row, column));
+}
+
+QString ListBox::cellTag(int row) const
+{
+    if (row < 0 || row >= listCount())
+        return {};
+    return rows_[size_t(row)].tag;
+}
+
+void ListBox::setCellTag(int row, const QString &tag)
+{
+    if (row < 0 || row >= listCount())
+        return;
+    rows_[size_t(row)].tag = tag;
+}
+
+void ListBox::addRow(const QString &text)
+{
+    Row row;
+    row.cells[0] = text;
+    appendRow(std::move(row));
+}
+
+void ListBox::appendRow(Row row)
+{
+    const int at = listCount();
+    if (batchDepth_ == 0)
+        beginInsertRows({}, at, at);
+    rows_.push_back(std::move(row));
+    lastIndex_ = at;
+    if (batchDepth_ == 0)
+        endInsertRows();
+}
+
+void ListBox::removeRow(int row)
+{
+    if (row < 0 || row >= listCount())
+        return;
+    if (batchDepth_ == 0)
+        beginRemoveRows({}, row, row);
+    rows_.erase(rows_.begin() + row);
+    if (lastIndex_ == row)
+        lastIndex_ = -1;
+    else if (lastIndex_ > row)
+        --lastIndex_;
+    if (listIndex_ == row)
+        listIndex_ = -1;
+    else if (listIndex_ > row)
+        --listIndex_;
+    if (batchDepth_ == 0)
+        endRemoveRows();
+}
+
+void ListBox::deleteAllRows()
+{
+    if (batchDepth_ == 0)
+        beginResetModel();
+    rows_.clear();
+    lastIndex_ = -1;
+    listIndex_ = -1;
+    scrollPosition_ = 0;
+    if (batchDepth_ == 0)
+        endResetModel();
+}
+
+ListBox::Batch::Batch(ListBox &list) : list_(list)
+{
+    if (list_.batchDepth_++ == 0)
+        list_.beginResetModel();
+}
+
+ListBox::Batch::~Batch()
+{
+    if (--list_.batchDepth_ == 0)
+        list_.endResetModel();
+}
+
+void ListBox::setListIndex(int row)
+{
+    listIndex_ = (row >= 0 && row < listCount()) ? row : -1;
+    emit selectionChanged(listIndex_);
+}
+
+void ListBox::setScrollPosition(int row)
+{
+    scrollPosition_ = std::max(0, row);
+    emit scrollRequested(scrollPosition_);
+}
+
+void ListBox::setColumnAlignment(int column, Align align)
+{
+    align_[size_t(column)] = align;
+    if (listCount() > 0)
+        emit dataChanged(index(0, column), index(listCount() - 1, column));
+}
+
+void ListBox::userSelect(int row) { listIndex_ = (row >= 0 && row < listCount()) ? row : -1; }
+
+void ListBox::userEditCell(int row, int column, const QString &text)
+{
+    if (row < 0 || row >= listCount() || column < 0 || column >= columns_ || !editable_[size_t(column)])
+        return;
+    setCell(row, column, TextField::acceptedInput(text, false, 0));
+    if (onCellTextChange)
+        onCellTextChange(row, column);
+}
+
+void ListBox::userMoveRow(int from, int to)
+{
+    const int n = listCount();
+    if (from < 0 || from >= n || to < 0 || to >= n || from == to)
+        return;
+    // Qt's move notation: the destination is the row before which it lands.
+    const int destination = to > from ? to + 1 : to;
+    beginMoveRows({}, from, from, {}, destination);
+    Row moved = std::move(rows_[size_t(from)]);
+    rows_.erase(rows_.begin() + from);
+    rows_.insert(rows_.begin() + to, std::move(moved));
+    auto follow = [&](int &i) {
+        if (i == from)
+            i = to;
+        else if (from < i && i <= to)
+            --i;
+        else if (to <= i && i < from)
+            ++i;
+    };
+    follow(lastIndex_);
+    follow(listIndex_);
+    endMoveRows();
+}
+
+int ListBox::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : listCount(); }
+
+int ListBox::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : columns_; }
+
+QVariant ListBox::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    if (role == Qt::DisplayRole || role == Qt::EditRole)
+        return cell(index.row(), index.column());
+    if (role == Qt::TextAlignmentRole) {
+        switch (align_[size_t(index.column())]) {
+        case Align::Center:
+            return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+        case Align::Right:
+            return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
+        case Align::Left:
+            break;
+        }
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+    }
+    return {};
+}
+
+bool ListBox::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole)
+        return false;
+    userEditCell(index.row(), index.column(), value.toString());
+    return true;
+}
+
+Qt::ItemFlags ListBox::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::ItemIsDropEnabled;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
+    if (editable_[size_t(index.column())])
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+} // namespace kit

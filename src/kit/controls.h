@@ -1,0 +1,342 @@
+#pragma once
+// The controls of a window, held as named state.
+//
+// The program's logic reads and writes these models only; the Qt view draws
+// them and feeds the user's actions back through the user*() entry points,
+// and the tests call the same entry points. A write made by code raises a
+// control's change event where the control kind does so (a text field's or a
+// combo box's text); a value set by code on a check box or a disclosure
+// triangle raises no action, and a list cell written by code is never an edit.
+
+#include <QAbstractTableModel>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <functional>
+#include <vector>
+
+namespace kit {
+
+class Window;
+
+enum class Align { Left, Center, Right };
+
+// Design values of a control's text: the font name as the layout names it
+// ("System" for the desktop's default font), bold, alignment and colour.
+struct TextStyle
+{
+    QString font = QStringLiteral("System");
+    bool bold = false;
+    Align align = Align::Left;
+    QString color = QStringLiteral("#000000");
+};
+
+class Control : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Kind { Label, TextField, UpDownArrows, PushButton, ComboBox, CheckBox, ListBox, Line, DisclosureTriangle };
+
+    Control(Window &window, Kind kind, const QString &name);
+
+    Window &window() const { return window_; }
+    Kind kind() const { return kind_; }
+    const QString &name() const { return name_; }
+
+    int left() const { return left_; }
+    int top() const { return top_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    void setGeometry(int left, int top, int width, int height);
+    void setLeft(int left);
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool on);
+    bool visible() const { return visible_; }
+    void setVisible(bool on);
+
+    const TextStyle &style() const { return style_; }
+    void setStyle(const TextStyle &style);
+
+    // Place in the keyboard focus order; -1 for controls that take no focus.
+    int tabIndex() const { return tabIndex_; }
+    void setTabIndex(int index) { tabIndex_ = index; }
+
+    bool hasFocus() const;
+    void setFocus();
+    // Redraw at once.
+    void refresh();
+
+    // The control's Open event, run once while its window is made.
+    std::function<void()> onOpen;
+
+signals:
+    void changed();
+    void refreshRequested();
+
+protected:
+    void notify() { emit changed(); }
+
+private:
+    Window &window_;
+    Kind kind_;
+    QString name_;
+    int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+    bool enabled_ = true;
+    bool visible_ = true;
+    int tabIndex_ = -1;
+    TextStyle style_;
+};
+
+class Label : public Control
+{
+    Q_OBJECT
+public:
+    Label(Window &window, const QString &name) : Control(window, Kind::Label, name) {}
+    const QString &text() const { return text_; }
+    void setText(const QString &text);
+
+private:
+    QString text_;
+};
+
+// A single-line text field. Its text change event runs after every change of
+// the text, whether the user typed it or code set it.
+class TextField : public Control
+{
+    Q_OBJECT
+public:
+    TextField(Window &window, const QString &name) : Control(window, Kind::TextField, name) {}
+
+    const QString &text() const { return text_; }
+    void setText(const QString &text);
+
+    bool readOnly() const { return readOnly_; }
+    void setReadOnly(bool on);
+    // At most this many characters may be typed (0: no limit).
+    int maxLength() const { return maxLength_; }
+    void setMaxLength(int n);
+    // Only decimal digits may be typed.
+    bool digitsOnly() const { return digitsOnly_; }
+    void setDigitsOnly(bool on);
+    bool focusRing() const { return focusRing_; }
+    void setFocusRing(bool on) { focusRing_ = on; }
+
+    // The user typed: the text as the field lets it in (tabs and line breaks
+    // become blanks, the digit rule and the length limit apply).
+    void userType(const QString &text);
+    static QString acceptedInput(const QString &text, bool digitsOnly, int maxLength);
+
+    std::function<void()> onTextChange;
+
+private:
+    QString text_;
+    bool readOnly_ = false;
+    int maxLength_ = 0;
+    bool digitsOnly_ = false;
+    bool focusRing_ = true;
+};
+
+class UpDownArrows : public Control
+{
+    Q_OBJECT
+public:
+    UpDownArrows(Window &window, const QString &name) : Control(window, Kind::UpDownArrows, name) {}
+    void userUp();
+    void userDown();
+    std::function<void()> onUp;
+    std::function<void()> onDown;
+};
+
+class PushButton : public Control
+{
+    Q_OBJECT
+public:
+    PushButton(Window &window, const QString &name) : Control(window, Kind::PushButton, name) {}
+    const QString &caption() const { return caption_; }
+    void setCaption(const QString &caption);
+    // The window's default button, which Return presses. At most one button
+    // of a window is the default button.
+    bool isDefault() const { return default_; }
+    void setDefault(bool on);
+    void userClick();
+    std::function<void()> onAction;
+
+private:
+    friend class Window;
+    QString caption_;
+    bool default_ = false;
+};
+
+class CheckBox : public Control
+{
+    Q_OBJECT
+public:
+    CheckBox(Window &window, const QString &name) : Control(window, Kind::CheckBox, name) {}
+    const QString &caption() const { return caption_; }
+    void setCaption(const QString &caption);
+    bool value() const { return value_; }
+    // Set by code: no action.
+    void setValue(bool on);
+    // A click: the value flips and the action runs.
+    void userClick();
+    std::function<void()> onAction;
+
+private:
+    QString caption_;
+    bool value_ = false;
+};
+
+class DisclosureTriangle : public Control
+{
+    Q_OBJECT
+public:
+    DisclosureTriangle(Window &window, const QString &name) : Control(window, Kind::DisclosureTriangle, name) {}
+    bool value() const { return value_; }
+    void setValue(bool open);
+    void userClick();
+    std::function<void()> onAction;
+
+private:
+    bool value_ = true;
+};
+
+class Line : public Control
+{
+    Q_OBJECT
+public:
+    Line(Window &window, const QString &name) : Control(window, Kind::Line, name) {}
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+// An editable combo box: its own text beside a list of rows.
+class ComboBox : public Control
+{
+    Q_OBJECT
+public:
+    ComboBox(Window &window, const QString &name) : Control(window, Kind::ComboBox, name) {}
+
+    const QString &text() const { return text_; }
+    // Raises the text changed event when the text changes.
+    void setText(const QString &text);
+    const QStringList &rows() const { return rows_; }
+    int rowCount() const { return int(rows_.size()); }
+    void addRow(const QString &text);
+    void deleteAllRows();
+    int listIndex() const { return listIndex_; }
+    // Selects a row and shows its name as the text, then raises Change.
+    void setListIndex(int index);
+
+    void userType(const QString &text);
+    void userChoose(int index) { setListIndex(index); }
+
+    std::function<void()> onTextChanged;
+    std::function<void()> onChange;
+
+private:
+    QString text_;
+    QStringList rows_;
+    int listIndex_ = -1;
+};
+
+// A list of rows of up to four text columns, with a tag on each row's first
+// cell. It is also a table model, so that a view shows it without a widget
+// per row. The cell edit event runs only for the user's edits.
+class ListBox : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    static constexpr int MaxColumns = 4;
+    struct Row
+    {
+        std::array<QString, MaxColumns> cells;
+        QString tag;
+    };
+
+    ListBox(Window &window, const QString &name, int columns);
+
+    Control &control() { return control_; }
+    const Control &control() const { return control_; }
+
+    int listCount() const { return int(rows_.size()); }
+    int columns() const { return columns_; }
+    QString cell(int row, int column) const;
+    // Written by code: the view is told, no edit event runs.
+    void setCell(int row, int column, const QString &text);
+    QString cellTag(int row) const;
+    void setCellTag(int row, const QString &tag);
+    // Appends a row whose first cell holds text; the others are empty.
+    void addRow(const QString &text);
+    // Appends a whole row (used by bulk loading).
+    void appendRow(Row row);
+    int lastIndex() const { return lastIndex_; }
+    void removeRow(int row);
+    void deleteAllRows();
+
+    // Many appends in one go: the view is told once, at the end.
+    class Batch
+    {
+    public:
+        explicit Batch(ListBox &list);
+        ~Batch();
+        Batch(const Batch &) = delete;
+        Batch &operator=(const Batch &) = delete;
+
+    private:
+        ListBox &list_;
+    };
+
+    int listIndex() const { return listIndex_; }
+    void setListIndex(int row);
+    int scrollPosition() const { return scrollPosition_; }
+    void setScrollPosition(int row);
+
+    // Column design: widths as the layout gives them ("21%, 21%, 10%, 48%"),
+    // alignment and whether the user may edit the column in place.
+    QString columnWidths;
+    void setColumnAlignment(int column, Align align);
+    Align columnAlignment(int column) const { return align_[column]; }
+    void setColumnEditable(int column, bool on) { editable_[column] = on; }
+    bool columnEditable(int column) const { return editable_[column]; }
+
+    // The user's actions.
+    void userSelect(int row);
+    void userEditCell(int row, int column, const QString &text);
+    void userMoveRow(int from, int to);
+    void userScroll(int row) { scrollPosition_ = row; }
+
+    std::function<void(int row, int column)> onCellTextChange;
+    std::function<bool(const QString &key)> onKeyDown;
+
+    // QAbstractTableModel
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+    const std::vector<Row> &allRows() const { return rows_; }
+
+signals:
+    void scrollRequested(int row);
+    void selectionChanged(int row);
+
+private:
+    class ListControl : public Control
+    {
+    public:
+        ListControl(Window &window, const QString &name) : Control(window, Kind::ListBox, name) {}
+    };
+    ListControl control_;
+    int columns_;
+    std::vector<Row> rows_;
+    int lastIndex_ = -1;
+    int listIndex_ = -1;
+    int scrollPosition_ = 0;
+    int batchDepth_ = 0;
+    std::array<Align, MaxColumns> align_{Align::Left, Align::Left, Align::Left, Align::Left};
+    std::array<bool, MaxColumns> editable_{false, false, false, false};
+};
+
+} // namespace kit

@@ -1,0 +1,58 @@
+#pragma once
+// Menu bars as named state: a tree of items known by their names.
+
+#include <QObject>
+#include <QString>
+#include <memory>
+#include <vector>
+
+namespace kit {
+
+class MenuItem
+{
+public:
+    MenuItem(QString name, QString text, QString shortcut = {}, bool applicationMenu = false);
+
+    const QString &name() const { return name_; }
+    const QString &text() const { return text_; }
+    // As the layout writes it: "Cmd+P". The Qt view maps Cmd to Ctrl.
+    const QString &shortcut() const { return shortcut_; }
+    bool isSeparator() const { return text_ == QLatin1String("-"); }
+    // Made as an application-menu item; where there is no application menu it
+    // stays in the menu that holds it.
+    bool applicationMenu() const { return applicationMenu_; }
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool on) { enabled_ = on; }
+    bool autoEnable = true;
+
+    MenuItem &append(std::unique_ptr<MenuItem> item);
+    MenuItem *child(const QString &name) const;
+    // Searches the whole tree below this item.
+    MenuItem *find(const QString &name);
+    const std::vector<std::unique_ptr<MenuItem>> &children() const { return children_; }
+
+private:
+    QString name_, text_, shortcut_;
+    bool applicationMenu_;
+    bool enabled_ = true;
+    std::vector<std::unique_ptr<MenuItem>> children_;
+};
+
+class MenuBar : public QObject
+{
+    Q_OBJECT
+public:
+    MenuItem &root() { return root_; }
+    const MenuItem &root() const { return root_; }
+    MenuItem *find(const QString &name) { return root_.find(name); }
+    MenuItem &appendMenu(QString name, QString text, QString shortcut = {}, bool applicationMenu = false);
+    // Appends an item to the bar's direct child menu of that name.
+    MenuItem &appendItem(const QString &menuName, QString name, QString text, QString shortcut = {}, bool applicationMenu = false);
+    // The Edit menu that every window's menu bar carries, item for item.
+    void appendStandardEditMenu();
+
+private:
+    MenuItem root_{QString(), QString()};
+};
+
+} // namespace kit

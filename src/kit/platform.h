@@ -1,0 +1,70 @@
+#pragma once
+// The services that Vellary takes from the desktop. The application object
+// holds one Platform: the Qt one in the real application, a headless one with
+// a virtual clock in the tests.
+
+#include "timer.h"
+
+#include <QDateTime>
+#include <QSize>
+#include <QString>
+#include <memory>
+
+namespace kit {
+
+class Window;
+class StatusItem;
+class OverlayWindow;
+
+// A sound loaded once and played without waiting for it to finish.
+class Sound
+{
+public:
+    virtual ~Sound() = default;
+    virtual void play() = 0;
+};
+
+class Platform
+{
+public:
+    virtual ~Platform() = default;
+
+    // The current local date and time.
+    virtual QDateTime now() const = 0;
+    virtual TimerEngine &timers() = 0;
+
+    // A modal message box with one text and an OK button.
+    virtual void messageBox(const QString &text) = 0;
+    // A modal Yes/No box with a caution icon and No as the default button;
+    // returns YesAnswer (6) for Yes and NoAnswer (7) for anything else.
+    static constexpr int YesAnswer = 6;
+    static constexpr int NoAnswer = 7;
+    virtual int askYesNo(const QString &text) = 0;
+
+    // The system's debug log.
+    virtual void debugLog(const QString &line) = 0;
+
+    // The usable size of the main screen, in pixels.
+    virtual QSize availableScreenSize() const = 0;
+
+    // The folder of the preferences and the data files, made when missing;
+    // empty when it cannot be had.
+    virtual QString preferencesFolder() = 0;
+    // Why preferencesFolder() is empty, for the user.
+    virtual QString preferencesFolderError() const { return {}; }
+
+    // A sound of the application's own resources, or nothing.
+    virtual std::unique_ptr<Sound> loadSound(const QString &resourceName) = 0;
+
+    // The view of a window, made once when the window's controls exist.
+    virtual void attachWindow(Window &window) = 0;
+    // The status item's place on the desktop.
+    virtual void attachStatusItem(StatusItem &item) = 0;
+    // A new, not yet created, overlay window.
+    virtual std::unique_ptr<OverlayWindow> newOverlayWindow() = 0;
+
+    // Ends the event loop with an exit code.
+    virtual void quit(int exitCode) = 0;
+};
+
+} // namespace kit

@@ -1,0 +1,57 @@
+#include "savefile.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace kit {
+
+SaveResult saveBytes(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {false, file.errorString()};
+    if (file.write(bytes) != bytes.size()) {
+        const QString why = file.errorString();
+        file.cancelWriting();
+        return {false, why};
+    }
+    if (!file.commit())
+        return {false, file.errorString()};
+    return {};
+}
+
+SaveResult saveLines(const QString &path, const QStringList &lines)
+{
+    qsizetype size = 0;
+    for (const QString &line : lines)
+        size += line.size() + 1;
+    QString all;
+    all.reserve(size);
+    for (const QString &line : lines) {
+        all += line;
+        all += QLatin1Char('\n');
+    }
+    return saveBytes(path, all.toUtf8());
+}
+
+ReadResult readLines(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QString all = QString::fromUtf8(file.readAll());
+    ReadResult result;
+    result.ok = true;
+    if (all.isEmpty())
+        return result;
+    result.lines = all.split(QLatin1Char('\n'));
+    // A final line break ends the last line; it starts no empty line.
+    if (all.endsWith(QLatin1Char('\n')))
+        result.lines.removeLast();
+    for (QString &line : result.lines)
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    return result;
+}
+
+} // namespace kit

@@ -1,0 +1,37 @@
+#pragma once
+// Text and number rules shared by every part of Vellary.
+//
+// The files and the controls hold numbers as text; these helpers give the one
+// reading of such a text that the whole program uses: the leading decimal
+// number, 0 when there is none, fractions dropped toward zero, and every result
+// kept inside the signed 32-bit range that the stored formats use.
+
+#include <QString>
+#include <cstdint>
+
+namespace kit {
+
+// The leading decimal number of a text ("05 AM" gives 5, "2.9" gives 2.9,
+// "-90" gives -90, "< 1" and "" give 0). Leading blanks are skipped.
+double numberValue(const QString &text);
+
+// A floating value made whole by dropping the fraction toward zero and
+// saturating at the Int32 limits (NaN gives 0), so that no value read from a
+// file can overflow.
+std::int32_t wholePart(double value);
+
+// wholePart(numberValue(text)).
+std::int32_t intValue(const QString &text);
+
+// A 64-bit product or sum brought back into the Int32 range by saturation.
+std::int32_t saturate(std::int64_t value);
+
+// Text equality as the whole program uses it: letter case is ignored.
+bool sameText(const QString &a, const QString &b);
+
+// Remainder of whole-number division that takes the sign of the dividend
+// (-70 mod 60 is -10), and the quotient with the fraction dropped toward zero.
+inline std::int32_t remainder60(std::int32_t total) { return total % 60; }
+inline std::int32_t hoursOf(std::int32_t total) { return total / 60; }
+
+} // namespace kit

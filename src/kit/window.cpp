@@ -1,0 +1,150 @@
+#include "window.h"
+
+#include "platform.h"
+
+namespace kit {
+
+Window::Window(Platform &platform, QString designTitle, int width, int height, WindowFrame frame)
+    : platform_(platform), title_(std::move(designTitle)), width_(width), height_(height), frame_(frame)
+{
+}
+
+Window::~Window()
+{
+    // Timers first: their engine must not fire into a half-destroyed window.
+    timers_.clear();
+    controls_.clear();
+}
+
+void Window::setTitle(const QString &title)
+{
+    if (title_ == title)
+        return;
+    title_ = title;
+    emit changed();
+}
+
+void Window::setTop(int top)
+{
+    if (top_ == top)
+        return;
+    top_ = top;
+    emit changed();
+}
+
+void Window::setLeft(int left)
+{
+    if (left_ == left)
+        return;
+    left_ = left;
+    emit changed();
+}
+
+void Window::setHeight(int height)
+{
+    if (height_ == height)
+        return;
+    height_ = height;
+    emit changed();
+}
+
+void Window::show()
+{
+    shown_ = true;
+    emit changed();
+    emit showRequested();
+}
+
+void Window::refresh() { emit refreshRequested(); }
+
+Timer &Window::addTimer(const QString &name, int mode, std::int32_t periodMs)
+{
+    timers_.push_back(std::make_unique<Timer>(platform_.timers(), name, mode, periodMs));
+    return *timers_.back();
+}
+
+std::vector<Control *> Window::controls() const
+{
+    std::vector<Control *> out;
+    out.reserve(controls_.size());
+    for (const auto &c : controls_) {
+        if (auto *control = qobject_cast<Control *>(c.get()))
+            out.push_back(control);
+        else if (auto *list = qobject_cast<ListBox *>(c.get()))
+            out.push_back(&list->control());
+    }
+    return out;
+}
+
+Control *Window::control(const QString &name) const
+{
+    for (Control *c : controls())
+        if (c->name() == name)
+            return c;
+    return nullptr;
+}
+
+Timer *Window::timer(const QString &name) const
+{
+    for (const auto &t : timers_)
+        if (t->name() == name)
+            return t.get();
+    return nullptr;
+}
+
+void Window::setFocus(Control *control)
+{
+    focus_ = control;
+    emit focusRequested(control);
+}
+
+PushButton *Window::defaultButton() const
+{
+    for (Control *c : controls())
+        if (c->kind() == Control::Kind::PushButton && static_cast<PushButton *>(c)->default_)
+            return static_cast<PushButton *>(c);
+    return nullptr;
+}
+
+void Window::makeDefault(PushButton *button, bool on)
+{
+    if (on) {
+        if (PushButton *old = defaultButton(); old && old != button) {
+            old->default_ = false;
+            emit old->changed();
+        }
+    }
+    if (button->default_ == on)
+        return;
+    button->default_ = on;
+    emit button->changed();
+}
+
+void Window::bindMenuHandler(const QString &itemName, std::function<bool()> handler)
+{
+    menuHandlers_.insert(itemName, std::move(handler));
+}
+
+void Window::userPickMenu(const QString &itemName)
+{
+    if (auto it = menuHandlers_.constFind(itemName); it != menuHandlers_.constEnd() && (*it)())
+        return;
+    if (applicationMenuHandler)
+        applicationMenuHandler(itemName);
+}
+
+void Window::userPressReturn()
+{
+    if (PushButton *button = defaultButton())
+        button->userClick();
+}
+
+void Window::userClose()
+{
+    if (onClose)
+        onClose();
+}
+
+void Window::attachView() { platform_.attachWindow(*this); }
+
+} // namespace kit

@@ -1,0 +1,131 @@
+#pragma once
+// A window as named state: its frame, its controls by name, its menu bar and
+// the menu handlers bound to item names.
+
+#include "controls.h"
+#include "menu.h"
+#include "timer.h"
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace kit {
+
+class Platform;
+
+struct WindowFrame
+{
+    bool closeButton = true;
+    bool minimizeButton = true;
+    bool maximizeButton = false;
+    bool resizable = false;
+};
+
+class Window : public QObject
+{
+    Q_OBJECT
+public:
+    Window(Platform &platform, QString designTitle, int width, int height, WindowFrame frame);
+    ~Window() override;
+
+    Platform &platform() const { return platform_; }
+
+    const QString &title() const { return title_; }
+    void setTitle(const QString &title);
+    int top() const { return top_; }
+    void setTop(int top);
+    int left() const { return left_; }
+    void setLeft(int left);
+    int width() const { return width_; }
+    int height() const { return height_; }
+    void setHeight(int height);
+    const WindowFrame &frame() const { return frame_; }
+
+    // Shown: makes the window visible and brings it to the front.
+    bool isShown() const { return shown_; }
+    void show();
+    // Redraw at once.
+    void refresh();
+
+    MenuBar *menuBar() const { return menuBar_; }
+    void setMenuBar(MenuBar *bar) { menuBar_ = bar; }
+
+    template <class T, class... Args>
+    T &add(const QString &name, Args &&...args)
+    {
+        auto owned = std::make_unique<T>(*this, name, std::forward<Args>(args)...);
+        T &ref = *owned;
+        controls_.push_back(std::move(owned));
+        return ref;
+    }
+    Timer &addTimer(const QString &name, int mode, std::int32_t periodMs);
+
+    // Every control in creation order (a list box by its control part).
+    std::vector<Control *> controls() const;
+    Control *control(const QString &name) const;
+    template <class T> T *find(const QString &name) const;
+    Timer *timer(const QString &name) const;
+    const std::vector<std::unique_ptr<Timer>> &timers() const { return timers_; }
+
+    Control *focus() const { return focus_; }
+    void setFocus(Control *control);
+    // The view reports where the user put the keyboard focus.
+    void userFocused(Control *control) { focus_ = control; }
+
+    PushButton *defaultButton() const;
+    void makeDefault(PushButton *button, bool on);
+
+    // Menu handlers bound by item name for this window.
+    void bindMenuHandler(const QString &itemName, std::function<bool()> handler);
+    bool hasMenuHandler(const QString &itemName) const { return menuHandlers_.contains(itemName); }
+    // The user picked a menu item while this window is active: this window's
+    // handler first, then the application-wide handler of that name.
+    void userPickMenu(const QString &itemName);
+    std::function<bool(const QString &itemName)> applicationMenuHandler;
+    // Raised before the menus are shown.
+    std::function<void()> onEnableMenuItems;
+
+    // The user pressed Return: the default button acts.
+    void userPressReturn();
+    // The user closed the window with its close button.
+    void userClose();
+    std::function<void()> onClose;
+
+    // Shows the window's view on screen; the platform fills this in.
+    void attachView();
+
+signals:
+    void changed();
+    void refreshRequested();
+    void showRequested();
+    void focusRequested(kit::Control *control);
+    void controlAdded(kit::Control *control);
+
+private:
+    friend class Control;
+    Platform &platform_;
+    QString title_;
+    int top_ = 0, left_ = 0, width_, height_;
+    WindowFrame frame_;
+    bool shown_ = false;
+    MenuBar *menuBar_ = nullptr;
+    std::vector<std::unique_ptr<QObject>> controls_;
+    std::vector<std::unique_ptr<Timer>> timers_;
+    Control *focus_ = nullptr;
+    QHash<QString, std::function<bool()>> menuHandlers_;
+};
+
+template <class T> T *Window::find(const QString &name) const
+{
+    for (const auto &c : controls_)
+        if (auto *t = qobject_cast<T *>(c.get()))
+            if (t->objectName() == name)
+                return t;
+    return nullptr;
+}
+
+} // namespace kit

@@ -1,0 +1,177 @@
+#include "log.h"
+
+#include "app.h"
+#include "text.h"
+#include "window1.h"
+
+namespace vellary {
+
+namespace {
+
+const QString HelveticaNeue = QStringLiteral("Helvetica Neue");
+const QString SystemFont = QStringLiteral("System");
+
+} // namespace
+
+Log::Log(App &app) : kit::Window(app.platform(), QStringLiteral("Vellary Log"), 700, 520, {false, false, false, false}), app_(app) {}
+
+kit::MenuBar &MenuBar2(App &app)
+{
+    if (!app.menuBar2Instance) {
+        auto bar = std::make_unique<kit::MenuBar>();
+        bar->appendMenu(QStringLiteral("FileMenu"), QStringLiteral("&File"));
+        bar->appendItem(QStringLiteral("FileMenu"), QStringLiteral("FilePrint"), QStringLiteral("Print Log"), QStringLiteral("Cmd+P"));
+        bar->appendStandardEditMenu();
+        app.menuBar2Instance = std::move(bar);
+    }
+    return *app.menuBar2Instance;
+}
+
+void Log::construct()
+{
+    setMenuBar(&MenuBar2(app_));
+    CreateControls();
+    AddMenuHandlers();
+    attachView();
+    MyLog_Open();
+    Open();
+    show();
+}
+
+void Log::CreateControls()
+{
+    using A = kit::Align;
+    auto label = [this](const char *name, int l, int t, int w, const char *text, const QString &font, A align) {
+        kit::Label &c = add<kit::Label>(QString::fromLatin1(name));
+        c.setGeometry(l, t, w, 20);
+        c.setText(QString::fromLatin1(text));
+        c.setStyle({font, true, align, QStringLiteral("#000000")});
+        return &c;
+    };
+    auto field = [this](const char *name, int l, int t, int w, const char *text, bool bold, A align, int tab) {
+        kit::TextField &c = add<kit::TextField>(QString::fromLatin1(name));
+        c.setGeometry(l, t, w, 22);
+        c.setText(QString::fromLatin1(text));
+        c.setStyle({HelveticaNeue, bold, align, QStringLiteral("#000000")});
+        c.setTabIndex(tab);
+        return &c;
+    };
+    auto button = [this](const char *name, int l, int t, int w, const char *caption, int tab) {
+        kit::PushButton &c = add<kit::PushButton>(QString::fromLatin1(name));
+        c.setGeometry(l, t, w, 20);
+        c.setCaption(QString::fromLatin1(caption));
+        c.setStyle({SystemFont, true, A::Center, QStringLiteral("#000000")});
+        c.setTabIndex(tab);
+        return &c;
+    };
+
+    MyLog = &add<kit::ListBox>(QStringLiteral("MyLog"), 4);
+    MyLog->control().setGeometry(20, 45, 660, 371);
+    MyLog->control().setTabIndex(0);
+    MyLog->columnWidths = QStringLiteral("21%, 21%, 10%, 48%");
+    MyLog->onKeyDown = [this](const QString &key) { return MyLog_KeyDown(key); };
+    MyLog->onCellTextChange = [this](int row, int column) { MyLog_CellTextChange(row, column); };
+    StaticText5 = label("StaticText5", 23, 23, 131, "Start (M/D/YY)", HelveticaNeue, A::Center);
+    ClearLog = button("ClearLog", 337, 429, 100, "Clear Log", 1);
+    ClearLog->onAction = [this] { ClearLog_Action(); };
+    StaticText6 = label("StaticText6", 162, 23, 130, "Stop (M/D/YY)", HelveticaNeue, A::Center);
+    StaticText7 = label("StaticText7", 298, 23, 63, "Minutes", HelveticaNeue, A::Center);
+    StaticText8 = label("StaticText8", 365, 23, 306, "Notes (no Tabs allowed)", HelveticaNeue, A::Center);
+    Hours = field("Hours", 127, 428, 42, "0", true, A::Center, 2);
+    Hours->setReadOnly(true);
+    Hours->setFocusRing(false);
+    Minutes = field("Minutes", 181, 428, 33, "0", true, A::Center, 3);
+    Minutes->setReadOnly(true);
+    Minutes->setFocusRing(false);
+    StaticText1 = label("StaticText1", 169, 428, 13, ":", SystemFont, A::Center);
+    StaticText9 = label("StaticText9", 20, 429, 103, "Time (Hr : Min):", HelveticaNeue, A::Right);
+    LogMonDayYr = field("LogMonDayYr", 20, 478, 73, "", false, A::Center, 4);
+    LogHours = field("LogHours", 107, 478, 60, "", false, A::Center, 5);
+    LogHours->setDigitsOnly(true);
+    LogHours->setMaxLength(3);
+    LogMinutes = field("LogMinutes", 182, 478, 60, "", false, A::Center, 6);
+    LogMinutes->setDigitsOnly(true);
+    LogMinutes->setMaxLength(3);
+    AddRow = button("AddRow", 600, 479, 80, "Add", 7);
+    AddRow->onAction = [this] { AddRow_Action(); };
+    StaticText10 = label("StaticText10", 20, 456, 73, "(M/D/YY)", HelveticaNeue, A::Center);
+    StaticText11 = label("StaticText11", 182, 456, 60, "Minutes", HelveticaNeue, A::Center);
+    StaticText12 = label("StaticText12", 254, 456, 328, "Note (no Tabs allowed)", HelveticaNeue, A::Center);
+    DeleteRow = button("DeleteRow", 580, 428, 100, "Delete Row", 8);
+    DeleteRow->onAction = [this] { DeleteRow_Action(); };
+    StaticText13 = label("StaticText13", 107, 456, 58, "Hours", HelveticaNeue, A::Center);
+    LogNotes = field("LogNotes", 259, 478, 323, "", false, A::Left, 9);
+    LogNotes->setMaxLength(NoteLength);
+    LogNotes->onTextChange = [this] { LogNotes_TextChange(); };
+    HideLog = button("HideLog", 459, 429, 100, "Hide Log", 10);
+    HideLog->onAction = [this] { HideLog_Action(); };
+}
+
+void Log::AddMenuHandlers()
+{
+    bindMenuHandler(QStringLiteral("FilePrint"), [this] { return _FilePrint_Action(); });
+}
+
+// Printing the log is not part of this build; the menu item stays bound.
+bool Log::_FilePrint_Action() { return true; }
+
+void Log::MyLog_Open()
+{
+    MyLog->setColumnAlignment(2, kit::Align::Center);
+    MyLog->setColumnEditable(2, true);
+    MyLog->setColumnEditable(3, true);
+    app_.module1().getLog();
+}
+
+void Log::Open()
+{
+    setTitle(app_.module1().MyProject + QStringLiteral(" Vellary Log"));
+    restoreClockState();
+}
+
+bool Log::isOpenRow(const QString &start, const QString &stop, const QString &minutes)
+{
+    return !start.isEmpty() && stop.isEmpty() && minutes.isEmpty();
+}
+
+std::int32_t Log::totalOfRows(int rows) const
+{
+    std::int32_t total = 0;
+    for (int i = 0; i < rows && i < MyLog->listCount(); ++i)
+        total = kit::wholePart(double(total) + kit::numberValue(MyLog->allRows()[size_t(i)].cells[2]));
+    return total;
+}
+
+void Log::restoreClockState()
+{
+    Window1 &w = app_.window1();
+    Module1 &m = app_.module1();
+    PrefModule &prefs = app_.prefModule();
+    const int n = MyLog->listCount();
+    const bool running = n >= 1 && isOpenRow(MyLog->cell(n - 1, 0), MyLog->cell(n - 1, 1), MyLog->cell(n - 1, 2));
+    if (running) {
+        m.setStatus(QStringLiteral("Running"));
+        if (kit::sameText(prefs.UseBreak, QStringLiteral("True")))
+            w.Timer1->setMode(kit::Timer::Once);
+        w.Timer2->setMode(kit::Timer::Off);
+        w.Timer3->setMode(kit::Timer::Once);
+        w.Timer4->setMode(kit::Timer::Repeating);
+        w.Pulse->setMode(kit::Timer::Repeating);
+        w.Alert->setText(QStringLiteral("Running"));
+    } else {
+        m.setStatus(QStringLiteral("Stopped"));
+        w.Timer1->setMode(kit::Timer::Off);
+        w.Timer2->setMode(kit::Timer::Off);
+        w.Timer4->setMode(kit::Timer::Off);
+        w.Alert->setText(QString());
+    }
+    prefs.MyMinutes = totalOfRows(MyLog->listCount());
+    const QString minutes = QString::number(kit::remainder60(prefs.MyMinutes));
+    Minutes->setText(minutes);
+    w.Minutes->setText(minutes);
+    m.MyHours = kit::hoursOf(prefs.MyMinutes);
+    Hours->setText(QString::number(m.MyHours));
+    w.Hours->setText(QString::number(m.MyHours));
+}
+
+} // namespace vellary

@@ -1,0 +1,81 @@
+#pragma once
+// The log window: the current project's log as a four-column list, its
+// total, and the entry row for rows added by hand. It is made once at launch
+// and parked off-screen (top -1000) when not wanted.
+
+#include "window.h"
+
+namespace vellary {
+
+class App;
+
+class Log : public kit::Window
+{
+public:
+    explicit Log(App &app);
+    void construct();
+
+    static constexpr int ParkedTop = -1000;
+    static constexpr int ShownTop = 70;
+    static constexpr int NoteLength = 57;
+
+    kit::ListBox *MyLog = nullptr;
+    kit::Label *StaticText5 = nullptr;
+    kit::PushButton *ClearLog = nullptr;
+    kit::Label *StaticText6 = nullptr;
+    kit::Label *StaticText7 = nullptr;
+    kit::Label *StaticText8 = nullptr;
+    kit::TextField *Hours = nullptr;
+    kit::TextField *Minutes = nullptr;
+    kit::Label *StaticText1 = nullptr;
+    kit::Label *StaticText9 = nullptr;
+    kit::TextField *LogMonDayYr = nullptr;
+    kit::TextField *LogHours = nullptr;
+    kit::TextField *LogMinutes = nullptr;
+    kit::PushButton *AddRow = nullptr;
+    kit::Label *StaticText10 = nullptr;
+    kit::Label *StaticText11 = nullptr;
+    kit::Label *StaticText12 = nullptr;
+    kit::PushButton *DeleteRow = nullptr;
+    kit::Label *StaticText13 = nullptr;
+    kit::TextField *LogNotes = nullptr;
+    kit::PushButton *HideLog = nullptr;
+
+    void MyLog_Open();
+    bool MyLog_KeyDown(const QString &key);
+    void MyLog_CellTextChange(int row, int column);
+    void AddRow_Action();
+    void DeleteRow_Action();
+    void ClearLog_Action();
+    void LogNotes_TextChange();
+    void HideLog_Action();
+    void Open();
+    void AddMenuHandlers();
+    bool _FilePrint_Action();
+
+    // Whether the last row is a running clock: a start and no stop or minutes.
+    static bool isOpenRow(const QString &start, const QString &stop, const QString &minutes);
+    // Derives running or stopped from the last row, arms or stops the
+    // timers, and shows the total in both windows.
+    void restoreClockState();
+    // The total of the minutes cells of the first `rows` rows: each cell's
+    // number value is added and the fraction of the sum dropped at once.
+    std::int32_t totalOfRows(int rows) const;
+
+private:
+    void CreateControls();
+    App &app_;
+};
+
+kit::MenuBar &MenuBar2(App &app);
+
+// The date typed for a row added by hand: whether it passes the M/D/YY test,
+// and its normalised form (05/07/13 becomes 5/7/13, 12/25/3 becomes 12/25/03).
+struct ManualDate
+{
+    bool ok = false;
+    QString normalised;
+};
+ManualDate checkManualDate(const QString &text);
+
+} // namespace vellary

@@ -1,0 +1,162 @@
+// Editing the log: cells in place, rows added by hand, deleting a row,
+// clearing the log, and putting the window away.
+
+#include "app.h"
+#include "log.h"
+#include "text.h"
+#include "window1.h"
+
+namespace vellary {
+
+namespace {
+
+bool clockRunning(App &app) { return app.window1().Timer4->mode() == kit::Timer::Repeating; }
+
+} // namespace
+
+ManualDate checkManualDate(const QString &q)
+{
+    const qsizetype p1 = q.indexOf(QLatin1Char('/'));
+    if (p1 < 0)
+        return {};
+    QString month = q.left(p1);
+    const double monthValue = kit::numberValue(month);
+    if (monthValue < 1 || monthValue > 12)
+        return {};
+    const QString rest = q.mid(p1 + 1);
+    const qsizetype p2 = rest.indexOf(QLatin1Char('/'));
+    QString day = p2 < 0 ? QString() : rest.left(p2);
+    const double dayValue = kit::numberValue(day);
+    if (dayValue < 1 || dayValue > 31)
+        return {};
+    QString year = p2 < 0 ? QString() : rest.mid(p2 + 1);
+    const double yearValue = kit::numberValue(year);
+    if (yearValue < 0 || yearValue > 99)
+        return {};
+    if (month.size() == 2 && monthValue < 10)
+        month = month.mid(1);
+    if (day.size() == 2 && dayValue < 10)
+        day = day.mid(1);
+    if (year.size() == 1)
+        year.prepend(QLatin1Char('0'));
+    return {true, month + QLatin1Char('/') + day + QLatin1Char('/') + year};
+}
+
+bool Log::MyLog_KeyDown(const QString &) { return false; }
+
+void Log::MyLog_CellTextChange(int row, int column)
+{
+    const QString text = MyLog->cell(row, column);
+    if (text.size() > NoteLength)
+        MyLog->setCell(row, column, text.left(NoteLength));
+    app_.module1().AddMinutes();
+    MyLog->control().refresh();
+    app_.module1().saveLog();
+}
+
+void Log::AddRow_Action()
+{
+    kit::Platform &ui = app_.platform();
+    if (clockRunning(app_)) {
+        ui.messageBox(QStringLiteral("First, you must Stop the Clock!  You can Start the Clock again after you add the row."));
+        return;
+    }
+    if (LogMonDayYr->text().isEmpty()) {
+        ui.messageBox(QStringLiteral("First, enter M/D/YY"));
+        LogMonDayYr->setFocus();
+        return;
+    }
+    const ManualDate date = checkManualDate(LogMonDayYr->text());
+    if (!date.ok) {
+        ui.messageBox(QStringLiteral("Enter the date in the form of M/D/YY"));
+        LogMonDayYr->setText(QString());
+        LogMonDayYr->setFocus();
+        return;
+    }
+    LogMonDayYr->setText(date.normalised);
+    if (LogHours->text().isEmpty()) {
+        ui.messageBox(QStringLiteral("First, enter Hours"));
+        LogHours->setFocus();
+        return;
+    }
+    if (LogMinutes->text().isEmpty()) {
+        ui.messageBox(QStringLiteral("First, enter Minutes"));
+        LogMinutes->setFocus();
+        return;
+    }
+    if (LogNotes->text().isEmpty()) {
+        ui.messageBox(QStringLiteral("First, enter Note"));
+        LogNotes->setFocus();
+        return;
+    }
+    MyLog->addRow(LogMonDayYr->text());
+    const int row = MyLog->lastIndex();
+    MyLog->setCellTag(row, QStringLiteral("1"));
+    const std::int64_t minutes = std::int64_t(kit::intValue(LogHours->text())) * 60 + kit::intValue(LogMinutes->text());
+    MyLog->setCell(row, 2, QString::number(kit::saturate(minutes)));
+    MyLog->setCell(row, 3, LogNotes->text());
+    Module1 &m = app_.module1();
+    m.AddMinutes();
+    m.LogScroll();
+    LogMonDayYr->setText(QString());
+    LogHours->setText(QString());
+    LogMinutes->setText(QString());
+    LogNotes->setText(QString());
+    LogMonDayYr->setFocus();
+    m.saveLog();
+}
+
+void Log::DeleteRow_Action()
+{
+    kit::Platform &ui = app_.platform();
+    if (clockRunning(app_)) {
+        ui.messageBox(
+            QStringLiteral("First, you must Stop the Clock!  You can Start the Clock again after you delete the row."));
+        return;
+    }
+    const int row = MyLog->listIndex();
+    if (row < 0) {
+        ui.messageBox(QStringLiteral("First, select a row!"));
+        return;
+    }
+    if (ui.askYesNo(QStringLiteral("OK to delete the row?")) != kit::Platform::YesAnswer)
+        return;
+    MyLog->removeRow(row);
+    MyLog->control().refresh();
+    app_.module1().saveLog();
+    app_.module1().AddMinutes();
+}
+
+void Log::ClearLog_Action()
+{
+    kit::Platform &ui = app_.platform();
+    Window1 &w = app_.window1();
+    if (w.Timer4->mode() != kit::Timer::Off) {
+        ui.messageBox(QStringLiteral("You must first stop the clock!"));
+        return;
+    }
+    if (ui.askYesNo(QStringLiteral("OK to clear the log?")) != kit::Platform::YesAnswer)
+        return;
+    MyLog->deleteAllRows();
+    Hours->setText(QStringLiteral("0"));
+    Minutes->setText(QStringLiteral("0"));
+    w.Hours->setText(QStringLiteral("0"));
+    w.Minutes->setText(QStringLiteral("0"));
+    app_.prefModule().MyMinutes = 0;
+    app_.prefModule().savePrefs();
+    app_.module1().saveLog();
+}
+
+void Log::LogNotes_TextChange() { AddRow->setDefault(!LogNotes->text().isEmpty()); }
+
+void Log::HideLog_Action()
+{
+    setTop(ParkedTop);
+    LogMonDayYr->setText(QString());
+    LogHours->setText(QString());
+    LogMinutes->setText(QString());
+    LogNotes->setText(QString());
+    app_.window1().show();
+}
+
+} // namespace vellary

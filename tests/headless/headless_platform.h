@@ -1,0 +1,196 @@
+#pragma once
+// The headless platform of the tests: one virtual clock drives "now" and every
+// timer; message boxes answer from a script and record what they showed; the
+// overlay, the sound and the status item record what was done to them.
+
+#include "overlay.h"
+#include "platform.h"
+#include "statusitem.h"
+#include "window.h"
+
+#include <QDateTime>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <deque>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace headless {
+
+class VirtualTimers : public kit::TimerEngine
+{
+public:
+    explicit VirtualTimers(qint64 &nowMs) : nowMs_(nowMs) {}
+    void start(kit::Timer &timer, std::int32_t intervalMs, bool repeating) override;
+    void stop(kit::Timer &timer) override;
+    // Runs every timer that falls due up to now + ms, each at its own moment.
+    void advance(qint64 ms);
+    bool armed(const kit::Timer &timer) const { return entries_.count(&timer) != 0; }
+    // Milliseconds until the timer fires; -1 when it is not counting.
+    qint64 remaining(const kit::Timer &timer) const;
+
+private:
+    struct Entry
+    {
+        qint64 due;
+        qint64 interval;
+        bool repeating;
+        quint64 order;
+    };
+    qint64 &nowMs_;
+    std::map<const kit::Timer *, Entry> entries_;
+    quint64 order_ = 0;
+};
+
+// A text layout of fixed metrics: every character is charWidth wide, and a
+// line breaks after the last blank that lets it fit.
+class FakeLayout : public kit::TextLayout
+{
+public:
+    FakeLayout(QString text, double charWidth, double ascent, double descent);
+    int length() const override { return int(text_.size()); }
+    int breakLine(int start, double width) override;
+    Metrics measureText(int start, int length) override;
+    void drawText(kit::DrawContext &context, int start, int length, double x, double y) override;
+
+    struct Drawn
+    {
+        QString text;
+        double x, y;
+    };
+    std::vector<Drawn> *sink = nullptr;
+
+private:
+    QString text_;
+    double charWidth_, ascent_, descent_;
+};
+
+class RecordingContext : public kit::DrawContext
+{
+public:
+    void clearRect(const QRectF &rect) override { ops.push_back(QStringLiteral("clear %1x%2").arg(rect.width()).arg(rect.height())); }
+    void fillRect(const QRectF &rect) override
+    {
+        ops.push_back(QStringLiteral("fill %1x%2").arg(rect.width()).arg(rect.height()));
+        lastFill = fill;
+    }
+    void setFillColor(const kit::Rgba &color) override { fill = color; }
+    void setStrokeColor(const kit::Rgba &color) override { stroke = color; }
+    void flush() override { ++flushes; }
+    QStringList ops;
+    kit::Rgba fill, stroke, lastFill;
+    int flushes = 0;
+};
+
+class FakeOverlay : public kit::OverlayWindow
+{
+public:
+    int create(int left, int top, int width, int height) override;
+    void show() override { shown_ = created_; }
+    void hide() override { shown_ = false; }
+    bool isShown() const override { return shown_; }
+    int width() const override { return created_ ? width_ : 0; }
+    int height() const override { return created_ ? height_ : 0; }
+    kit::DrawContext &context() override { return context_; }
+    void flush() override { ++flushes; }
+    std::unique_ptr<kit::TextLayout> layoutText(const QString &text, double pointSize, bool bold) override;
+
+    // Test settings and records.
+    int createResult = 0;
+    double ascentPerPoint = 0.75, descentPerPoint = 0.25, widthPerPoint = 0.5;
+    int left = 0, top = 0;
+    double lastPointSize = 0;
+    bool lastBold = false;
+    std::vector<FakeLayout::Drawn> drawn;
+    RecordingContext context_;
+    int flushes = 0;
+
+private:
+    bool created_ = false;
+    bool shown_ = false;
+    int width_ = 0, height_ = 0;
+};
+
+class FakeSound : public kit::Sound
+{
+public:
+    explicit FakeSound(std::vector<qint64> &plays, const qint64 &nowMs) : plays_(plays), nowMs_(nowMs) {}
+    void play() override { plays_.push_back(nowMs_); }
+
+private:
+    std::vector<qint64> &plays_;
+    const qint64 &nowMs_;
+};
+
+class Platform : public kit::Platform
+{
+public:
+    // The clock starts at the given local date and time.
+    explicit Platform(const QDateTime &start = QDateTime(QDate(2013, 1, 5), QTime(9, 0, 0)));
+    ~Platform() override;
+
+    QDateTime now() const override { return start_.addMSecs(nowMs_); }
+    kit::TimerEngine &timers() override { return timers_; }
+    void messageBox(const QString &text) override;
+    int askYesNo(const QString &text) override;
+    void debugLog(const QString &line) override { debugLines.append(line); }
+    QSize availableScreenSize() const override { return screen; }
+    QString preferencesFolder() override;
+    QString preferencesFolderError() const override { return folderError; }
+    std::unique_ptr<kit::Sound> loadSound(const QString &resourceName) override;
+    void attachWindow(kit::Window &window) override { windows.push_back(&window); }
+    void attachStatusItem(kit::StatusItem &item) override { statusItem = &item; }
+    std::unique_ptr<kit::OverlayWindow> newOverlayWindow() override;
+    void quit(int exitCode) override { quitCodes.push_back(exitCode); }
+
+    // Moves the virtual clock on, firing the timers that fall due on the way.
+    void advance(qint64 ms) { timers_.advance(ms); }
+    void advanceMinutes(qint64 minutes) { advance(minutes * 60 * 1000); }
+    void advanceSeconds(qint64 seconds) { advance(seconds * 1000); }
+    qint64 elapsedMs() const { return nowMs_; }
+    VirtualTimers &virtualTimers() { return timers_; }
+
+    // The folder of the data files (a fresh temporary folder by default).
+    QString folder() const { return folder_; }
+    void setFolder(const QString &path) { folder_ = path; }
+    QString filePath(const QString &name) const;
+    void writeFile(const QString &name, const QByteArray &bytes) const;
+    QByteArray readFile(const QString &name) const;
+    bool fileExists(const QString &name) const;
+
+    // Answers the next Yes/No questions in order. A question with no answer
+    // left fails the running test and is answered No.
+    void answerYesNo(int answer) { answers.push_back(answer); }
+    void answerYes() { answerYesNo(YesAnswer); }
+    void answerNo() { answerYesNo(NoAnswer); }
+
+    QSize screen{1440, 900};
+    QString folderError;
+    QStringList messages;
+    QStringList questions;
+    std::deque<int> answers;
+    QStringList debugLines;
+    std::vector<kit::Window *> windows;
+    kit::StatusItem *statusItem = nullptr;
+    FakeOverlay *overlay = nullptr;
+    int overlayCreateResult = 0;
+    std::vector<qint64> soundPlays;
+    int soundLoads = 0;
+    bool soundAvailable = true;
+    std::vector<int> quitCodes;
+    // Called when a message box is shown, with its text (after recording).
+    std::function<void(const QString &)> onMessage;
+
+private:
+    QDateTime start_;
+    qint64 nowMs_ = 0;
+    VirtualTimers timers_;
+    std::unique_ptr<QTemporaryDir> temp_;
+    QString folder_;
+};
+
+// The status menu item of a title ("    Start Clock"), picked as a user would.
+void pickStatusMenu(kit::StatusItem &item, const QString &title);
+
+} // namespace headless

@@ -1,0 +1,48 @@
+#pragma once
+// A fresh application on the headless platform, for one test.
+
+#include "app.h"
+#include "headless_platform.h"
+#include "log.h"
+#include "window1.h"
+
+#include <QByteArray>
+#include <gtest/gtest.h>
+
+namespace headless {
+
+struct TestApp
+{
+    explicit TestApp(const QDateTime &start = QDateTime(QDate(2013, 1, 5), QTime(9, 0, 0))) : platform(start), app(platform) {}
+
+    // Writes a preferences file with these settings and a project list.
+    void givenPrefs(const QByteArray &text) { platform.writeFile(QStringLiteral("vellary.txt"), text); }
+    void givenProjects(const QByteArray &text) { platform.writeFile(QStringLiteral("vellaryprojects.txt"), text); }
+    void givenLog(const QString &project, const QByteArray &text)
+    {
+        platform.writeFile(vellary::Module1::logFileName(project), text);
+    }
+    QByteArray logFile(const QString &project) const { return platform.readFile(vellary::Module1::logFileName(project)); }
+
+    // A launch with one current project, "Report", and its log.
+    void launchWith(const QByteArray &log, const QByteArray &useBreak = "True")
+    {
+        givenPrefs("#Window1Position 150,150\n#TimeBetweenBreaks 45\n#HoldOffTime 5\n#MyMinutes 0\n"
+                   "#ShrinkWindow False\n#MyProject Report\n#UseBreak " + useBreak + "\n");
+        givenProjects("Report\n");
+        givenLog(QStringLiteral("Report"), log);
+        app.Open();
+    }
+
+    void pick(const QString &title) { pickStatusMenu(*platform.statusItem, title); }
+
+    vellary::Window1 &w1() { return app.window1(); }
+    vellary::Log &log() { return app.log(); }
+    vellary::Module1 &m1() { return app.module1(); }
+    vellary::PrefModule &prefs() { return app.prefModule(); }
+
+    Platform platform;
+    vellary::App app;
+};
+
+} // namespace headless

@@ -1,0 +1,2 @@
+#include "test_app.h"
+TEST(PrefsP, Placeholder) { headless::TestApp t; t.app.Open(); }
