@@ -1,2 +1,2 @@
 #include "test_app.h"
-TEST(launch_test, Placeholder) { headless::TestApp t; t.app.Open(); }
+TEST(Launch, EmptyFolder) { headless::TestApp t; t.app.Open(); }
