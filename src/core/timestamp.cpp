@@ -70,6 +70,14 @@ std::int32_t elapsedMinutes(const QString &start, const QDateTime &now)
         startMoment = QDateTime(day1, QTime(0, 0, second), now.timeZone())
                           .addSecs(hourOfDay * 3600 + std::int64_t(minute) * 60);
     }
+    if (!startMoment.isValid()) {
+        // A wall-clock time that a daylight-saving change skipped: it is read
+        // with the offset in force a day before, as if the clock had not
+        // moved on yet (2:30 standard time is 3:30 daylight time).
+        const QDateTime wall =
+            QDateTime(day1, QTime(0, 0, second), Qt::UTC).addSecs(hourOfDay * 3600 + std::int64_t(minute) * 60);
+        startMoment = wall.addSecs(-now.timeZone().offsetFromUtc(wall.addDays(-1)));
+    }
     const std::int64_t seconds = startMoment.secsTo(now);
     return kit::saturate(seconds / 60);
 }
