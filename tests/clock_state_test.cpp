@@ -1,1 +1,137 @@
+// The clock state and the totals derived from the log's last row at launch,
+// and a clock left running at quit that goes on at the next launch.
+
 #include "test_app.h"
+
+// Texts as text in failure messages.
+inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
+
+namespace {
+
+using headless::TestApp;
+using kit::Timer;
+
+const QString Running = QStringLiteral("\u25C9Running");
+const QString Stopped = QStringLiteral("\u25C9Stopped");
+
+constexpr char OpenLastRow[] = "45\n1/4/13  9:00 AM\t1/4/13  9:45 AM\t45\tx\n1/5/13  8:30 AM\t\t\t\n";
+
+struct ClockStateCase
+{
+    const char *what;
+    const char *log;
+    const char *useBreak;
+    bool running;
+    std::int32_t total;
+    const char *hours;
+    const char *minutes;
+};
+
+class ClockStateAtLaunch : public ::testing::TestWithParam<ClockStateCase>
+{
+};
+
+TEST_P(ClockStateAtLaunch, LastRowDecidesAndRowsAreTotalled)
+{
+    const ClockStateCase &c = GetParam();
+    SCOPED_TRACE(c.what);
+    TestApp t;
+    t.launchWith(c.log, c.useBreak);
+    vellary::Window1 &w = t.w1();
+
+    EXPECT_EQ(t.m1().StatusString, c.running ? Running : Stopped);
+    EXPECT_EQ(t.platform.statusItem->title(), c.running ? Running : Stopped);
+    EXPECT_EQ(w.Alert->text(), c.running ? QStringLiteral("Running") : QString());
+    const bool breaks = QByteArray(c.useBreak) == "True";
+    EXPECT_EQ(w.Timer1->mode(), c.running && breaks ? Timer::Once : Timer::Off);
+    EXPECT_EQ(w.Timer2->mode(), Timer::Off);
+    EXPECT_EQ(w.Timer3->mode(), c.running ? Timer::Once : Timer::Off);
+    EXPECT_EQ(w.Timer4->mode(), c.running ? Timer::Repeating : Timer::Off);
+    EXPECT_EQ(w.Pulse->mode(), Timer::Repeating);
+
+    EXPECT_EQ(t.prefs().MyMinutes, c.total);
+    EXPECT_EQ(t.m1().MyHours, QString::fromLatin1(c.hours).toInt());
+    for (kit::TextField *f : {t.log().Hours, w.Hours})
+        EXPECT_EQ(f->text(), QString::fromLatin1(c.hours)) << f->window().title().toStdString();
+    for (kit::TextField *f : {t.log().Minutes, w.Minutes})
+        EXPECT_EQ(f->text(), QString::fromLatin1(c.minutes)) << f->window().title().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Logs, ClockStateAtLaunch,
+    ::testing::Values(
+        ClockStateCase{"empty log", "0\n", "True", false, 0, "0", "0"},
+        ClockStateCase{"open last row, reminders on", OpenLastRow, "True", true, 45, "0", "45"},
+        ClockStateCase{"open last row, reminders off", OpenLastRow, "False", true, 45, "0", "45"},
+        ClockStateCase{"open row followed by a closed row",
+                       "0\n1/4/13  9:00 AM\t\t\t\n1/4/13  10:00 AM\t1/4/13  10:20 AM\t20\t\n", "True", false, 20, "0",
+                       "20"},
+        ClockStateCase{"last row stopless with < 1", "0\n1/5/13  8:30 AM\t\t< 1\t\n", "True", false, 0, "0", "0"},
+        ClockStateCase{"last row with a note only", "0\n\t\t\tnote\n", "True", false, 0, "0", "0"},
+        ClockStateCase{"hand-entered date, no stop, no minutes", "0\n#5/12/13\t\t\tnote\n", "True", true, 0, "0", "0"},
+        ClockStateCase{"75, < 1 and 30", "0\na\tb\t75\t\nc\td\t< 1\t\ne\tf\t30\t\n", "True", false, 105, "1", "45"},
+        ClockStateCase{"a cell edited to -90", "0\na\tb\t-90\t\n", "True", false, -90, "-1", "-30"},
+        ClockStateCase{"fractions dropped after each sum", "0\na\tb\t10.7\t\nc\td\t10.7\t\n", "True", false, 20, "0",
+                       "20"},
+        ClockStateCase{"a negative fraction lowers the sum", "0\na\tb\t10\t\nc\td\t-0.5\t\n", "True", false, 9, "0",
+                       "9"}),
+    [](const ::testing::TestParamInfo<ClockStateCase> &info) { return "case" + std::to_string(info.index); });
+
+TEST(ClockStateTitle, NoCurrentProjectTitlesTheLogWithALeadingBlank)
+{
+    TestApp t;
+    t.app.Open();
+    EXPECT_EQ(t.log().title(), QStringLiteral(" Vellary Log"));
+    EXPECT_EQ(t.m1().StatusString, Stopped);
+}
+
+TEST(ClockLeftRunning, GoesOnAtTheNextLaunchAndTheFirstTickCountsTheHour)
+{
+    // Quit an hour ago with the clock running: the log ends in its open row.
+    TestApp t;
+    t.launchWith("30\n1/4/13  9:00 AM\t1/4/13  9:30 AM\t30\tearlier\n1/5/13  8:00 AM\t\t\t\n");
+    vellary::Window1 &w = t.w1();
+    ASSERT_EQ(w.Timer4->mode(), Timer::Repeating);
+    EXPECT_EQ(w.Hours->text(), QStringLiteral("0"));
+    EXPECT_EQ(w.Minutes->text(), QStringLiteral("30"));
+
+    t.platform.advanceSeconds(6);
+    EXPECT_EQ(t.prefs().MyMinutes, 90);
+    for (kit::TextField *f : {w.Hours, t.log().Hours})
+        EXPECT_EQ(f->text(), QStringLiteral("1"));
+    for (kit::TextField *f : {w.Minutes, t.log().Minutes})
+        EXPECT_EQ(f->text(), QStringLiteral("30"));
+
+    // The break reminder counts from the launch, with the full period.
+    t.platform.advanceMinutes(44);
+    EXPECT_NE(t.m1().TheText, QStringLiteral("Time for a Break!"));
+    t.platform.advanceMinutes(1);
+    EXPECT_EQ(t.m1().TheText, QStringLiteral("Time for a Break!"));
+
+    // Stopping closes the row that was left open, counting the whole time.
+    t.pick(QStringLiteral("    Stop Clock"));
+    EXPECT_EQ(t.log().MyLog->cell(1, 2), QStringLiteral("105"));
+    EXPECT_EQ(t.logFile(QStringLiteral("Report")), QByteArray("135\n"
+                                                          "1/4/13  9:00 AM\t1/4/13  9:30 AM\t30\tearlier\n"
+                                                          "1/5/13  8:00 AM\t1/5/13  9:45 AM\t105\t\n"));
+}
+
+TEST(ClockLeftRunning, ClockStartedInOneRunIsFoundByTheNext)
+{
+    TestApp first;
+    first.launchWith("0\n");
+    first.pick(QStringLiteral("    Start Clock"));
+    first.platform.advanceMinutes(20);
+
+    // The next run starts 40 minutes later, on the same data folder.
+    TestApp next(QDateTime(QDate(2013, 1, 5), QTime(10, 0, 0)));
+    next.platform.setFolder(first.platform.folder());
+    next.app.Open();
+    EXPECT_EQ(next.m1().StatusString, Running);
+    EXPECT_EQ(next.w1().Timer4->mode(), Timer::Repeating);
+    next.platform.advanceSeconds(6);
+    EXPECT_EQ(next.w1().Hours->text(), QStringLiteral("1"));
+    EXPECT_EQ(next.w1().Minutes->text(), QStringLiteral("0"));
+}
+
+} // namespace

@@ -1,1 +1,311 @@
+// The log window: one window made once inside the control panel's making, its
+// 21 controls, the log list's columns, its menu bar, and parking.
+
 #include "test_app.h"
+
+// Texts as text in failure messages.
+inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
+
+namespace {
+
+using headless::TestApp;
+using kit::Align;
+using kit::Control;
+
+constexpr char ThreeRows[] = "120\n"
+                             "1/4/13  9:00 AM\t1/4/13  10:15 AM\t75\tdrafts\n"
+                             "#1/3/13\t\t30\tby hand\n"
+                             "1/4/13  2:00 PM\t1/4/13  2:00 PM\t< 1\t\n";
+
+TEST(LogWindowMaking, OneLogWindowMadeInsideTheControlPanelBeforeItsOpen)
+{
+    TestApp t;
+    bool logBeforePanelOpen = false;
+    size_t windowsThen = 0;
+    // The control panel's Open asks for a first project when the list is
+    // empty: by then the log window must already exist.
+    t.platform.onMessage = [&](const QString &) {
+        logBeforePanelOpen = t.app.hasLog();
+        windowsThen = t.platform.windows.size();
+    };
+    t.app.Open();
+
+    EXPECT_TRUE(logBeforePanelOpen);
+    EXPECT_EQ(windowsThen, 2u);
+    ASSERT_EQ(t.platform.windows.size(), 2u);
+    EXPECT_EQ(t.platform.windows[0], &t.w1());
+    EXPECT_EQ(t.platform.windows[1], &t.log());
+    // Every later use hands out the same window.
+    EXPECT_EQ(&t.log(), &t.app.log());
+    EXPECT_EQ(t.platform.windows.size(), 2u);
+}
+
+TEST(LogWindowMaking, OpenSeesTheBreakPeriodAlreadySet)
+{
+    // A clock left running re-arms the break reminder while the log window
+    // opens: it must count the minutes between breaks, not the design second.
+    TestApp t;
+    t.launchWith("0\n1/5/13  8:30 AM\t\t\t\n");
+    EXPECT_EQ(t.w1().Timer1->mode(), kit::Timer::Once);
+    EXPECT_EQ(t.platform.virtualTimers().remaining(*t.w1().Timer1), 45 * 60 * 1000);
+    EXPECT_EQ(t.platform.windows.size(), 2u);
+}
+
+TEST(LogWindowMaking, DesignValuesAndPlaceAfterLaunch)
+{
+    TestApp t;
+    t.launchWith(ThreeRows);
+    vellary::Log &log = t.log();
+    EXPECT_EQ(log.width(), 700);
+    EXPECT_EQ(log.height(), 520);
+    EXPECT_FALSE(log.frame().closeButton);
+    EXPECT_FALSE(log.frame().minimizeButton);
+    EXPECT_FALSE(log.frame().maximizeButton);
+    EXPECT_FALSE(log.frame().resizable);
+    EXPECT_EQ(log.title(), QStringLiteral("Report Vellary Log"));
+    EXPECT_EQ(log.top(), -1000);
+    EXPECT_EQ(log.left(), 70);
+    EXPECT_TRUE(log.isShown());
+    EXPECT_EQ(log.MyLog->listCount(), 3);
+}
+
+struct ControlDesign
+{
+    const char *name;
+    Control::Kind kind;
+    int left, top, width, height;
+    const char *text;
+    const char *font;
+    bool bold;
+    Align align;
+};
+
+QString textOf(const Control &c)
+{
+    if (auto *label = qobject_cast<const kit::Label *>(&c))
+        return label->text();
+    if (auto *field = qobject_cast<const kit::TextField *>(&c))
+        return field->text();
+    if (auto *button = qobject_cast<const kit::PushButton *>(&c))
+        return button->caption();
+    return {};
+}
+
+TEST(LogWindowControls, TwentyOneControlsInCreationOrder)
+{
+    using K = Control::Kind;
+    const char *const hn = "Helvetica Neue";
+    const char *const sys = "System";
+    const std::vector<ControlDesign> design{
+        {"MyLog", K::ListBox, 20, 45, 660, 371, "", sys, false, Align::Left},
+        {"StaticText5", K::Label, 23, 23, 131, 20, "Start (M/D/YY)", hn, true, Align::Center},
+        {"ClearLog", K::PushButton, 337, 429, 100, 20, "Clear Log", sys, true, Align::Center},
+        {"StaticText6", K::Label, 162, 23, 130, 20, "Stop (M/D/YY)", hn, true, Align::Center},
+        {"StaticText7", K::Label, 287, 23, 63, 20, "Minutes", hn, true, Align::Center},
+        {"StaticText8", K::Label, 365, 23, 306, 20, "Notes (no Tabs allowed)", hn, true, Align::Center},
+        {"Hours", K::TextField, 127, 428, 42, 22, "1", hn, true, Align::Center},
+        {"Minutes", K::TextField, 181, 428, 33, 22, "45", hn, true, Align::Center},
+        {"StaticText1", K::Label, 169, 428, 13, 20, ":", sys, true, Align::Center},
+        {"StaticText9", K::Label, 20, 429, 103, 20, "Time (Hr : Min):", hn, true, Align::Right},
+        {"LogMonDayYr", K::TextField, 20, 478, 73, 22, "", hn, false, Align::Center},
+        {"LogHours", K::TextField, 107, 478, 60, 22, "", hn, false, Align::Center},
+        {"LogMinutes", K::TextField, 182, 478, 60, 22, "", hn, false, Align::Center},
+        {"AddRow", K::PushButton, 600, 479, 80, 20, "Add", sys, true, Align::Center},
+        {"StaticText10", K::Label, 20, 456, 73, 20, "(M/D/YY)", hn, true, Align::Center},
+        {"StaticText11", K::Label, 182, 456, 60, 20, "Minutes", hn, true, Align::Center},
+        {"StaticText12", K::Label, 254, 456, 328, 20, "Note (no Tabs allowed)", hn, true, Align::Center},
+        {"DeleteRow", K::PushButton, 580, 428, 100, 20, "Delete Row", sys, true, Align::Center},
+        {"StaticText13", K::Label, 107, 456, 58, 20, "Hours", hn, true, Align::Center},
+        {"LogNotes", K::TextField, 259, 478, 323, 22, "", hn, false, Align::Left},
+        {"HideLog", K::PushButton, 459, 429, 100, 20, "Hide Log", sys, true, Align::Center},
+    };
+    TestApp t;
+    t.launchWith(ThreeRows); // 75 + 30 + "< 1": the totals read 1 : 45
+    const std::vector<Control *> controls = t.log().controls();
+    ASSERT_EQ(controls.size(), design.size());
+    for (size_t i = 0; i < design.size(); ++i) {
+        const ControlDesign &d = design[i];
+        const Control &c = *controls[i];
+        SCOPED_TRACE(d.name);
+        EXPECT_EQ(c.name(), QString::fromLatin1(d.name));
+        EXPECT_EQ(c.kind(), d.kind);
+        EXPECT_EQ(c.left(), d.left);
+        EXPECT_EQ(c.top(), d.top);
+        EXPECT_EQ(c.width(), d.width);
+        EXPECT_EQ(c.height(), d.height);
+        EXPECT_TRUE(c.enabled());
+        EXPECT_TRUE(c.visible());
+        if (d.kind == K::ListBox)
+            continue;
+        EXPECT_EQ(textOf(c), QString::fromUtf8(d.text));
+        EXPECT_EQ(c.style().font, QString::fromLatin1(d.font));
+        EXPECT_EQ(c.style().bold, d.bold);
+        EXPECT_EQ(c.style().align, d.align);
+    }
+}
+
+TEST(LogWindowControls, EntryAndTotalFields)
+{
+    TestApp t;
+    t.launchWith("0\n");
+    vellary::Log &log = t.log();
+    struct FieldRule
+    {
+        kit::TextField *field;
+        bool readOnly, digitsOnly;
+        int maxLength;
+    };
+    const std::vector<FieldRule> rules{
+        {log.Hours, true, false, 0},        {log.Minutes, true, false, 0},     {log.LogMonDayYr, false, false, 0},
+        {log.LogHours, false, true, 3},     {log.LogMinutes, false, true, 3}, {log.LogNotes, false, false, 57},
+    };
+    for (const FieldRule &r : rules) {
+        SCOPED_TRACE(r.field->name().toStdString());
+        EXPECT_EQ(r.field->readOnly(), r.readOnly);
+        EXPECT_EQ(r.field->digitsOnly(), r.digitsOnly);
+        EXPECT_EQ(r.field->maxLength(), r.maxLength);
+    }
+    EXPECT_FALSE(log.Hours->focusRing());
+    EXPECT_FALSE(log.Minutes->focusRing());
+    // The entry fields are visited date, hours, minutes, note.
+    EXPECT_LT(log.LogMonDayYr->tabIndex(), log.LogHours->tabIndex());
+    EXPECT_LT(log.LogHours->tabIndex(), log.LogMinutes->tabIndex());
+    EXPECT_LT(log.LogMinutes->tabIndex(), log.LogNotes->tabIndex());
+    EXPECT_EQ(log.defaultButton(), nullptr);
+}
+
+class LogListColumns : public ::testing::Test
+{
+protected:
+    void SetUp() override { t.launchWith(ThreeRows); }
+    kit::ListBox &list() { return *t.log().MyLog; }
+    TestApp t;
+};
+
+TEST_F(LogListColumns, WidthsAlignmentAndEditableColumns)
+{
+    EXPECT_EQ(list().columnWidths, QStringLiteral("21%, 21%, 10%, 48%"));
+    ASSERT_EQ(list().columnCount(), 4);
+    const std::array<Align, 4> align{Align::Left, Align::Left, Align::Center, Align::Left};
+    const std::array<bool, 4> editable{false, false, true, true};
+    for (int c = 0; c < 4; ++c) {
+        SCOPED_TRACE(c);
+        EXPECT_EQ(list().columnAlignment(c), align[size_t(c)]);
+        EXPECT_EQ(list().columnEditable(c), editable[size_t(c)]);
+        const QModelIndex cell = list().index(0, c);
+        EXPECT_EQ(bool(list().flags(cell) & Qt::ItemIsEditable), editable[size_t(c)]);
+        const auto shown = list().data(cell, Qt::TextAlignmentRole).value<Qt::Alignment>();
+        EXPECT_EQ(bool(shown & Qt::AlignHCenter), c == 2);
+    }
+}
+
+TEST_F(LogListColumns, RowsInFileOrderAndTheManualMarkNeverShown)
+{
+    const std::vector<std::array<const char *, 4>> rows{
+        {"1/4/13  9:00 AM", "1/4/13  10:15 AM", "75", "drafts"},
+        {"1/3/13", "", "30", "by hand"},
+        {"1/4/13  2:00 PM", "1/4/13  2:00 PM", "< 1", ""},
+    };
+    ASSERT_EQ(list().rowCount(), int(rows.size()));
+    for (int r = 0; r < int(rows.size()); ++r)
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(list().data(list().index(r, c), Qt::DisplayRole).toString(),
+                      QString::fromLatin1(rows[size_t(r)][size_t(c)]))
+                << r << "," << c;
+    EXPECT_EQ(list().cellTag(1), QStringLiteral("1"));
+    EXPECT_TRUE(list().cellTag(0).isEmpty());
+    for (int role : {Qt::DisplayRole, Qt::EditRole, Qt::ToolTipRole, Qt::StatusTipRole})
+        EXPECT_FALSE(list().data(list().index(1, 0), role).toString().contains(QLatin1Char('#'))) << role;
+}
+
+TEST_F(LogListColumns, StartAndStopCannotBeEditedInPlace)
+{
+    const QByteArray before = t.logFile(QStringLiteral("Report"));
+    list().userEditCell(0, 0, QStringLiteral("2/2/13  1:00 PM"));
+    list().userEditCell(0, 1, QStringLiteral("x"));
+    EXPECT_EQ(list().cell(0, 0), QStringLiteral("1/4/13  9:00 AM"));
+    EXPECT_EQ(list().cell(0, 1), QStringLiteral("1/4/13  10:15 AM"));
+    EXPECT_EQ(t.logFile(QStringLiteral("Report")), before);
+}
+
+TEST_F(LogListColumns, DraggedRowReachesTheFileWithTheNextSave)
+{
+    list().userMoveRow(2, 0);
+    EXPECT_EQ(list().cell(0, 2), QStringLiteral("< 1"));
+    EXPECT_EQ(t.logFile(QStringLiteral("Report")), QByteArray(ThreeRows));
+    list().userEditCell(1, 3, QStringLiteral("drafts"));
+    EXPECT_EQ(t.logFile(QStringLiteral("Report")), QByteArray("105\n"
+                                                              "1/4/13  2:00 PM\t1/4/13  2:00 PM\t< 1\t\n"
+                                                              "1/4/13  9:00 AM\t1/4/13  10:15 AM\t75\tdrafts\n"
+                                                              "#1/3/13\t\t30\tby hand\n"));
+}
+
+TEST(LogWindowMenuBar, FileMenuPrintLogAndTheSharedEditMenu)
+{
+    TestApp t;
+    t.launchWith("0\n");
+    kit::MenuBar *bar = t.log().menuBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar, &vellary::MenuBar2(t.app));
+    const auto &menus = bar->root().children();
+    ASSERT_EQ(menus.size(), 2u);
+    EXPECT_EQ(menus[0]->name(), QStringLiteral("FileMenu"));
+    EXPECT_EQ(menus[0]->text(), QStringLiteral("&File"));
+    EXPECT_TRUE(menus[0]->shortcut().isEmpty());
+    ASSERT_EQ(menus[0]->children().size(), 1u);
+    const kit::MenuItem &print = *menus[0]->children()[0];
+    EXPECT_EQ(print.name(), QStringLiteral("FilePrint"));
+    EXPECT_EQ(print.text(), QStringLiteral("Print Log"));
+    EXPECT_EQ(print.shortcut(), QStringLiteral("Cmd+P"));
+    EXPECT_TRUE(t.log().hasMenuHandler(QStringLiteral("FilePrint")));
+
+    // The Edit menu is the control panel's, item for item.
+    const kit::MenuItem *panelEdit = vellary::MenuBar1(t.app).find(QStringLiteral("EditMenu"));
+    ASSERT_NE(panelEdit, nullptr);
+    const kit::MenuItem &edit = *menus[1];
+    EXPECT_EQ(edit.name(), QStringLiteral("EditMenu"));
+    EXPECT_EQ(edit.text(), panelEdit->text());
+    EXPECT_EQ(edit.shortcut(), panelEdit->shortcut());
+    ASSERT_EQ(edit.children().size(), panelEdit->children().size());
+    for (size_t i = 0; i < edit.children().size(); ++i) {
+        const kit::MenuItem &mine = *edit.children()[i];
+        const kit::MenuItem &theirs = *panelEdit->children()[i];
+        EXPECT_EQ(mine.name(), theirs.name());
+        EXPECT_EQ(mine.text(), theirs.text());
+        EXPECT_EQ(mine.shortcut(), theirs.shortcut());
+    }
+    EXPECT_TRUE(edit.child(QStringLiteral("EditClear"))->shortcut().isEmpty());
+}
+
+TEST(LogWindowPlace, ShowLogBringsBackTheParkedWindowWithTheSameRows)
+{
+    TestApp t;
+    t.launchWith(ThreeRows);
+    vellary::Log &log = t.log();
+    ASSERT_EQ(log.top(), -1000);
+    log.LogNotes->userType(QStringLiteral("half typed"));
+
+    t.pick(QStringLiteral("Show Log"));
+    EXPECT_EQ(log.top(), 70);
+    EXPECT_EQ(log.left(), 70);
+    EXPECT_TRUE(log.isShown());
+    EXPECT_EQ(log.MyLog->listCount(), 3);
+    EXPECT_EQ(log.MyLog->cell(1, 3), QStringLiteral("by hand"));
+    EXPECT_EQ(log.LogNotes->text(), QStringLiteral("half typed"));
+    EXPECT_EQ(log.Hours->text(), QStringLiteral("1"));
+    EXPECT_EQ(log.Minutes->text(), QStringLiteral("45"));
+    EXPECT_TRUE(log.LogMonDayYr->hasFocus());
+    EXPECT_EQ(t.platform.windows.size(), 2u);
+}
+
+TEST(LogWindowPlace, ShowLogWithoutProjectRefusesAndLeavesTheWindowParked)
+{
+    TestApp t;
+    t.app.Open(); // no preferences: no current project
+    t.platform.messages.clear();
+    t.pick(QStringLiteral("Show Log"));
+    EXPECT_EQ(t.platform.messages, QStringList{QStringLiteral("First, choose a project!")});
+    EXPECT_EQ(t.log().top(), -1000);
+}
+
+} // namespace
