@@ -1,1 +1,487 @@
+// Adding, choosing ("Use") and deleting projects in the control panel.
+
 #include "test_app.h"
+
+#include <QDir>
+#include <QFile>
+
+// Texts as text in failure messages.
+inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
+
+namespace {
+
+using headless::TestApp;
+using kit::Timer;
+
+const QString Report = QStringLiteral("Report");
+const QString Budget = QStringLiteral("Budget");
+const QString ProjectsFile = QStringLiteral("vellaryprojects.txt");
+
+constexpr char ReportLog[] = "75\n1/4/13  9:00 AM\t1/4/13  10:15 AM\t75\tdrafts\n";
+constexpr char BudgetLog[] = "30\n1/3/13  1:00 PM\t1/3/13  1:30 PM\t30\tsums\n";
+
+QStringList rowsOf(const kit::ListBox &list)
+{
+    QStringList names;
+    for (int i = 0; i < list.listCount(); ++i)
+        names.append(list.cell(i, 0));
+    return names;
+}
+
+// Two projects, "Report" current, each with one closed row.
+class Projects : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        t.givenPrefs("#Window1Position 150,150\n#TimeBetweenBreaks 45\n#HoldOffTime 5\n#MyMinutes 0\n"
+                     "#ShrinkWindow False\n#MyProject Report\n#UseBreak True\n");
+        t.givenProjects("Report\nBudget\n");
+        t.givenLog(Report, ReportLog);
+        t.givenLog(Budget, BudgetLog);
+        t.app.Open();
+        t.platform.messages.clear();
+    }
+
+    vellary::Window1 &w() { return t.w1(); }
+    QByteArray projectsFile() const { return t.platform.readFile(ProjectsFile); }
+    void add(const QString &name)
+    {
+        w().NewProjectName->userType(name);
+        w().AddProject->userClick();
+    }
+    void use(const QString &name)
+    {
+        w().ComboBox1->userType(name);
+        w().UseProject->userClick();
+    }
+    // Everything that Add must leave alone when it refuses or fails.
+    void expectProjectsUnchanged()
+    {
+        EXPECT_EQ(rowsOf(*w().ListBox1), (QStringList{Report, Budget}));
+        EXPECT_EQ(w().ComboBox1->rows(), (QStringList{Report, Budget}));
+        EXPECT_EQ(projectsFile(), QByteArray("Report\nBudget\n"));
+        EXPECT_EQ(t.logFile(Report), QByteArray(ReportLog));
+        EXPECT_EQ(t.logFile(Budget), QByteArray(BudgetLog));
+        EXPECT_EQ(t.m1().MyProject, Report);
+    }
+
+    TestApp t;
+};
+
+// ---------------------------------------------------------------- Add
+
+TEST_F(Projects, NewNameFieldMakesAddTheDefaultButtonWhileItHoldsText)
+{
+    EXPECT_TRUE(w().AddProject->enabled());
+    EXPECT_FALSE(w().AddProject->isDefault());
+    w().NewProjectName->userType(QStringLiteral("G"));
+    EXPECT_TRUE(w().AddProject->isDefault());
+    EXPECT_TRUE(w().AddProject->enabled());
+    w().NewProjectName->userType(QString());
+    EXPECT_FALSE(w().AddProject->isDefault());
+    EXPECT_FALSE(w().AddProject->enabled());
+}
+
+TEST_F(Projects, AddWithAnEmptyFieldDoesNothing)
+{
+    w().AddProject->userClick();
+    EXPECT_TRUE(t.platform.messages.isEmpty());
+    expectProjectsUnchanged();
+}
+
+TEST_F(Projects, AddOfAListedNameInOtherLetterCaseIsRefused)
+{
+    add(QStringLiteral("bUdGeT"));
+    EXPECT_EQ(t.platform.messages,
+              QStringList{QStringLiteral("That project name already exists.  Choose a unique name.")});
+    EXPECT_TRUE(w().NewProjectName->text().isEmpty());
+    EXPECT_FALSE(t.platform.fileExists(vellary::Module1::logFileName(QStringLiteral("bUdGeT"))));
+    expectProjectsUnchanged();
+}
+
+TEST_F(Projects, AddOfANewNameListsItAndMakesItsEmptyLog)
+{
+    // A log of that name left from before is replaced.
+    t.givenLog(QStringLiteral("Garden"), "99\nold\t\t99\t\n");
+    add(QStringLiteral("Garden"));
+
+    EXPECT_TRUE(t.platform.messages.isEmpty());
+    EXPECT_EQ(rowsOf(*w().ListBox1), (QStringList{Report, Budget, QStringLiteral("Garden")}));
+    EXPECT_EQ(w().ComboBox1->rows(), (QStringList{Report, Budget, QStringLiteral("Garden")}));
+    EXPECT_EQ(projectsFile(), QByteArray("Report\nBudget\nGarden\n"));
+    EXPECT_EQ(t.logFile(QStringLiteral("Garden")), QByteArray("0\n"));
+    EXPECT_EQ(w().ComboBox1->text(), QStringLiteral("Garden"));
+    EXPECT_EQ(w().ComboBox1->listIndex(), 2);
+    EXPECT_EQ(w().UseProject->caption(), QStringLiteral("Use"));
+    EXPECT_TRUE(w().NewProjectName->text().isEmpty());
+    EXPECT_EQ(w().Hours->text(), QStringLiteral("0"));
+    EXPECT_EQ(w().Minutes->text(), QStringLiteral("0"));
+    EXPECT_TRUE(w().UseProject->isDefault());
+    EXPECT_FALSE(w().AddProject->isDefault());
+
+    // The new project is not current: the log and its total stay.
+    EXPECT_EQ(t.m1().MyProject, Report);
+    EXPECT_EQ(t.log().title(), QStringLiteral("Report Vellary Log"));
+    EXPECT_EQ(t.log().MyLog->listCount(), 1);
+    EXPECT_EQ(t.log().Minutes->text(), QStringLiteral("15"));
+    EXPECT_EQ(t.prefs().MyMinutes, 75);
+
+    // Return now makes it current.
+    w().userPressReturn();
+    EXPECT_EQ(t.m1().MyProject, QStringLiteral("Garden"));
+    EXPECT_EQ(t.log().MyLog->listCount(), 0);
+    EXPECT_FALSE(w().UseProject->isDefault());
+}
+
+struct UnsafeName
+{
+    const char *what;
+    QString name;
+    QString message;
+};
+
+TEST_F(Projects, NamesThatCannotNameALogFileAreRefusedBeforeAnythingChanges)
+{
+    const QString slash = QStringLiteral("A project name cannot contain \"/\".");
+    const QString control =
+        QStringLiteral("A project name cannot contain tabs, line breaks or other control characters.");
+    const QString tooLong = QStringLiteral("That project name is too long.  Choose a shorter name.");
+    // "vellarylog-" and ".txt" leave 240 bytes of a 255-byte file name.
+    const std::vector<UnsafeName> cases{
+        {"slash", QStringLiteral("a/b"), slash},
+        {"parent folder", QStringLiteral("../vellaryprojects"), slash},
+        {"tab", QStringLiteral("a\tb"), control},
+        {"line break", QStringLiteral("a\nb"), control},
+        {"escape", QStringLiteral("a\x1b" "b"), control},
+        {"delete", QStringLiteral("a\x7f" "b"), control},
+        {"241 bytes", QString(241, QLatin1Char('x')), tooLong},
+        {"121 two-byte letters", QString(121, QChar(0xE9)), tooLong},
+    };
+    for (const UnsafeName &c : cases) {
+        SCOPED_TRACE(c.what);
+        t.platform.messages.clear();
+        // Set as a paste would leave it: typing turns tabs into blanks.
+        w().NewProjectName->setText(c.name);
+        w().AddProject->userClick();
+        EXPECT_EQ(t.platform.messages, QStringList{c.message});
+        expectProjectsUnchanged();
+        EXPECT_EQ(QDir(t.platform.folder()).entryList(QDir::Files).size(), 4);
+    }
+}
+
+TEST_F(Projects, LongestNameThatFitsAFileNameIsAdded)
+{
+    const QString longest(240, QLatin1Char('x'));
+    add(longest);
+    EXPECT_TRUE(t.platform.messages.isEmpty());
+    EXPECT_EQ(t.logFile(longest), QByteArray("0\n"));
+    EXPECT_EQ(projectsFile(), QByteArray("Report\nBudget\n") + longest.toLatin1() + "\n");
+}
+
+// Moves the data folder aside and puts a regular file in its place, so that
+// no file can be written there, even by root; undone on destruction.
+class FolderBlocked
+{
+public:
+    explicit FolderBlocked(const QString &folder) : folder_(folder), aside_(folder + QStringLiteral(".aside"))
+    {
+        ok_ = QDir().rename(folder_, aside_);
+        QFile blocker(folder_);
+        ok_ = ok_ && blocker.open(QIODevice::WriteOnly);
+    }
+    ~FolderBlocked()
+    {
+        QFile::remove(folder_);
+        QDir().rename(aside_, folder_);
+    }
+    FolderBlocked(const FolderBlocked &) = delete;
+    FolderBlocked &operator=(const FolderBlocked &) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    QString folder_, aside_;
+    bool ok_ = false;
+};
+
+TEST_F(Projects, AddWhoseLogCannotBeWrittenAddsNothing)
+{
+    {
+        FolderBlocked blocked(t.platform.folder());
+        ASSERT_TRUE(blocked.ok());
+        add(QStringLiteral("Garden"));
+    }
+    ASSERT_EQ(t.platform.messages.size(), 1);
+    EXPECT_TRUE(t.platform.messages[0].contains(QStringLiteral("vellarylog-Garden.txt")));
+    expectProjectsUnchanged();
+    EXPECT_FALSE(t.platform.fileExists(vellary::Module1::logFileName(QStringLiteral("Garden"))));
+    EXPECT_EQ(w().ComboBox1->text(), Report);
+    EXPECT_FALSE(w().UseProject->isDefault());
+
+    // Once the folder can be written again, the same name is added once.
+    t.platform.messages.clear();
+    w().AddProject->userClick();
+    EXPECT_TRUE(t.platform.messages.isEmpty());
+    EXPECT_EQ(rowsOf(*w().ListBox1), (QStringList{Report, Budget, QStringLiteral("Garden")}));
+    EXPECT_EQ(projectsFile(), QByteArray("Report\nBudget\nGarden\n"));
+}
+
+TEST_F(Projects, AddWhoseProjectListCannotBeWrittenAddsNothing)
+{
+    // A folder where the project list should be: the list cannot be replaced.
+    const QString path = t.platform.filePath(ProjectsFile);
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir().mkdir(path));
+    add(QStringLiteral("Garden"));
+    ASSERT_TRUE(QDir().rmdir(path));
+    t.givenProjects("Report\nBudget\n");
+
+    ASSERT_EQ(t.platform.messages.size(), 1);
+    EXPECT_TRUE(t.platform.messages[0].contains(ProjectsFile));
+    expectProjectsUnchanged();
+    EXPECT_FALSE(w().UseProject->isDefault());
+
+    t.platform.messages.clear();
+    w().AddProject->userClick();
+    EXPECT_TRUE(t.platform.messages.isEmpty());
+    EXPECT_EQ(rowsOf(*w().ListBox1), (QStringList{Report, Budget, QStringLiteral("Garden")}));
+}
+
+// ---------------------------------------------------------------- Use
+
+TEST_F(Projects, CaptionReadsUsingExactlyWhileTheComboShowsTheCurrentProject)
+{
+    EXPECT_EQ(w().ComboBox1->text(), Report);
+    EXPECT_EQ(w().UseProject->caption(), QStringLiteral("Using"));
+    const std::vector<std::pair<QString, const char *>> typed{
+        {Budget, "Use"}, {QStringLiteral("rEPORT"), "Using"}, {QStringLiteral("Repor"), "Use"}, {QString(), "Use"}};
+    for (const auto &[text, caption] : typed) {
+        w().ComboBox1->userType(text);
+        EXPECT_EQ(w().UseProject->caption(), QString::fromLatin1(caption)) << text.toStdString();
+    }
+    w().ComboBox1->userChoose(0);
+    EXPECT_EQ(w().UseProject->caption(), QStringLiteral("Using"));
+    EXPECT_TRUE(w().ComboBox2->hasFocus());
+}
+
+TEST_F(Projects, UseWhileTheCaptionReadsUsingDoesNothing)
+{
+    t.log().MyLog->setCell(0, 3, QStringLiteral("changed in memory"));
+    w().UseProject->userClick();
+    EXPECT_TRUE(t.platform.messages.isEmpty());
+    EXPECT_EQ(t.log().MyLog->cell(0, 3), QStringLiteral("changed in memory"));
+}
+
+TEST_F(Projects, UseOfAnUnlistedNameIsRefused)
+{
+    t.pick(QStringLiteral("    Start Clock"));
+    use(QStringLiteral("Garden"));
+    EXPECT_EQ(t.platform.messages, QStringList{QStringLiteral("That is not a valid project name!")});
+    EXPECT_TRUE(w().ComboBox1->text().isEmpty());
+    EXPECT_EQ(w().UseProject->caption(), QStringLiteral("Use"));
+    EXPECT_EQ(t.m1().MyProject, Report);
+    EXPECT_EQ(t.log().MyLog->listCount(), 2);
+    EXPECT_EQ(t.w1().Timer4->mode(), Timer::Repeating);
+    EXPECT_EQ(t.m1().StatusString2, QStringLiteral("Running"));
+}
+
+TEST_F(Projects, UseMakesTheProjectCurrentAndLoadsItsLog)
+{
+    add(QStringLiteral("Garden")); // makes Use the default button
+    use(Budget);
+    EXPECT_TRUE(t.platform.messages.isEmpty());
+    EXPECT_EQ(t.m1().MyProject, Budget);
+    EXPECT_EQ(w().UseProject->caption(), QStringLiteral("Using"));
+    EXPECT_FALSE(w().UseProject->isDefault());
+    EXPECT_EQ(w().title(), QStringLiteral("Budget Vellary"));
+    EXPECT_EQ(t.log().title(), QStringLiteral("Budget Vellary Log"));
+    ASSERT_EQ(t.log().MyLog->listCount(), 1);
+    EXPECT_EQ(t.log().MyLog->cell(0, 3), QStringLiteral("sums"));
+    EXPECT_EQ(t.prefs().MyMinutes, 30);
+    for (kit::TextField *f : {w().Minutes, t.log().Minutes})
+        EXPECT_EQ(f->text(), QStringLiteral("30"));
+    EXPECT_EQ(t.m1().StatusString2, QStringLiteral("Stopped"));
+}
+
+TEST_F(Projects, UseOfANameTypedInOtherLetterCaseKeepsTheTypedText)
+{
+    t.givenLog(QStringLiteral("BUDGET"), "10\n1/2/13  1:00 PM\t1/2/13  1:10 PM\t10\tupper\n");
+    use(QStringLiteral("BUDGET"));
+    EXPECT_TRUE(t.platform.messages.isEmpty());
+    EXPECT_EQ(t.m1().MyProject, QStringLiteral("BUDGET"));
+    EXPECT_EQ(t.log().title(), QStringLiteral("BUDGET Vellary Log"));
+    // The log file's name is formed from the typed text.
+    ASSERT_EQ(t.log().MyLog->listCount(), 1);
+    EXPECT_EQ(t.log().MyLog->cell(0, 3), QStringLiteral("upper"));
+    EXPECT_EQ(t.prefs().MyMinutes, 10);
+}
+
+TEST_F(Projects, SwitchingNeverClosesTheOtherProjectsClock)
+{
+    // Report's clock starts at 9:00; Budget's log ends in a row left open at 8:00.
+    t.givenLog(Budget, "30\n1/3/13  1:00 PM\t1/3/13  1:30 PM\t30\tsums\n1/5/13  8:00 AM\t\t\t\n");
+    t.pick(QStringLiteral("    Start Clock"));
+    const QByteArray reportRunning = t.logFile(Report);
+    ASSERT_TRUE(reportRunning.endsWith("1/5/13  9:00 AM\t\t\t\n"));
+
+    t.platform.advanceMinutes(10);
+    use(Budget);
+    EXPECT_EQ(t.logFile(Report), reportRunning);
+    EXPECT_EQ(t.m1().StatusString2, QStringLiteral("Running"));
+    EXPECT_EQ(w().Timer4->mode(), Timer::Repeating);
+    EXPECT_EQ(w().Alert->text(), QStringLiteral("Running"));
+    // The break reminder is armed afresh.
+    EXPECT_EQ(t.platform.virtualTimers().remaining(*w().Timer1), 45 * 60 * 1000);
+    t.platform.advanceSeconds(6);
+    EXPECT_EQ(t.prefs().MyMinutes, 30 + 70);
+
+    t.platform.advanceMinutes(10);
+    use(Report);
+    EXPECT_EQ(t.m1().StatusString2, QStringLiteral("Running"));
+    EXPECT_TRUE(t.logFile(Budget).endsWith("1/5/13  8:00 AM\t\t\t\n"));
+    t.platform.advanceSeconds(6);
+    EXPECT_EQ(t.prefs().MyMinutes, 75 + 20);
+    for (kit::TextField *f : {w().Hours, t.log().Hours})
+        EXPECT_EQ(f->text(), QStringLiteral("1"));
+    for (kit::TextField *f : {w().Minutes, t.log().Minutes})
+        EXPECT_EQ(f->text(), QStringLiteral("35"));
+}
+
+TEST_F(Projects, UseOfAStoppedProjectWhileAnotherClockRunsStopsOnlyTheDisplay)
+{
+    t.pick(QStringLiteral("    Start Clock"));
+    t.platform.advanceMinutes(15);
+    use(Budget);
+    EXPECT_EQ(t.m1().StatusString2, QStringLiteral("Stopped"));
+    EXPECT_EQ(w().Timer4->mode(), Timer::Off);
+    EXPECT_EQ(w().Timer1->mode(), Timer::Off);
+    EXPECT_TRUE(w().Alert->text().isEmpty());
+    EXPECT_TRUE(t.logFile(Report).endsWith("1/5/13  9:00 AM\t\t\t\n"));
+
+    t.platform.advanceMinutes(15);
+    use(Report);
+    t.platform.advanceSeconds(6);
+    EXPECT_EQ(t.prefs().MyMinutes, 75 + 30);
+    t.pick(QStringLiteral("    Stop Clock"));
+    EXPECT_TRUE(t.logFile(Report).endsWith("1/5/13  9:00 AM\t1/5/13  9:30 AM\t30\t\n"));
+}
+
+// ---------------------------------------------------------------- Delete
+
+TEST_F(Projects, DeleteAnsweredNoChangesNothing)
+{
+    w().ComboBox1->userChoose(1);
+    t.platform.answerNo();
+    w().DeleteSelectedProject->userClick();
+    EXPECT_EQ(t.platform.questions, QStringList{QStringLiteral("OK to delete Project Budget?")});
+    expectProjectsUnchanged();
+    EXPECT_EQ(w().title(), QStringLiteral("Report Vellary"));
+    EXPECT_EQ(w().ComboBox1->text(), Budget);
+}
+
+TEST_F(Projects, DeleteWithAnEmptyComboTextAsksNothing)
+{
+    w().ComboBox1->userType(QString());
+    w().DeleteSelectedProject->userClick();
+    EXPECT_TRUE(t.platform.questions.isEmpty());
+    expectProjectsUnchanged();
+}
+
+TEST_F(Projects, DeleteOfAnotherProjectLeavesNoCurrentProject)
+{
+    t.pick(QStringLiteral("Show Log"));
+    ASSERT_EQ(t.log().top(), 70);
+    w().ComboBox1->userChoose(1);
+    t.platform.answerYes();
+    w().DeleteSelectedProject->userClick();
+
+    EXPECT_EQ(w().title(), QStringLiteral("Vellary"));
+    EXPECT_FALSE(t.platform.fileExists(vellary::Module1::logFileName(Budget)));
+    EXPECT_EQ(t.logFile(Report), QByteArray(ReportLog));
+    EXPECT_EQ(rowsOf(*w().ListBox1), QStringList{Report});
+    EXPECT_EQ(w().ComboBox1->rows(), QStringList{Report});
+    EXPECT_EQ(projectsFile(), QByteArray("Report\n"));
+    EXPECT_TRUE(t.m1().MyProject.isEmpty());
+    EXPECT_EQ(w().UseProject->caption(), QStringLiteral("Use"));
+    EXPECT_EQ(t.log().top(), -1000);
+    EXPECT_EQ(w().Hours->text(), QStringLiteral("0"));
+    EXPECT_EQ(w().Minutes->text(), QStringLiteral("0"));
+    EXPECT_EQ(w().ComboBox1->text(), Report);
+    EXPECT_TRUE(w().isShown());
+    // The log list is not touched.
+    EXPECT_EQ(t.log().MyLog->listCount(), 1);
+
+    // With no current project Show Log refuses, and Use makes one current.
+    t.pick(QStringLiteral("Show Log"));
+    EXPECT_EQ(t.platform.messages, QStringList{QStringLiteral("First, choose a project!")});
+    w().UseProject->userClick();
+    EXPECT_EQ(t.m1().MyProject, Report);
+}
+
+TEST_F(Projects, DeleteOfTheLastProjectEmptiesTheListsAndAsksForANewName)
+{
+    for (const QString &name : {Budget, Report}) {
+        w().ComboBox1->userType(name);
+        t.platform.answerYes();
+        w().DeleteSelectedProject->userClick();
+    }
+    EXPECT_EQ(w().ListBox1->listCount(), 0);
+    EXPECT_EQ(w().ComboBox1->rowCount(), 0);
+    EXPECT_EQ(projectsFile(), QByteArray());
+    EXPECT_TRUE(t.platform.fileExists(ProjectsFile));
+    EXPECT_FALSE(t.platform.fileExists(vellary::Module1::logFileName(Report)));
+    EXPECT_FALSE(t.platform.fileExists(vellary::Module1::logFileName(Budget)));
+    EXPECT_TRUE(w().NewProjectName->hasFocus());
+    EXPECT_TRUE(t.m1().MyProject.isEmpty());
+}
+
+TEST_F(Projects, DeleteOfAnUnlistedTypedNameDeletesItsLogFile)
+{
+    t.givenLog(QStringLiteral("Old"), "5\n1/1/13  1:00 PM\t1/1/13  1:05 PM\t5\t\n");
+    w().ComboBox1->userType(QStringLiteral("Old"));
+    t.platform.answerYes();
+    w().DeleteSelectedProject->userClick();
+    EXPECT_EQ(t.platform.questions, QStringList{QStringLiteral("OK to delete Project Old?")});
+    EXPECT_FALSE(t.platform.fileExists(vellary::Module1::logFileName(QStringLiteral("Old"))));
+    EXPECT_EQ(rowsOf(*w().ListBox1), (QStringList{Report, Budget}));
+    EXPECT_EQ(projectsFile(), QByteArray("Report\nBudget\n"));
+    EXPECT_EQ(t.logFile(Report), QByteArray(ReportLog));
+    EXPECT_TRUE(t.m1().MyProject.isEmpty());
+    EXPECT_EQ(w().ComboBox1->text(), Report);
+}
+
+TEST_F(Projects, DeleteOfAnUnsafeTypedNameTouchesNoOtherFile)
+{
+    w().ComboBox1->userType(QStringLiteral("x/../../vellaryprojects"));
+    t.platform.answerYes();
+    w().DeleteSelectedProject->userClick();
+    EXPECT_EQ(projectsFile(), QByteArray("Report\nBudget\n"));
+    EXPECT_EQ(t.logFile(Report), QByteArray(ReportLog));
+    EXPECT_EQ(t.logFile(Budget), QByteArray(BudgetLog));
+}
+
+TEST_F(Projects, DeleteWhileTheClockRunsKeepsItRunning)
+{
+    t.pick(QStringLiteral("    Start Clock"));
+    t.platform.advanceMinutes(10);
+    w().ComboBox1->userType(Report);
+    t.platform.answerYes();
+    w().DeleteSelectedProject->userClick();
+
+    EXPECT_EQ(t.m1().StatusString2, QStringLiteral("Running"));
+    EXPECT_EQ(w().Timer4->mode(), Timer::Repeating);
+    EXPECT_EQ(w().Alert->text(), QStringLiteral("Running"));
+    EXPECT_EQ(t.log().MyLog->listCount(), 2);
+    EXPECT_EQ(w().Minutes->text(), QStringLiteral("0"));
+    t.platform.advanceSeconds(6);
+    EXPECT_EQ(w().Hours->text(), QStringLiteral("1"));
+    EXPECT_EQ(w().Minutes->text(), QStringLiteral("25"));
+
+    // Stopping writes no log file: there is no current project.
+    t.pick(QStringLiteral("    Stop Clock"));
+    EXPECT_EQ(t.m1().StatusString2, QStringLiteral("Stopped"));
+    EXPECT_FALSE(t.platform.fileExists(vellary::Module1::logFileName(Report)));
+    EXPECT_FALSE(t.platform.fileExists(vellary::Module1::logFileName(QString())));
+}
+
+} // namespace
