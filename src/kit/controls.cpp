@@ -103,8 +103,14 @@ QString TextField::acceptedInput(const QString &text, bool digitsOnly, int maxLe
             continue;
         out.append(c);
     }
-    if (maxLength > 0 && out.size() > maxLength)
-        out.truncate(maxLength);
+    // The limit counts characters: one outside the basic plane is never cut
+    // in half.
+    if (maxLength > 0) {
+        qsizetype units = 0;
+        for (int chars = 0; units < out.size() && chars < maxLength; ++chars)
+            units += (out.at(units).isHighSurrogate() && units + 1 < out.size()) ? 2 : 1;
+        out.truncate(units);
+    }
     return out;
 }
 

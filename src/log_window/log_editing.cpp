@@ -46,9 +46,14 @@ bool Log::MyLog_KeyDown(const QString &) { return false; }
 
 void Log::MyLog_CellTextChange(int row, int column)
 {
+    // At most 57 characters: a character outside the basic plane counts as
+    // one and is never cut in half.
     const QString text = MyLog->cell(row, column);
-    if (text.size() > NoteLength)
-        MyLog->setCell(row, column, text.left(NoteLength));
+    qsizetype units = 0;
+    for (int chars = 0; units < text.size() && chars < NoteLength; ++chars)
+        units += (text.at(units).isHighSurrogate() && units + 1 < text.size()) ? 2 : 1;
+    if (units < text.size())
+        MyLog->setCell(row, column, text.left(units));
     app_.module1().AddMinutes();
     MyLog->control().refresh();
     app_.module1().saveLog();
