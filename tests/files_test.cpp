@@ -1,2 +1,625 @@
+// The project list "vellaryprojects.txt" and the logs "vellarylog-<project>.txt":
+// their reading, their writing byte for byte, the totals, the names that can
+// never become a file, and saves that fail.
+
 #include "test_app.h"
-TEST(files_test, Placeholder) { headless::TestApp t; t.app.Open(); }
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <ostream>
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using headless::TestApp;
+
+// One row of the log list as the user sees it, with its manual mark.
+struct LogRow
+{
+    QString start, stop, minutes, notes;
+    bool manual = false;
+    bool operator==(const LogRow &) const = default;
+};
+
+std::ostream &operator<<(std::ostream &os, const LogRow &r)
+{
+    return os << (r.manual ? "manual " : "") << "[" << r.start.toStdString() << " | " << r.stop.toStdString() << " | "
+              << r.minutes.toStdString() << " | " << r.notes.toStdString() << "]";
+}
+
+const LogRow Closed{"1/5/13  9:05 AM", "1/5/13  10:20 AM", "75", "Report draft"};
+const QByteArray ClosedLine = "1/5/13  9:05 AM\t1/5/13  10:20 AM\t75\tReport draft";
+
+// An application launched on an empty folder, with "Report" then made the
+// current project.
+struct LogFile : ::testing::Test
+{
+    void SetUp() override
+    {
+        t.app.Open();
+        t.platform.messages.clear();
+        t.m1().MyProject = QStringLiteral("Report");
+    }
+
+    std::vector<LogRow> rows()
+    {
+        std::vector<LogRow> out;
+        for (const kit::ListBox::Row &r : t.log().MyLog->allRows())
+            out.push_back({r.cells[0], r.cells[1], r.cells[2], r.cells[3], r.tag == QLatin1String("1")});
+        return out;
+    }
+    void setRows(const std::vector<LogRow> &rows)
+    {
+        kit::ListBox &list = *t.log().MyLog;
+        list.deleteAllRows();
+        for (const LogRow &r : rows)
+            list.appendRow({{r.start, r.stop, r.minutes, r.notes}, r.manual ? QStringLiteral("1") : QString()});
+    }
+    void load(const QByteArray &file)
+    {
+        t.givenLog(QStringLiteral("Report"), file);
+        t.m1().getLog();
+    }
+    QByteArray file() const { return t.logFile(QStringLiteral("Report")); }
+
+    TestApp t;
+};
+
+TEST_F(LogFile, ReadsRowsAfterTheFirstLineUpToAnEmptyLine)
+{
+    struct Case
+    {
+        const char *why;
+        QByteArray file;
+        std::vector<LogRow> rows;
+    };
+    const QString note60 = QString(60, QLatin1Char('n'));
+    const std::vector<Case> cases{
+        {"a new project's log", "0\n", {}},
+        {"an empty file", "", {}},
+        {"one closed row", "75\n" + ClosedLine + "\n", {Closed}},
+        {"the first line is skipped even when empty", "\n" + ClosedLine + "\n", {Closed}},
+        {"the first line is skipped even when it looks like a row", ClosedLine + "\n" + ClosedLine + "\n", {Closed}},
+        {"an open row", "0\n1/5/13  9:05 AM\t\t\t\n", {{"1/5/13  9:05 AM", "", "", ""}}},
+        {"a line without a tab is the start alone", "0\nhello\n", {{"hello", "", "", ""}}},
+        {"fewer than three tabs leave the rest empty", "0\na\tb\n", {{"a", "b", "", ""}}},
+        {"a tab inside the note ends it", "0\na\tb\t5\tnote\tmore\n", {{"a", "b", "5", "note"}}},
+        {"a # alone is a manual row with no start", "0\n#\n", {{"", "", "", "", true}}},
+        {"a manual row", "0\n#5/7/13\t\t30\tby hand\n", {{"5/7/13", "", "30", "by hand", true}}},
+        {"only a leading # marks a row", "0\n #x\t\t\t\nx#\t\t\t\n", {{" #x", "", "", ""}, {"x#", "", "", ""}}},
+        {"only the first # is the mark", "0\n##x\t\t\t\n", {{"#x", "", "", "", true}}},
+        {"an empty line ends the rows", "0\nr1\t\t\t\nr2\t\t\t\n\nr3\t\t\t\n", {{"r1", "", "", ""}, {"r2", "", "", ""}}},
+        {"Windows line ends", "75\r\n" + ClosedLine + "\r\n#5/7/13\t\t30\tby hand\r\n",
+         {Closed, {"5/7/13", "", "30", "by hand", true}}},
+        {"no line break after the last row", "75\n" + ClosedLine, {Closed}},
+        {"a note in UTF-8", "0\na\t\t\tCaf\xc3\xa9 \xe2\x98\x95 na\xc3\xafve\n",
+         {{"a", "", "", QStringLiteral("Caf\u00e9 \u2615 na\u00efve")}}},
+        {"a longer note than the writer writes is loaded whole", "0\na\t\t\t" + note60.toUtf8() + "\n",
+         {{"a", "", "", note60}}},
+    };
+    for (const Case &c : cases) {
+        setRows({{"stale", "", "", ""}});
+        load(c.file);
+        EXPECT_EQ(rows(), c.rows) << c.why;
+    }
+    EXPECT_TRUE(t.platform.messages.isEmpty());
+}
+
+TEST_F(LogFile, LoadingEmptiesTheEntryRowButAMissingFileLeavesIt)
+{
+    vellary::Log &log = t.log();
+    auto typeEntry = [&] {
+        log.LogMonDayYr->setText(QStringLiteral("5/7/13"));
+        log.LogHours->setText(QStringLiteral("1"));
+        log.LogMinutes->setText(QStringLiteral("30"));
+        log.LogNotes->setText(QStringLiteral("by hand"));
+    };
+    auto entry = [&] {
+        return QStringList{log.LogMonDayYr->text(), log.LogHours->text(), log.LogMinutes->text(), log.LogNotes->text()};
+    };
+
+    typeEntry();
+    load("0\n" + ClosedLine + "\n");
+    EXPECT_EQ(entry(), QStringList({"", "", "", ""}));
+
+    typeEntry();
+    t.m1().MyProject = QStringLiteral("No log yet");
+    t.m1().getLog();
+    EXPECT_TRUE(rows().empty());
+    EXPECT_EQ(entry(), QStringList({"5/7/13", "1", "30", "by hand"}));
+    EXPECT_FALSE(t.platform.fileExists(vellary::Module1::logFileName(QStringLiteral("No log yet"))));
+}
+
+TEST_F(LogFile, TwentyFourRowsOrMoreScrollToTheEnd)
+{
+    struct Case
+    {
+        int rows;
+        int titleLeft;
+        int scroll;
+    };
+    for (const Case &c : std::vector<Case>{{0, 287, 0}, {1, 287, 0}, {23, 287, 0}, {24, 280, 24}, {100, 280, 100}}) {
+        QByteArray text = "0\n";
+        for (int i = 0; i < c.rows; ++i)
+            text += ClosedLine + "\n";
+        load(text);
+        ASSERT_EQ(t.log().MyLog->listCount(), c.rows);
+        EXPECT_EQ(t.log().StaticText7->left(), c.titleLeft) << c.rows << " rows";
+        EXPECT_EQ(t.log().MyLog->scrollPosition(), c.scroll) << c.rows << " rows";
+    }
+}
+
+TEST_F(LogFile, WritesTheTotalThenOneLinePerRow)
+{
+    setRows({Closed, {"1/6/13  8:00 AM", "", "", ""}, {"5/7/13", "", "30", "by hand", true}});
+    t.prefs().MyMinutes = 105;
+    t.m1().saveLog();
+    EXPECT_EQ(file(), "105\n" + ClosedLine + "\n1/6/13  8:00 AM\t\t\t\n#5/7/13\t\t30\tby hand\n");
+    EXPECT_TRUE(t.platform.messages.isEmpty());
+}
+
+TEST_F(LogFile, WritesTheTotalAsTheCallerLeftIt)
+{
+    // The writer computes no total: an empty list writes the total alone.
+    for (const std::int32_t total : {0, 42, -5}) {
+        setRows({});
+        t.prefs().MyMinutes = total;
+        t.m1().saveLog();
+        EXPECT_EQ(file(), QByteArray::number(total) + "\n");
+    }
+}
+
+TEST_F(LogFile, WritesTheFirst57CharactersOfANoteAndKeepsItWhole)
+{
+    struct Case
+    {
+        QString note;
+        QString written;
+    };
+    const QString emoji = QStringLiteral("\U0001F600");
+    const std::vector<Case> cases{
+        {QString(60, QLatin1Char('n')), QString(57, QLatin1Char('n'))},
+        {QString(57, QLatin1Char('n')), QString(57, QLatin1Char('n'))},
+        {QString(60, QChar(0xe9)), QString(57, QChar(0xe9))}, // characters, not bytes
+        {emoji.repeated(60), emoji.repeated(57)},             // never half a character
+        {QStringLiteral("a") + emoji.repeated(59), QStringLiteral("a") + emoji.repeated(56)},
+    };
+    for (const Case &c : cases) {
+        setRows({{"a", "", "", c.note}});
+        t.prefs().MyMinutes = 0;
+        t.m1().saveLog();
+        EXPECT_EQ(QString::fromUtf8(file()), QStringLiteral("0\na\t\t\t") + c.written + QLatin1Char('\n'));
+        EXPECT_EQ(rows().front().notes, c.note) << "the list keeps the whole note";
+    }
+}
+
+TEST_F(LogFile, ATabOrLineBreakInACellIsWrittenAsABlank)
+{
+    // A field can never shift or split: the file reads back as four fields.
+    setRows({{"1/5/13\t9:05 AM", "1/5/13\n10:20 AM", "7\r5", "two\tfields\r\nand lines"}});
+    t.m1().saveLog();
+    EXPECT_EQ(file(), "0\n1/5/13 9:05 AM\t1/5/13 10:20 AM\t7 5\ttwo fields  and lines\n");
+    EXPECT_EQ(rows().front().start, QStringLiteral("1/5/13\t9:05 AM")) << "the list itself is not changed";
+    t.m1().getLog();
+    EXPECT_EQ(rows(), (std::vector<LogRow>{{"1/5/13 9:05 AM", "1/5/13 10:20 AM", "7 5", "two fields  and lines"}}));
+}
+
+TEST_F(LogFile, WhatIsWrittenReadsBackTheSame)
+{
+    const std::vector<LogRow> written{Closed,
+                                      {"5/7/13", "", "30", "by hand", true},
+                                      {"", "", "", "", true},
+                                      {"1/6/13  8:00 AM", "1/6/13  8:00 AM", "< 1", ""},
+                                      {"1/7/13  8:00 AM", "", "", QStringLiteral("Caf\u00e9 \U0001F600")}};
+    setRows(written);
+    t.m1().saveLog();
+    setRows({});
+    t.m1().getLog();
+    EXPECT_EQ(rows(), written);
+}
+
+TEST_F(LogFile, NoCurrentProjectWritesNothing)
+{
+    t.platform.writeFile(vellary::Module1::logFileName(QString()), "0\nstale\t\t\t\n");
+    t.m1().MyProject.clear();
+    setRows({Closed});
+    t.m1().saveLog();
+    EXPECT_EQ(QDir(t.platform.folder()).entryList({QStringLiteral("vellarylog-*")}, QDir::Files), QStringList());
+    EXPECT_TRUE(t.platform.messages.isEmpty());
+}
+
+TEST_F(LogFile, ANewProjectStartsWithTheTotalZeroAlone)
+{
+    vellary::Module1 &m = t.m1();
+    m.ThisProject = QStringLiteral("Alpha");
+    t.givenLog(QStringLiteral("Alpha"), "90\nleft from before\t\t\t\n");
+    EXPECT_TRUE(m.makeNewLog());
+    EXPECT_EQ(t.logFile(QStringLiteral("Alpha")), "0\n");
+
+    m.ThisProject.clear();
+    const QStringList before = QDir(t.platform.folder()).entryList(QDir::Files);
+    EXPECT_TRUE(m.makeNewLog());
+    EXPECT_EQ(QDir(t.platform.folder()).entryList(QDir::Files), before);
+    EXPECT_TRUE(t.platform.messages.isEmpty());
+}
+
+TEST_F(LogFile, AddMinutesTotalsTheWholeMinutesOfEveryRow)
+{
+    struct Case
+    {
+        std::vector<const char *> cells;
+        std::int32_t total;
+        const char *minutes;
+        const char *hours;
+    };
+    const std::vector<Case> cases{
+        {{}, 0, "0", "0"},
+        {{"75", "< 1", "", "2.9", "abc"}, 77, "17", "1"},
+        {{"2.9", "2.9"}, 4, "4", "0"}, // each cell drops its fraction before it is added
+        {{"125"}, 125, "5", "2"},
+        {{"-5"}, -5, "-5", "0"},
+        {{"-70"}, -70, "-10", "-1"},
+        {{"60", "-61"}, -1, "-1", "0"},
+        {{"<1", "< 1 ", " 30"}, 30, "30", "0"},
+        {{"2147483647", "2147483647"}, 2147483647, "7", "35791394"}, // saturates, never wraps
+        {{"-2147483648", "-1"}, -2147483647 - 1, "-8", "-35791394"},
+    };
+    for (const Case &c : cases) {
+        std::vector<LogRow> list;
+        for (const char *cell : c.cells)
+            list.push_back({"1/5/13  9:05 AM", "1/5/13  9:05 AM", cell, ""});
+        setRows(list);
+        t.m1().AddMinutes();
+        const std::string cells = ::testing::PrintToString(c.cells);
+        EXPECT_EQ(t.prefs().MyMinutes, c.total) << cells;
+        EXPECT_EQ(t.log().Minutes->text(), QString::fromLatin1(c.minutes)) << cells;
+        EXPECT_EQ(t.w1().Minutes->text(), QString::fromLatin1(c.minutes)) << cells;
+        EXPECT_EQ(t.log().Hours->text(), QString::fromLatin1(c.hours)) << cells;
+        EXPECT_EQ(t.w1().Hours->text(), QString::fromLatin1(c.hours)) << cells;
+    }
+    EXPECT_FALSE(t.platform.fileExists(vellary::Module1::logFileName(QStringLiteral("Report"))))
+        << "re-totalling writes nothing";
+}
+
+TEST(ProjectNames, OnlyNamesThatCanNameALogFile)
+{
+    struct Case
+    {
+        QString name;
+        bool ok;
+    };
+    const std::vector<Case> cases{
+        {QStringLiteral("Report"), true},
+        {QStringLiteral("Big Client: 2013 (draft) \\ v2"), true},
+        {QStringLiteral(".."), true}, // "vellarylog-...txt" stays in the folder
+        {QStringLiteral("Caf\u00e9 \u2615"), true},
+        {QString(), true},
+        {QStringLiteral("a/b"), false},
+        {QStringLiteral("../vellary"), false},
+        {QStringLiteral("a\tb"), false},
+        {QStringLiteral("a\nb"), false},
+        {QStringLiteral("a\rb"), false},
+        {QStringLiteral("a") + QChar(0) + QStringLiteral("b"), false},
+        {QStringLiteral("a\x7f"), false},
+        {QString(240, QLatin1Char('x')), true}, // 11 + 240 + 4 = 255 bytes
+        {QString(241, QLatin1Char('x')), false},
+        {QString(120, QChar(0xe9)), true}, // two bytes each: 240
+        {QString(121, QChar(0xe9)), false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(vellary::Module1::projectNameProblem(c.name).isEmpty(), c.ok)
+            << "\"" << c.name.left(20).toStdString() << "\" of " << c.name.size() << " characters";
+}
+
+TEST_F(LogFile, ANameThatCannotBeAFileIsNeverReadNorWritten)
+{
+    // A folder "vellarylog-x" holds "y.txt": the project "x/y" would reach it.
+    ASSERT_TRUE(QDir(t.platform.folder()).mkdir(QStringLiteral("vellarylog-x")));
+    t.platform.writeFile(QStringLiteral("vellarylog-x/y.txt"), "0\n" + ClosedLine + "\n");
+    t.platform.writeFile(QStringLiteral("vellarylog-a\tb.txt"), "0\n" + ClosedLine + "\n");
+    for (const QString &name : {QStringLiteral("x/y"), QStringLiteral("a\tb"), QString(241, QLatin1Char('x'))}) {
+        const QStringList before = QDir(t.platform.folder()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+        t.m1().MyProject = name;
+        setRows({{"stale", "", "", ""}});
+        t.m1().getLog();
+        EXPECT_TRUE(rows().empty()) << name.left(20).toStdString();
+        setRows({Closed});
+        t.m1().saveLog();
+        t.pick(QStringLiteral("    Start Clock"));
+        t.pick(QStringLiteral("    Stop Clock"));
+        EXPECT_EQ(QDir(t.platform.folder()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), before);
+    }
+    EXPECT_EQ(t.platform.readFile(QStringLiteral("vellarylog-x/y.txt")), "0\n" + ClosedLine + "\n");
+    EXPECT_EQ(t.platform.readFile(QStringLiteral("vellarylog-a\tb.txt")), "0\n" + ClosedLine + "\n");
+    EXPECT_TRUE(t.platform.messages.isEmpty()) << t.platform.messages.join(" | ").toStdString();
+
+    // Nor is a log made for such a name: the user is told why.
+    t.m1().ThisProject = QStringLiteral("x/z");
+    EXPECT_FALSE(t.m1().makeNewLog());
+    EXPECT_EQ(t.platform.messages, QStringList{QStringLiteral("A project name cannot contain \"/\".")});
+    EXPECT_FALSE(QFile::exists(t.platform.filePath(QStringLiteral("vellarylog-x/z.txt"))));
+}
+
+TEST_F(LogFile, ALogThatCannotBeReadIsNeverSavedOver)
+{
+    // A folder where the log should be: it exists and cannot be read.
+    const QString name = vellary::Module1::logFileName(QStringLiteral("Report"));
+    ASSERT_TRUE(QDir(t.platform.folder()).mkdir(name));
+    ASSERT_TRUE(QFile(t.platform.filePath(name + QStringLiteral("/keep"))).open(QIODevice::WriteOnly));
+    t.m1().getLog();
+    EXPECT_TRUE(rows().empty());
+    ASSERT_EQ(t.platform.messages.size(), 1);
+    EXPECT_TRUE(t.platform.messages.first().startsWith(QStringLiteral("Vellary could not read \"vellarylog-Report.txt\": ")))
+        << t.platform.messages.first().toStdString();
+
+    t.pick(QStringLiteral("    Start Clock"));
+    ASSERT_EQ(t.platform.messages.size(), 2);
+    EXPECT_EQ(t.platform.messages.last(), QStringLiteral("Vellary did not save \"vellarylog-Report.txt\": the file "
+                                                         "could not be read, and saving would replace it."));
+    EXPECT_TRUE(QFile::exists(t.platform.filePath(name + QStringLiteral("/keep"))));
+    EXPECT_EQ(t.log().MyLog->listCount(), 1) << "the running clock stays in the list";
+
+    // Once it can be read it loads and saves as any other.
+    ASSERT_TRUE(QDir(t.platform.filePath(name)).removeRecursively());
+    load("0\n" + ClosedLine + "\n");
+    EXPECT_EQ(rows(), std::vector<LogRow>{Closed});
+    t.prefs().MyMinutes = 75;
+    t.m1().saveLog();
+    EXPECT_EQ(file(), "75\n" + ClosedLine + "\n");
+    EXPECT_EQ(t.platform.messages.size(), 2);
+}
+
+TEST(ProjectListFile, ReadsOneNamePerLineUpToAnEmptyLine)
+{
+    struct Case
+    {
+        const char *why;
+        QByteArray file;
+        QStringList names;
+    };
+    const std::vector<Case> cases{
+        {"two projects", "Report\nAlpha\n", {"Report", "Alpha"}},
+        {"no line break after the last", "Report\nAlpha", {"Report", "Alpha"}},
+        {"Windows line ends", "Report\r\nAlpha\r\n", {"Report", "Alpha"}},
+        {"an empty first line: no projects", "\nReport\n", {}},
+        {"an empty line ends the list", "Report\n\nAlpha\n", {"Report"}},
+        {"names with blanks and UTF-8", "Big Client\nCaf\xc3\xa9 \xe2\x98\x95\n",
+         {"Big Client", QStringLiteral("Caf\u00e9 \u2615")}},
+        {"an empty file", "", {}},
+    };
+    for (const Case &c : cases) {
+        TestApp t;
+        t.givenProjects(c.file);
+        t.app.Open();
+        QStringList list, combo = t.w1().ComboBox1->rows();
+        for (int i = 0; i < t.w1().ListBox1->listCount(); ++i)
+            list.append(t.w1().ListBox1->cell(i, 0));
+        EXPECT_EQ(list, c.names) << c.why;
+        EXPECT_EQ(combo, c.names) << c.why;
+        EXPECT_EQ(t.w1().ComboBox1->text(), QString()) << c.why << ": the combo box's own text is not set";
+        EXPECT_EQ(t.w1().UseProject->caption(), QStringLiteral("Use")) << c.why;
+    }
+}
+
+TEST(ProjectListFile, AMissingListIsCreatedEmpty)
+{
+    TestApp t;
+    t.app.Open();
+    EXPECT_TRUE(t.platform.fileExists(QStringLiteral("vellaryprojects.txt")));
+    EXPECT_EQ(t.platform.readFile(QStringLiteral("vellaryprojects.txt")), QByteArray());
+    EXPECT_EQ(t.w1().ListBox1->listCount(), 0);
+}
+
+TEST(ProjectListFile, WritesTheHiddenListNotTheComboBox)
+{
+    TestApp t;
+    t.givenProjects("Report\nAlpha\nBeta\n");
+    t.app.Open();
+    kit::ListBox &list = *t.w1().ListBox1;
+    list.removeRow(1);
+    list.addRow(QStringLiteral("Caf\u00e9 Client"));
+    t.w1().ComboBox1->addRow(QStringLiteral("only in the combo box"));
+    EXPECT_TRUE(t.m1().saveProjects());
+    EXPECT_EQ(t.platform.readFile(QStringLiteral("vellaryprojects.txt")), "Report\nBeta\nCaf\xc3\xa9 Client\n");
+
+    list.deleteAllRows();
+    EXPECT_TRUE(t.m1().saveProjects());
+    EXPECT_EQ(t.platform.readFile(QStringLiteral("vellaryprojects.txt")), QByteArray());
+}
+
+// A filesystem of 64 KiB mounted over a fresh folder, that can be made
+// read-only or full. Mounting needs root; the mount is private to this test
+// program where the system allows it, and is undone at the end.
+class TinyFilesystem
+{
+public:
+    TinyFilesystem()
+    {
+        if (geteuid() != 0) {
+            skip_ = "mounting a small filesystem needs root";
+            return;
+        }
+        // A mount namespace of our own, so that nothing is left mounted if
+        // the program dies; without one, the mount is undone below.
+        if (unshare(CLONE_NEWNS) == 0)
+            mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr);
+        if (!dir_.isValid() || mount("tmpfs", path(), "tmpfs", 0, "size=64k") != 0) {
+            skip_ = std::string("cannot mount a tmpfs: ") + std::strerror(errno);
+            return;
+        }
+        mounted_ = true;
+    }
+    ~TinyFilesystem()
+    {
+        if (mounted_)
+            umount2(path(), MNT_DETACH);
+    }
+    TinyFilesystem(const TinyFilesystem &) = delete;
+    TinyFilesystem &operator=(const TinyFilesystem &) = delete;
+
+    const std::string &skipReason() const { return skip_; }
+    QString folder() const { return dir_.path(); }
+
+    bool makeReadOnly() { return mount("tmpfs", path(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k") == 0; }
+    bool makeWritable() { return mount("tmpfs", path(), "tmpfs", MS_REMOUNT, "size=64k") == 0; }
+    // Fills the filesystem up to `spare` bytes.
+    bool fill(qint64 spare)
+    {
+        QFile filler(QDir(folder()).filePath(QStringLiteral("filler")));
+        if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return false;
+        const QByteArray page(4096, 'f');
+        while (filler.write(page) == page.size()) {
+        }
+        filler.close();
+        if (spare > 0)
+            filler.resize(filler.size() - spare);
+        return true;
+    }
+    void unfill() { QFile::remove(QDir(folder()).filePath(QStringLiteral("filler"))); }
+
+private:
+    const char *path() const { return pathBytes_.constData(); }
+    QTemporaryDir dir_;
+    QByteArray pathBytes_ = dir_.path().toLocal8Bit();
+    std::string skip_;
+    bool mounted_ = false;
+};
+
+// The three files as the program writes them, on a tiny filesystem, and an
+// application launched on them.
+struct FailedSave : ::testing::Test
+{
+    void SetUp() override
+    {
+        if (!fs.skipReason().empty())
+            GTEST_SKIP() << fs.skipReason();
+        t.platform.setFolder(fs.folder());
+        t.givenPrefs(Prefs);
+        t.givenProjects(Projects);
+        t.givenLog(QStringLiteral("Report"), Log);
+        t.app.Open();
+        ASSERT_TRUE(t.platform.messages.isEmpty()) << t.platform.messages.join(" | ").toStdString();
+    }
+
+    QStringList files() const { return QDir(fs.folder()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+
+    // The saves that can fail, each with the file it writes and what it
+    // changed in memory before the save.
+    struct Save
+    {
+        const char *what;
+        QString file;
+        QByteArray old; // empty: no file before
+        std::function<void(TestApp &)> run;
+        std::function<void(TestApp &)> memoryKept;
+    };
+    static std::vector<Save> saves();
+
+    void expectFailed(const Save &s, const char *filesystem, const QString &reasonPart)
+    {
+        SCOPED_TRACE(std::string(s.what) + " on a " + filesystem + " filesystem");
+        const QStringList before = files();
+        t.platform.messages.clear();
+        s.run(t);
+        ASSERT_EQ(t.platform.messages.size(), 1) << t.platform.messages.join(" | ").toStdString();
+        const QString message = t.platform.messages.first();
+        const QString prefix = QStringLiteral("Vellary could not save \"%1\": ").arg(s.file);
+        const QString suffix = QStringLiteral(". The file keeps its previous content.");
+        EXPECT_TRUE(message.startsWith(prefix) && message.endsWith(suffix)) << message.toStdString();
+        const QString reason = message.mid(prefix.size(), message.size() - prefix.size() - suffix.size());
+        EXPECT_TRUE(reason.contains(reasonPart)) << "reason: " << reason.toStdString();
+        EXPECT_EQ(t.platform.readFile(s.file), s.old);
+        EXPECT_EQ(t.platform.fileExists(s.file), !s.old.isEmpty());
+        EXPECT_EQ(files(), before) << "no file is left aside";
+        s.memoryKept(t);
+    }
+
+    static constexpr const char *Prefs = "#Window1Position 150,150\n#TimeBetweenBreaks 45\n#HoldOffTime 5\n"
+                                         "#MyMinutes 75\n#ShrinkWindow False\n#MyProject Report\n#UseBreak True\n";
+    static constexpr const char *Projects = "Report\n";
+    static constexpr const char *Log = "75\n1/5/13  9:05 AM\t1/5/13  10:20 AM\t75\tReport draft\n";
+
+    TinyFilesystem fs;
+    TestApp t;
+};
+
+std::vector<FailedSave::Save> FailedSave::saves()
+{
+    return {
+        {"the preferences", QStringLiteral("vellary.txt"), Prefs,
+         [](TestApp &t) {
+             t.prefs().TimeBetweenBreaks = 30;
+             t.prefs().savePrefs();
+         },
+         [](TestApp &t) { EXPECT_EQ(t.prefs().TimeBetweenBreaks, 30); }},
+        {"the project list", QStringLiteral("vellaryprojects.txt"), Projects,
+         [](TestApp &t) {
+             t.w1().ListBox1->addRow(QStringLiteral("Alpha"));
+             EXPECT_FALSE(t.m1().saveProjects());
+         },
+         [](TestApp &t) { EXPECT_EQ(t.w1().ListBox1->listCount(), 2); }},
+        {"the log, at Start Clock", QStringLiteral("vellarylog-Report.txt"), Log,
+         [](TestApp &t) { t.pick(QStringLiteral("    Start Clock")); },
+         [](TestApp &t) {
+             ASSERT_EQ(t.log().MyLog->listCount(), 2);
+             EXPECT_EQ(t.log().MyLog->cell(1, 0), QStringLiteral("1/5/13  9:00 AM"));
+             EXPECT_EQ(t.m1().StatusString2, QStringLiteral("Running"));
+         }},
+        {"a new project's log", QStringLiteral("vellarylog-Alpha.txt"), QByteArray(),
+         [](TestApp &t) {
+             t.m1().ThisProject = QStringLiteral("Alpha");
+             EXPECT_FALSE(t.m1().makeNewLog());
+         },
+         [](TestApp &) {}},
+    };
+}
+
+TEST_F(FailedSave, OnAReadOnlyFilesystemKeepsTheOldFileAndSaysWhy)
+{
+    ASSERT_TRUE(fs.makeReadOnly());
+    for (const Save &s : saves())
+        expectFailed(s, "read-only", QString());
+    // The same saves go through once the filesystem can be written.
+    ASSERT_TRUE(fs.makeWritable());
+    t.platform.messages.clear();
+    t.prefs().savePrefs();
+    t.m1().saveLog();
+    EXPECT_TRUE(t.platform.messages.isEmpty()) << t.platform.messages.join(" | ").toStdString();
+    EXPECT_TRUE(t.platform.readFile(QStringLiteral("vellary.txt")).contains("#TimeBetweenBreaks 30\n"));
+    EXPECT_EQ(t.logFile(QStringLiteral("Report")).count('\n'), 3);
+}
+
+TEST_F(FailedSave, OnAFullFilesystemKeepsTheOldFileAndSaysWhy)
+{
+    ASSERT_TRUE(fs.fill(0));
+    for (const Save &s : saves())
+        expectFailed(s, "full", QStringLiteral("No space left on device"));
+    fs.unfill();
+    t.platform.messages.clear();
+    t.prefs().savePrefs();
+    EXPECT_TRUE(t.platform.messages.isEmpty()) << t.platform.messages.join(" | ").toStdString();
+}
+
+TEST_F(FailedSave, ALogLargerThanTheSpaceLeftKeepsTheOldFileAndSaysWhy)
+{
+    // Part of the new log fits: the write stops short, and that is a failure
+    // with its own reason, not a shorter file.
+    ASSERT_TRUE(fs.fill(8192));
+    kit::ListBox &list = *t.log().MyLog;
+    for (int i = 0; i < 600; ++i)
+        list.addRow(QStringLiteral("1/5/13  9:05 AM"));
+    const Save s{"a log larger than the space left", QStringLiteral("vellarylog-Report.txt"), Log,
+                 [](TestApp &t) { t.m1().saveLog(); },
+                 [](TestApp &t) { EXPECT_EQ(t.log().MyLog->listCount(), 601); }};
+    expectFailed(s, "nearly full", QStringLiteral("No space left on device"));
+}
+
+} // namespace

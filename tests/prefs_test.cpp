@@ -1,2 +1,306 @@
+// The preferences file "vellary.txt": its reading into the settings, its
+// writing from the settings and the control panel, and a settings folder that
+// cannot be had.
+
 #include "test_app.h"
-TEST(PrefsP, Placeholder) { headless::TestApp t; t.app.Open(); }
+
+#include <QDir>
+#include <QFile>
+#include <limits>
+#include <ostream>
+#include <vector>
+
+namespace {
+
+using headless::TestApp;
+
+// Every setting that the preferences file holds.
+struct Settings
+{
+    std::int32_t top = 0, left = 0, timeBetweenBreaks = 0, holdOffTime = 0, myMinutes = 0;
+    QString shrinkWindow, myProject, useBreak;
+
+    static Settings of(TestApp &t)
+    {
+        const vellary::PrefModule &p = t.prefs();
+        return {p.Window1Top, p.Window1Left, p.TimeBetweenBreaks, p.HoldOffTime, p.MyMinutes, p.ShrinkWindow,
+                t.m1().MyProject, p.UseBreak};
+    }
+    bool operator==(const Settings &) const = default;
+};
+
+std::ostream &operator<<(std::ostream &os, const Settings &s)
+{
+    return os << "{position " << s.top << "," << s.left << ", breaks " << s.timeBetweenBreaks << ", postpone "
+              << s.holdOffTime << ", minutes " << s.myMinutes << ", shrink \"" << s.shrinkWindow.toStdString()
+              << "\", project \"" << s.myProject.toStdString() << "\", use break \"" << s.useBreak.toStdString()
+              << "\"}";
+}
+
+// The settings when there is no file at all, and the start values that a
+// readable file leaves where it names no setting.
+const Settings Defaults{150, 150, 45, 5, 0, "False", "", "True"};
+const Settings Start{};
+
+Settings startWith(void (*change)(Settings &))
+{
+    Settings s = Start;
+    change(s);
+    return s;
+}
+
+const QByteArray FullFile = "#Window1Position 150,150\n#TimeBetweenBreaks 45\n#HoldOffTime 5\n#MyMinutes 75\n"
+                            "#ShrinkWindow False\n#MyProject Report\n#UseBreak True\n";
+
+TEST(LoadPrefs, ReadsTheDirectivesOfTheFile)
+{
+    struct Case
+    {
+        const char *why;
+        const char *file; // nullptr: no file
+        Settings expected;
+    };
+    const std::vector<Case> cases{
+        {"no file: the defaults", nullptr, Defaults},
+        {"the file as the program writes it", FullFile.constData(),
+         {150, 150, 45, 5, 75, "False", "Report", "True"}},
+        {"Windows line ends read the same",
+         "#Window1Position 150,150\r\n#TimeBetweenBreaks 45\r\n#HoldOffTime 5\r\n#MyMinutes 75\r\n"
+         "#ShrinkWindow False\r\n#MyProject Report\r\n#UseBreak True\r\n",
+         {150, 150, 45, 5, 75, "False", "Report", "True"}},
+        {"no line break after the last line", "#HoldOffTime 2", startWith([](Settings &s) { s.holdOffTime = 2; })},
+        {"the last of a repeated key wins, in any letter case", "#TimeBetweenBreaks 30\n#timebetweenbreaks 50\n",
+         startWith([](Settings &s) { s.timeBetweenBreaks = 50; })},
+        {"a key in capitals matches", "#USEBREAK False\n", startWith([](Settings &s) { s.useBreak = "False"; })},
+        {"a key without a blank is skipped", "#ShrinkWindow\n#UseBreak True\n",
+         startWith([](Settings &s) { s.useBreak = "True"; })},
+        {"a blank right after # makes an empty key that matches nothing", "# 45\n#HoldOffTime 3\n",
+         startWith([](Settings &s) { s.holdOffTime = 3; })},
+        {"a project name keeps its inner blank", "#MyProject Big Client\n",
+         startWith([](Settings &s) { s.myProject = "Big Client"; })},
+        {"the value is everything after the first blank", "#MyProject  two blanks \n",
+         startWith([](Settings &s) { s.myProject = " two blanks "; })},
+        {"nothing after the blank is an empty name", "#MyProject \n#HoldOffTime 1\n",
+         startWith([](Settings &s) { s.holdOffTime = 1; })},
+        {"a name in UTF-8", "#MyProject Caf\xc3\xa9 \xe2\x98\x95\n",
+         startWith([](Settings &s) { s.myProject = QStringLiteral("Caf\u00e9 \u2615"); })},
+        {"a position without a comma is the top alone", "#Window1Position 200\n",
+         startWith([](Settings &s) { s.top = 200; })},
+        {"a second comma ends the left", "#Window1Position 10,20,30\n",
+         startWith([](Settings &s) {
+             s.top = 10;
+             s.left = 20;
+         })},
+        {"an empty top", "#Window1Position ,75\n", startWith([](Settings &s) { s.left = 75; })},
+        {"a negative position", "#Window1Position -20,-1000\n",
+         startWith([](Settings &s) {
+             s.top = -20;
+             s.left = -1000;
+         })},
+        {"a comment between two directives is skipped", "#TimeBetweenBreaks 30\n'a comment\n#HoldOffTime 9\n",
+         startWith([](Settings &s) {
+             s.timeBetweenBreaks = 30;
+             s.holdOffTime = 9;
+         })},
+        {"an empty line ends the reading",
+         "#TimeBetweenBreaks 30\n#HoldOffTime 9\n#MyMinutes 12\n\n#UseBreak True\n#MyProject Report\n",
+         startWith([](Settings &s) {
+             s.timeBetweenBreaks = 30;
+             s.holdOffTime = 9;
+             s.myMinutes = 12;
+         })},
+        {"a line of neither # nor ' ends the reading", "#HoldOffTime 9\nHello\n#MyMinutes 12\n",
+         startWith([](Settings &s) { s.holdOffTime = 9; })},
+        {"a first line of neither: nothing read and no defaults", "Hello\n#TimeBetweenBreaks 30\n", Start},
+        {"an empty file: the start values, not the defaults", "", Start},
+        {"an empty first line: the start values", "\n#TimeBetweenBreaks 30\n", Start},
+        {"values outside the control panel's ranges are taken unchanged",
+         "#TimeBetweenBreaks 500\n#HoldOffTime -3\n#MyMinutes -70\n",
+         startWith([](Settings &s) {
+             s.timeBetweenBreaks = 500;
+             s.holdOffTime = -3;
+             s.myMinutes = -70;
+         })},
+        {"no leading number reads 0, a fraction is dropped", "#TimeBetweenBreaks abc\n#HoldOffTime 4.9 min\n",
+         startWith([](Settings &s) { s.holdOffTime = 4; })},
+        {"huge numbers stop at the Int32 limits", "#MyMinutes 99999999999\n#Window1Position -99999999999,5\n",
+         startWith([](Settings &s) {
+             s.myMinutes = std::numeric_limits<std::int32_t>::max();
+             s.top = std::numeric_limits<std::int32_t>::min();
+             s.left = 5;
+         })},
+        {"on/off texts are taken as they are", "#UseBreak true\n#ShrinkWindow yes\n",
+         startWith([](Settings &s) {
+             s.useBreak = "true";
+             s.shrinkWindow = "yes";
+         })},
+        {"an unknown key is ignored", "#Unknown 5\n#HoldOffTime 2\n", startWith([](Settings &s) { s.holdOffTime = 2; })},
+        {"a tab in a value is kept", "#MyProject Big\tClient\n",
+         startWith([](Settings &s) { s.myProject = "Big\tClient"; })},
+    };
+    for (const Case &c : cases) {
+        TestApp t;
+        if (c.file)
+            t.givenPrefs(c.file);
+        t.prefs().loadPrefs();
+        EXPECT_EQ(Settings::of(t), c.expected) << c.why;
+        EXPECT_TRUE(t.platform.messages.isEmpty()) << c.why << ": reading never reports anything";
+    }
+}
+
+TEST(LoadPrefs, AFileThatCannotBeOpenedGivesTheDefaults)
+{
+    TestApp t;
+    ASSERT_TRUE(QDir(t.platform.folder()).mkdir(QStringLiteral("vellary.txt")));
+    t.prefs().loadPrefs();
+    EXPECT_EQ(Settings::of(t), Defaults);
+    EXPECT_TRUE(t.platform.messages.isEmpty());
+}
+
+TEST(ExtractDirectives, KeepsLowerCasedKeysInFileOrderAfterAnEmptyFirstElement)
+{
+    TestApp t;
+    t.givenPrefs("#Window1Position 1,2\n'comment\n#ShrinkWindow\n# 45\n#MyProject Big Client\n#UseBreak \n");
+    ASSERT_TRUE(t.prefs().extractDirectives(t.platform.filePath(QStringLiteral("vellary.txt"))));
+    const std::vector<std::pair<QString, QString>> expected{
+        {"", ""}, {"window1position", "1,2"}, {"", "45"}, {"myproject", "Big Client"}, {"usebreak", ""}};
+    ASSERT_EQ(t.prefs().gDirectives.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(t.prefs().gDirectives[i].name, expected[i].first) << i;
+        EXPECT_EQ(t.prefs().gDirectives[i].text, expected[i].second) << i;
+    }
+}
+
+TEST(ExtractDirectives, FalseOnlyWhenThereIsNoReadableFile)
+{
+    TestApp t;
+    vellary::PrefModule &p = t.prefs();
+    EXPECT_FALSE(p.extractDirectives(QString()));
+    EXPECT_FALSE(p.extractDirectives(t.platform.filePath(QStringLiteral("missing.txt"))));
+    EXPECT_FALSE(p.extractDirectives(t.platform.folder()));
+    t.platform.writeFile(QStringLiteral("empty.txt"), "");
+    EXPECT_TRUE(p.extractDirectives(t.platform.filePath(QStringLiteral("empty.txt"))));
+    t.platform.writeFile(QStringLiteral("stops.txt"), "Hello\n#HoldOffTime 3\n");
+    EXPECT_TRUE(p.extractDirectives(t.platform.filePath(QStringLiteral("stops.txt"))));
+    EXPECT_EQ(p.gDirectives.size(), 1u);
+}
+
+// An application launched with the file as the program writes it, the
+// project "Report" and a log totalling 75 minutes.
+struct SavePrefs : ::testing::Test
+{
+    void SetUp() override
+    {
+        t.givenPrefs(FullFile);
+        t.givenProjects("Report\n");
+        t.givenLog(QStringLiteral("Report"), "75\n1/5/13  9:05 AM\t1/5/13  10:20 AM\t75\tdraft\n");
+        t.app.Open();
+        ASSERT_TRUE(t.platform.messages.isEmpty()) << t.platform.messages.join(" | ").toStdString();
+    }
+    QByteArray file() const { return t.platform.readFile(QStringLiteral("vellary.txt")); }
+    TestApp t;
+};
+
+TEST_F(SavePrefs, WritesTheSevenDirectivesInOrder)
+{
+    t.prefs().savePrefs();
+    EXPECT_EQ(file(), FullFile);
+    EXPECT_TRUE(t.platform.messages.isEmpty());
+}
+
+TEST_F(SavePrefs, TakesThePositionOfTheLiveWindow)
+{
+    t.w1().setTop(300);
+    t.w1().setLeft(40);
+    t.prefs().savePrefs();
+    EXPECT_TRUE(file().startsWith("#Window1Position 300,40\n")) << file().toStdString();
+    EXPECT_EQ(t.prefs().Window1Top, 150);
+    EXPECT_EQ(t.prefs().Window1Left, 150);
+}
+
+TEST_F(SavePrefs, TakesTheProjectOfTheComboBoxAndKeepsTheCurrentOne)
+{
+    t.w1().ComboBox1->setText(QStringLiteral("Other"));
+    t.prefs().savePrefs();
+    EXPECT_TRUE(file().contains("\n#MyMinutes 75\n#ShrinkWindow False\n#MyProject Other\n")) << file().toStdString();
+    EXPECT_EQ(t.m1().MyProject, QStringLiteral("Report"));
+}
+
+TEST_F(SavePrefs, AnEmptyComboBoxSavesNoProjectAndNoMinutes)
+{
+    t.w1().ComboBox1->setText(QString());
+    t.prefs().savePrefs();
+    EXPECT_EQ(file(), "#Window1Position 150,150\n#TimeBetweenBreaks 45\n#HoldOffTime 5\n#MyMinutes 0\n"
+                      "#ShrinkWindow False\n#MyProject \n#UseBreak True\n");
+    EXPECT_EQ(t.prefs().MyMinutes, 0);
+    EXPECT_EQ(t.m1().MyProject, QStringLiteral("Report"));
+}
+
+TEST_F(SavePrefs, ALineBreakInAStoredTextIsWrittenAsABlank)
+{
+    // Otherwise the reader would take the rest for the end of the file.
+    t.prefs().ShrinkWindow = QStringLiteral("Fal\nse");
+    t.prefs().UseBreak = QStringLiteral("Tr\rue");
+    t.w1().ComboBox1->setText(QStringLiteral("Big\r\nClient"));
+    t.prefs().savePrefs();
+    EXPECT_TRUE(file().endsWith("#ShrinkWindow Fal se\n#MyProject Big  Client\n#UseBreak Tr ue\n")) << file().toStdString();
+    EXPECT_EQ(file().count('\n'), 7);
+}
+
+TEST_F(SavePrefs, ReplacesALongerFileWhole)
+{
+    t.givenPrefs(FullFile + "'a comment the user added\n#Unknown 1\n" + QByteArray(5000, 'x') + "\n");
+    t.prefs().savePrefs();
+    EXPECT_EQ(file(), FullFile);
+}
+
+TEST_F(SavePrefs, WhatIsWrittenLoadsBackEverySetting)
+{
+    t.w1().setTop(-20);
+    t.w1().setLeft(2000);
+    t.prefs().TimeBetweenBreaks = -5;
+    t.prefs().HoldOffTime = 30;
+    t.prefs().ShrinkWindow = QStringLiteral("True");
+    t.prefs().UseBreak = QStringLiteral("False");
+    t.w1().ComboBox1->setText(QStringLiteral("Caf\u00e9 Client"));
+    t.prefs().savePrefs();
+
+    TestApp next;
+    next.platform.setFolder(t.platform.folder());
+    next.prefs().loadPrefs();
+    EXPECT_EQ(Settings::of(next), (Settings{-20, 2000, -5, 30, 75, "True", QStringLiteral("Caf\u00e9 Client"), "False"}));
+}
+
+TEST(SettingsFolder, OneThatCannotBeHadIsToldOnceAndNothingIsWritten)
+{
+    TestApp t;
+    t.platform.setFolder(QString());
+    t.platform.folderError = QStringLiteral("Permission denied");
+    t.app.Open();
+    EXPECT_EQ(Settings::of(t), Defaults);
+
+    // The clock, a new project and the quit all save; none of them writes or
+    // reports again.
+    t.w1().NewProjectName->userType(QStringLiteral("Report"));
+    t.w1().AddProject->userClick();
+    t.pick(QStringLiteral("    Start Clock"));
+    t.platform.advanceMinutes(2);
+    t.pick(QStringLiteral("    Stop Clock"));
+    t.prefs().savePrefs();
+    t.m1().saveProjects();
+    t.m1().saveLog();
+
+    int folderMessages = 0;
+    for (const QString &m : t.platform.messages)
+        if (m.contains(QStringLiteral("settings folder")))
+            ++folderMessages;
+    EXPECT_EQ(folderMessages, 1) << t.platform.messages.join(" | ").toStdString();
+    EXPECT_TRUE(t.platform.messages.filter(QStringLiteral("(Permission denied)")).size() == 1);
+    EXPECT_TRUE(t.platform.messages.filter(QStringLiteral("could not save")).isEmpty());
+    // Nothing lands in the working folder either.
+    for (const QString &name : {QStringLiteral("vellary.txt"), QStringLiteral("vellaryprojects.txt"),
+                                QStringLiteral("vellarylog-Report.txt"), QStringLiteral("vellarylog-.txt")})
+        EXPECT_FALSE(QFile::exists(name)) << name.toStdString();
+}
+
+} // namespace

@@ -8,9 +8,22 @@ namespace kit {
 SaveResult saveBytes(const QString &path, const QByteArray &bytes)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered: every write reaches the file at once, so that a failure is
+    // seen with its reason where it happens.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return {false, file.errorString()};
-    if (file.write(bytes) != bytes.size()) {
+    // A write that stops short (a disk filling up) is tried again for the
+    // rest, so that the failure comes with its reason. The data must reach
+    // the file before the commit: commit() does not report a failed final
+    // flush, and would put an empty or cut file in place of the old one.
+    qint64 written = 0;
+    while (written < bytes.size()) {
+        const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
+        if (n <= 0)
+            break;
+        written += n;
+    }
+    if (written != bytes.size() || !file.flush()) {
         const QString why = file.errorString();
         file.cancelWriting();
         return {false, why};
