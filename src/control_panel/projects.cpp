@@ -40,7 +40,11 @@ void Window1::AddProject_Action()
     m.ThisRow = ListBox1->lastIndex();
     ComboBox1->addRow(m.ThisProject);
     // The new log first: when it cannot be written, nothing is half-added.
-    if (!m.makeNewLog() || !m.saveProjects()) {
+    const bool logMade = m.makeNewLog();
+    if (!logMade || !m.saveProjects()) {
+        // The project list still reads as before: the new log goes as well.
+        if (logMade)
+            QFile::remove(app_.dataFilePath(Module1::logFileName(m.ThisProject)));
         ListBox1->removeRow(m.ThisRow);
         ComboBox1->deleteAllRows();
         for (int i = 0; i < ListBox1->listCount(); ++i)

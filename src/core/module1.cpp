@@ -14,19 +14,6 @@ namespace vellary {
 
 namespace {
 
-// The first n characters of a text, counting a character outside the basic
-// plane as one and never cutting it in half.
-QString firstChars(const QString &text, int n)
-{
-    qsizetype units = 0;
-    int chars = 0;
-    while (units < text.size() && chars < n) {
-        units += (text.at(units).isHighSurrogate() && units + 1 < text.size()) ? 2 : 1;
-        ++chars;
-    }
-    return text.left(units);
-}
-
 // A field of a log line can hold neither a tab nor a line break: either would
 // shift or split the fields read back.
 QString fieldText(QString text)
@@ -174,7 +161,7 @@ QString Module1::rowLine(const QString &c0, const QString &c1, const QString &c2
     line += QLatin1Char('\t');
     line += fieldText(c2);
     line += QLatin1Char('\t');
-    line += fieldText(firstChars(c3, Log::NoteLength));
+    line += fieldText(kit::firstChars(c3, Log::NoteLength));
     return line;
 }
 

@@ -1,5 +1,6 @@
 #include "controls.h"
 
+#include "text.h"
 #include "window.h"
 
 #include <algorithm>
@@ -105,13 +106,7 @@ QString TextField::acceptedInput(const QString &text, bool digitsOnly, int maxLe
     }
     // The limit counts characters: one outside the basic plane is never cut
     // in half.
-    if (maxLength > 0) {
-        qsizetype units = 0;
-        for (int chars = 0; units < out.size() && chars < maxLength; ++chars)
-            units += (out.at(units).isHighSurrogate() && units + 1 < out.size()) ? 2 : 1;
-        out.truncate(units);
-    }
-    return out;
+    return maxLength > 0 ? firstChars(out, maxLength) : out;
 }
 
 void TextField::userType(const QString &text)

@@ -61,6 +61,14 @@ std::int32_t saturate(std::int64_t value)
     return static_cast<std::int32_t>(value);
 }
 
+QString firstChars(const QString &text, int n)
+{
+    qsizetype units = 0;
+    for (int chars = 0; units < text.size() && chars < n; ++chars)
+        units += (text.at(units).isHighSurrogate() && units + 1 < text.size()) ? 2 : 1;
+    return text.left(units);
+}
+
 bool sameText(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 } // namespace kit

@@ -26,6 +26,10 @@ std::int32_t intValue(const QString &text);
 // A 64-bit product or sum brought back into the Int32 range by saturation.
 std::int32_t saturate(std::int64_t value);
 
+// The first n characters of a text, counting a character outside the basic
+// plane as one and never cutting it in half.
+QString firstChars(const QString &text, int n);
+
 // Text equality as the whole program uses it: letter case is ignored.
 bool sameText(const QString &a, const QString &b);
 

@@ -49,11 +49,8 @@ void Log::MyLog_CellTextChange(int row, int column)
     // At most 57 characters: a character outside the basic plane counts as
     // one and is never cut in half.
     const QString text = MyLog->cell(row, column);
-    qsizetype units = 0;
-    for (int chars = 0; units < text.size() && chars < NoteLength; ++chars)
-        units += (text.at(units).isHighSurrogate() && units + 1 < text.size()) ? 2 : 1;
-    if (units < text.size())
-        MyLog->setCell(row, column, text.left(units));
+    if (const QString cut = kit::firstChars(text, NoteLength); cut.size() < text.size())
+        MyLog->setCell(row, column, cut);
     app_.module1().AddMinutes();
     MyLog->control().refresh();
     app_.module1().saveLog();
