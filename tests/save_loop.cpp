@@ -1,1 +1,115 @@
-int main() { return 0; }
+// A helper of the crash-safety test: an application on the headless platform
+// that saves its three data files through the real code, over and over, until
+// it is killed.
+//
+//   vellary_save_loop write <folder> a|b   writes state A or B once and exits
+//   vellary_save_loop loop <folder>        launches on the folder, prints
+//                                          "ready", then saves B, A, B, ...
+//                                          for ever
+//
+// The two states differ in every file (and in the length of each), so that
+// a file cut short or mixed from both can never pass for either.
+
+#include "app.h"
+#include "headless_platform.h"
+#include "log.h"
+#include "window1.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+
+namespace {
+
+constexpr int LogRows = 20000;
+
+struct State
+{
+    int top, left;
+    std::int32_t timeBetweenBreaks, holdOffTime;
+    QString shrinkWindow, useBreak;
+    QStringList projects;
+    std::vector<kit::ListBox::Row> rows;
+    std::int32_t total;
+};
+
+State makeState(bool b)
+{
+    State s{b ? 200 : 150, b ? 90 : 150, b ? 30 : 45, b ? 10 : 5, b ? "True" : "False", b ? "False" : "True",
+            b ? QStringList{"Report", "Beta", "Gamma"} : QStringList{"Report", "Alpha"}, {}, 0};
+    const int rows = b ? LogRows + 1 : LogRows;
+    s.rows.reserve(size_t(rows));
+    for (int i = 0; i < rows; ++i) {
+        const int minutes = b ? 30 + i % 90 : 75 + i % 45;
+        kit::ListBox::Row row;
+        row.cells = {QStringLiteral("%1/%2/13  9:05 AM").arg(1 + i % 12).arg(1 + i % 28),
+                     QStringLiteral("%1/%2/13  10:20 AM").arg(1 + i % 12).arg(1 + i % 28), QString::number(minutes),
+                     (b ? QStringLiteral("state B, row %1: review") : QStringLiteral("state A, row %1: draft")).arg(i)};
+        if (i % 50 == 7)
+            row.tag = QStringLiteral("1");
+        s.rows.push_back(std::move(row));
+        s.total += minutes;
+    }
+    return s;
+}
+
+// Puts the state into the settings, the control panel and the log list, and
+// saves the log, the preferences and the project list, in that order.
+void saveState(vellary::App &app, const State &s)
+{
+    vellary::Window1 &w = app.window1();
+    vellary::PrefModule &prefs = app.prefModule();
+    vellary::Module1 &m = app.module1();
+    w.setTop(s.top);
+    w.setLeft(s.left);
+    prefs.TimeBetweenBreaks = s.timeBetweenBreaks;
+    prefs.HoldOffTime = s.holdOffTime;
+    prefs.ShrinkWindow = s.shrinkWindow;
+    prefs.UseBreak = s.useBreak;
+    m.MyProject = QStringLiteral("Report");
+    w.ComboBox1->setText(m.MyProject);
+    w.ListBox1->deleteAllRows();
+    for (const QString &name : s.projects)
+        w.ListBox1->addRow(name);
+    kit::ListBox &list = *app.log().MyLog;
+    {
+        kit::ListBox::Batch batch(list);
+        list.deleteAllRows();
+        for (const kit::ListBox::Row &row : s.rows)
+            list.appendRow(row);
+    }
+    prefs.MyMinutes = s.total;
+    m.saveLog();
+    prefs.savePrefs();
+    m.saveProjects();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication qapp(argc, argv);
+    const QStringList args = qapp.arguments();
+    const bool write = args.size() == 4 && args[1] == QLatin1String("write");
+    const bool loop = args.size() == 3 && args[1] == QLatin1String("loop");
+    if (!write && !loop) {
+        std::fprintf(stderr, "usage: vellary_save_loop write <folder> a|b | loop <folder>\n");
+        return 2;
+    }
+    headless::Platform platform;
+    platform.setFolder(args[2]);
+    vellary::App app(platform);
+    app.Open();
+    if (write) {
+        saveState(app, makeState(args[3] == QLatin1String("b")));
+        const QStringList failed = platform.messages.filter(QStringLiteral("could not save"));
+        for (const QString &message : failed)
+            std::fprintf(stderr, "%s\n", qPrintable(message));
+        return failed.isEmpty() ? 0 : 1;
+    }
+    const State a = makeState(false);
+    const State b = makeState(true);
+    std::printf("ready\n");
+    std::fflush(stdout);
+    for (bool next = true;; next = !next)
+        saveState(app, next ? b : a);
+}
