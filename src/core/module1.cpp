@@ -14,14 +14,14 @@ namespace vellary {
 
 namespace {
 
-// A field of a log line can hold neither a tab nor a line break: either would
-// shift or split the fields read back.
-QString fieldText(QString text)
+// Copies one field into a log line. A field can hold neither a tab nor a line
+// break: either would shift or split the fields read back, so each is written
+// as a blank.
+QChar *putField(QChar *out, const QString &field)
 {
-    for (QChar &c : text)
-        if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
-            c = QLatin1Char(' ');
-    return text;
+    for (const QChar c : field)
+        *out++ = (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r')) ? QLatin1Char(' ') : c;
+    return out;
 }
 
 } // namespace
@@ -151,17 +151,20 @@ void Module1::getLog()
 
 QString Module1::rowLine(const QString &c0, const QString &c1, const QString &c2, const QString &c3, bool manual)
 {
-    QString line;
-    line.reserve(c0.size() + c1.size() + c2.size() + 64);
+    // One allocation of the exact size: a log of 100,000 rows is written
+    // after every start and stop of the clock.
+    const QString note = kit::firstChars(c3, Log::NoteLength);
+    QString line((manual ? 1 : 0) + c0.size() + c1.size() + c2.size() + note.size() + 3, Qt::Uninitialized);
+    QChar *out = line.data();
     if (manual)
-        line += QLatin1Char('#');
-    line += fieldText(c0);
-    line += QLatin1Char('\t');
-    line += fieldText(c1);
-    line += QLatin1Char('\t');
-    line += fieldText(c2);
-    line += QLatin1Char('\t');
-    line += fieldText(kit::firstChars(c3, Log::NoteLength));
+        *out++ = QLatin1Char('#');
+    out = putField(out, c0);
+    *out++ = QLatin1Char('\t');
+    out = putField(out, c1);
+    *out++ = QLatin1Char('\t');
+    out = putField(out, c2);
+    *out++ = QLatin1Char('\t');
+    putField(out, note);
     return line;
 }
 

@@ -63,6 +63,9 @@ std::int32_t saturate(std::int64_t value)
 
 QString firstChars(const QString &text, int n)
 {
+    // Never more characters than UTF-16 units: a short text is whole.
+    if (text.size() <= n)
+        return text;
     qsizetype units = 0;
     for (int chars = 0; units < text.size() && chars < n; ++chars)
         units += (text.at(units).isHighSurrogate() && units + 1 < text.size()) ? 2 : 1;
