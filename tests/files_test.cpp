@@ -434,16 +434,18 @@ TEST(ProjectListFile, WritesTheHiddenListNotTheComboBox)
     EXPECT_EQ(t.platform.readFile(QStringLiteral("vellaryprojects.txt")), QByteArray());
 }
 
-// A filesystem of 64 KiB mounted over a fresh folder, that can be made
-// read-only or full. Mounting needs root; the mount is private to this test
-// program where the system allows it, and is undone at the end.
+// A fresh folder that can be made read-only or full. As root (who writes
+// into any folder whatever its permissions) it is a filesystem of 64 KiB
+// mounted over the folder, private to this test program where the system
+// allows it and undone at the end; as another user the folder's permissions
+// make it read-only, and it cannot be filled.
 class TinyFilesystem
 {
 public:
     TinyFilesystem()
     {
         if (geteuid() != 0) {
-            skip_ = "mounting a small filesystem needs root";
+            cannotFill_ = "filling a small filesystem needs root to mount one";
             return;
         }
         // A mount namespace of our own, so that nothing is left mounted if
@@ -451,7 +453,7 @@ public:
         if (unshare(CLONE_NEWNS) == 0)
             mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr);
         if (!dir_.isValid() || mount("tmpfs", path(), "tmpfs", 0, "size=64k") != 0) {
-            skip_ = std::string("cannot mount a tmpfs: ") + std::strerror(errno);
+            cannotFill_ = cannotProtect_ = std::string("cannot mount a tmpfs as root: ") + std::strerror(errno);
             return;
         }
         mounted_ = true;
@@ -460,20 +462,34 @@ public:
     {
         if (mounted_)
             umount2(path(), MNT_DETACH);
+        else
+            makeWritable();
     }
     TinyFilesystem(const TinyFilesystem &) = delete;
     TinyFilesystem &operator=(const TinyFilesystem &) = delete;
 
-    const std::string &skipReason() const { return skip_; }
+    // Why the folder cannot be made read-only or full; empty when it can.
+    const std::string &cannotProtect() const { return cannotProtect_; }
+    const std::string &cannotFill() const { return cannotFill_; }
     QString folder() const { return dir_.path(); }
 
-    bool makeReadOnly() { return mount("tmpfs", path(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k") == 0; }
-    bool makeWritable() { return mount("tmpfs", path(), "tmpfs", MS_REMOUNT, "size=64k") == 0; }
+    bool makeReadOnly()
+    {
+        if (mounted_)
+            return mount("tmpfs", path(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k") == 0;
+        return QFile::setPermissions(folder(), QFile::ReadOwner | QFile::ExeOwner);
+    }
+    bool makeWritable()
+    {
+        if (mounted_)
+            return mount("tmpfs", path(), "tmpfs", MS_REMOUNT, "size=64k") == 0;
+        return QFile::setPermissions(folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
     // Fills the filesystem up to `spare` bytes.
     bool fill(qint64 spare)
     {
         QFile filler(QDir(folder()).filePath(QStringLiteral("filler")));
-        if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        if (!mounted_ || !filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
             return false;
         const QByteArray page(4096, 'f');
         while (filler.write(page) == page.size()) {
@@ -489,18 +505,16 @@ private:
     const char *path() const { return pathBytes_.constData(); }
     QTemporaryDir dir_;
     QByteArray pathBytes_ = dir_.path().toLocal8Bit();
-    std::string skip_;
+    std::string cannotProtect_, cannotFill_;
     bool mounted_ = false;
 };
 
-// The three files as the program writes them, on a tiny filesystem, and an
+// The three files as the program writes them, in such a folder, and an
 // application launched on them.
 struct FailedSave : ::testing::Test
 {
     void SetUp() override
     {
-        if (!fs.skipReason().empty())
-            GTEST_SKIP() << fs.skipReason();
         t.platform.setFolder(fs.folder());
         t.givenPrefs(Prefs);
         t.givenProjects(Projects);
@@ -584,6 +598,8 @@ std::vector<FailedSave::Save> FailedSave::saves()
 
 TEST_F(FailedSave, OnAReadOnlyFilesystemKeepsTheOldFileAndSaysWhy)
 {
+    if (!fs.cannotProtect().empty())
+        GTEST_SKIP() << fs.cannotProtect();
     ASSERT_TRUE(fs.makeReadOnly());
     for (const Save &s : saves())
         expectFailed(s, "read-only", QString());
@@ -599,6 +615,8 @@ TEST_F(FailedSave, OnAReadOnlyFilesystemKeepsTheOldFileAndSaysWhy)
 
 TEST_F(FailedSave, OnAFullFilesystemKeepsTheOldFileAndSaysWhy)
 {
+    if (!fs.cannotFill().empty())
+        GTEST_SKIP() << fs.cannotFill();
     ASSERT_TRUE(fs.fill(0));
     for (const Save &s : saves())
         expectFailed(s, "full", QStringLiteral("No space left on device"));
@@ -612,6 +630,8 @@ TEST_F(FailedSave, ALogLargerThanTheSpaceLeftKeepsTheOldFileAndSaysWhy)
 {
     // Part of the new log fits: the write stops short, and that is a failure
     // with its own reason, not a shorter file.
+    if (!fs.cannotFill().empty())
+        GTEST_SKIP() << fs.cannotFill();
     ASSERT_TRUE(fs.fill(8192));
     kit::ListBox &list = *t.log().MyLog;
     for (int i = 0; i < 600; ++i)
