@@ -1,1 +1,65 @@
-int main() { return 0; }
+// Vellary: start-up, the single running instance, and an orderly quit.
+
+#include "app.h"
+#include "qt_platform.h"
+#include "qt_session.h"
+#include "qt_status.h"
+#include "window1.h"
+
+#include <QApplication>
+#include <QSessionManager>
+#include <cstdio>
+
+namespace {
+
+// Widgets need a display. Without one Qt would abort with a long message;
+// say it in one line instead.
+bool displayAvailable()
+{
+    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (!displayAvailable()) {
+        std::fputs("vellary: no display available (set DISPLAY or run under a desktop session)\n", stderr);
+        return 1;
+    }
+    QApplication qapp(argc, argv);
+    // The name places the settings in ~/.config/vellary.
+    QApplication::setApplicationName(QStringLiteral("vellary"));
+    QApplication::setOrganizationName(QString());
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setDesktopFileName(QStringLiteral("vellary"));
+    QApplication::setWindowIcon(kit::qt::StatusView::applicationIcon());
+
+    kit::qt::SingleInstance instance(kit::qt::SingleInstance::defaultFolder());
+    switch (instance.claim()) {
+    case kit::qt::SingleInstance::Role::Forwarded:
+        return 0;
+    case kit::qt::SingleInstance::Role::Busy:
+        std::fputs("vellary: another Vellary is running but does not answer\n", stderr);
+        return 1;
+    case kit::qt::SingleInstance::Role::Alone:
+    case kit::qt::SingleInstance::Role::Running:
+        break;
+    }
+
+    kit::qt::QtPlatform platform;
+    vellary::App app(platform);
+
+    // Another start, a signal and the end of the session all go the way the
+    // user's own close of the control panel goes: the preferences are saved.
+    instance.onShowRequested = [&app] { app.window1().show(); };
+    kit::qt::SignalQuitter quitOnSignal([&app] { app.window1().userClose(); });
+    QObject::connect(&qapp, &QGuiApplication::commitDataRequest, &qapp,
+                     [&app](QSessionManager &) { app.window1().userClose(); });
+
+    app.Open();
+    if (platform.quitRequested())
+        return platform.exitCode();
+    return QApplication::exec();
+}

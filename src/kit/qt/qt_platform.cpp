@@ -1,1 +1,161 @@
 #include "qt_platform.h"
+
+#include "qt_overlay.h"
+#include "qt_sound.h"
+#include "qt_status.h"
+#include "qt_window.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QScreen>
+#include <QStandardPaths>
+#include <filesystem>
+#include <system_error>
+#include <unistd.h>
+
+// The sound and the other resources live in a static library: their
+// registration is pulled in by name.
+static void initResources() { Q_INIT_RESOURCE(vellary); }
+
+namespace kit::qt {
+
+QtPlatform::QtPlatform() { initResources(); }
+
+QtPlatform::~QtPlatform()
+{
+    // Views first: they still point at the models they draw.
+    views_.clear();
+    status_.reset();
+}
+
+QDateTime QtPlatform::now() const { return QDateTime::currentDateTime(); }
+
+QWidget *QtPlatform::dialogParent() const
+{
+    if (QWidget *active = QApplication::activeWindow())
+        return active;
+    for (auto it = views_.rbegin(); it != views_.rend(); ++it)
+        if ((*it)->isVisible())
+            return it->get();
+    return nullptr;
+}
+
+void QtPlatform::messageBox(const QString &text)
+{
+    // A window shown just before the box appears first, behind the box.
+    for (const auto &view : views_)
+        view->applyPending();
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Vellary"), text, QMessageBox::Ok, dialogParent());
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+int QtPlatform::askYesNo(const QString &text)
+{
+    for (const auto &view : views_)
+        view->applyPending();
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Vellary"), text, QMessageBox::Yes | QMessageBox::No,
+                    dialogParent());
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes ? YesAnswer : NoAnswer;
+}
+
+void QtPlatform::debugLog(const QString &line)
+{
+    QMessageLogger(nullptr, 0, nullptr, "vellary").info().noquote() << line;
+}
+
+QSize QtPlatform::availableScreenSize() const
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry().size() : QSize();
+}
+
+QString QtPlatform::defaultPreferencesFolder()
+{
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return base.isEmpty() ? QString() : base + QStringLiteral("/vellary");
+}
+
+QString QtPlatform::usableFolder(const QString &path, QString *error)
+{
+    if (path.isEmpty()) {
+        *error = QStringLiteral("no configuration folder is known");
+        return {};
+    }
+    const QFileInfo info(path);
+    if (info.exists() && !info.isDir()) {
+        *error = QStringLiteral("%1 is not a folder").arg(path);
+        return {};
+    }
+    if (!info.exists()) {
+        std::error_code ec;
+        std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(path).toStdString()), ec);
+        if (ec) {
+            *error = QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(ec.message()).toLower());
+            return {};
+        }
+    }
+    if (::access(QFile::encodeName(path).constData(), W_OK | X_OK) != 0) {
+        *error = QStringLiteral("%1: permission denied").arg(path);
+        return {};
+    }
+    error->clear();
+    return path;
+}
+
+QString QtPlatform::preferencesFolder() { return usableFolder(defaultPreferencesFolder(), &folderError_); }
+
+std::unique_ptr<Sound> QtPlatform::loadSound(const QString &resourceName)
+{
+    if (!player_)
+        player_ = startSoundPlayer();
+    return loadResourceSound(resourceName, player_);
+}
+
+void QtPlatform::attachWindow(Window &window)
+{
+    if (viewOf(window))
+        return;
+    views_.push_back(std::make_unique<WindowView>(window));
+    QObject::connect(&window, &QObject::destroyed, views_.back().get(), [this, &window] { forgetView(window); });
+}
+
+void QtPlatform::forgetView(const Window &window)
+{
+    for (auto it = views_.begin(); it != views_.end(); ++it) {
+        if (&(*it)->window() == &window) {
+            (*it)->detach();
+            views_.erase(it);
+            return;
+        }
+    }
+}
+
+WindowView *QtPlatform::viewOf(const Window &window) const
+{
+    for (const auto &view : views_)
+        if (&view->window() == &window)
+            return view.get();
+    return nullptr;
+}
+
+void QtPlatform::attachStatusItem(StatusItem &item)
+{
+    status_ = std::make_unique<StatusView>(item);
+    QObject::connect(&item, &QObject::destroyed, status_.get(), [this] { status_.reset(); });
+}
+
+std::unique_ptr<OverlayWindow> QtPlatform::newOverlayWindow() { return std::make_unique<QtOverlayWindow>(); }
+
+void QtPlatform::quit(int exitCode)
+{
+    quitRequested_ = true;
+    exitCode_ = exitCode;
+    QCoreApplication::exit(exitCode);
+}
+
+} // namespace kit::qt

@@ -1,1 +1,74 @@
 #pragma once
+// The desktop platform of the real application: Qt widgets, the tray, the
+// overlay window, libcanberra sound and QTimers. It needs a QApplication.
+
+#include "platform.h"
+#include "qt_timers.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+class QWidget;
+
+namespace kit::qt {
+
+class WindowView;
+class StatusView;
+class SoundPlayer;
+
+class QtPlatform : public Platform
+{
+public:
+    QtPlatform();
+    ~QtPlatform() override;
+    QtPlatform(const QtPlatform &) = delete;
+    QtPlatform &operator=(const QtPlatform &) = delete;
+
+    QDateTime now() const override;
+    TimerEngine &timers() override { return timers_; }
+    void messageBox(const QString &text) override;
+    int askYesNo(const QString &text) override;
+    void debugLog(const QString &line) override;
+    QSize availableScreenSize() const override;
+    QString preferencesFolder() override;
+    QString preferencesFolderError() const override { return folderError_; }
+    std::unique_ptr<Sound> loadSound(const QString &resourceName) override;
+    void attachWindow(Window &window) override;
+    void attachStatusItem(StatusItem &item) override;
+    std::unique_ptr<OverlayWindow> newOverlayWindow() override;
+    void quit(int exitCode) override;
+
+    // Whether quit() was called, and with which code: a quit asked for before
+    // the event loop runs must still end the program.
+    bool quitRequested() const { return quitRequested_; }
+    int exitCode() const { return exitCode_; }
+
+    // The views, for the program's wiring and the tests.
+    WindowView *viewOf(const Window &window) const;
+    StatusView *statusView() const { return status_.get(); }
+    const SoundPlayer *soundPlayer() const { return player_.get(); }
+
+    // The folder that preferencesFolder() uses: the desktop's configuration
+    // folder followed by "vellary".
+    static QString defaultPreferencesFolder();
+    // Makes the folder when missing; empty with the reason when it cannot be
+    // used.
+    static QString usableFolder(const QString &path, QString *error);
+
+private:
+    // The window that a message box belongs to: the active one, else the
+    // last of ours on screen.
+    QWidget *dialogParent() const;
+    void forgetView(const Window &window);
+
+    QtTimerEngine timers_;
+    std::vector<std::unique_ptr<WindowView>> views_;
+    std::unique_ptr<StatusView> status_;
+    std::shared_ptr<SoundPlayer> player_;
+    QString folderError_;
+    bool quitRequested_ = false;
+    int exitCode_ = 0;
+};
+
+} // namespace kit::qt

@@ -1,0 +1,270 @@
+#include "qt_controls.h"
+
+#include "qt_listview.h"
+#include "qt_style.h"
+#include "window.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kit::qt {
+
+namespace {
+
+// The thin black line between the control panel's two halves, drawn from
+// its end points.
+class LineWidget : public QWidget
+{
+public:
+    LineWidget(Line &line, QWidget *parent) : QWidget(parent), line_(line) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setPen(QPen(Qt::black, 1));
+        const QPoint origin(line_.left(), line_.top());
+        p.drawLine(QPoint(line_.x1, line_.y1) - origin, QPoint(line_.x2, line_.y2) - origin);
+    }
+
+private:
+    Line &line_;
+};
+
+void setTextColor(QWidget *w, QPalette::ColorRole role, const QString &color)
+{
+    QPalette p = w->palette();
+    const QColor c(color);
+    // Disabled controls keep the desktop's greyed colour.
+    p.setColor(QPalette::Active, role, c);
+    p.setColor(QPalette::Inactive, role, c);
+    w->setPalette(p);
+}
+
+// Sets a line edit's text and keeps the caret where it was, as far as the
+// new text reaches.
+void setTextKeepingCaret(QLineEdit *edit, const QString &text)
+{
+    if (edit->text() == text)
+        return;
+    const int caret = edit->cursorPosition();
+    QSignalBlocker block(edit);
+    edit->setText(text);
+    edit->setCursorPosition(std::min(caret, int(text.size())));
+}
+
+// Connects the control's changes to a refresh of its widget and runs the
+// refresh once. The refresh applies what every control has (geometry,
+// enabled, visible, font) and then what is the kind's own.
+template <class W, class C, class Sync> W *bind(C &control, W *widget, Sync sync)
+{
+    auto apply = [widget, &control, sync] {
+        const QRect geometry(control.left(), control.top(), control.width(), control.height());
+        if (widget->geometry() != geometry)
+            widget->setGeometry(geometry);
+        widget->setEnabled(control.enabled());
+        widget->setHidden(!control.visible());
+        widget->setFont(fontOf(control.style()));
+        sync(widget, control);
+    };
+    QObject::connect(&control, &Control::changed, widget, apply);
+    QObject::connect(&control, &Control::refreshRequested, widget, qOverload<>(&QWidget::update));
+    apply();
+    return widget;
+}
+
+QWidget *makeLabel(Label &label, QWidget *content)
+{
+    auto *w = new QLabel(content);
+    w->setTextFormat(Qt::PlainText);
+    return bind(label, w, [](QLabel *w, Label &l) {
+        w->setText(l.text());
+        w->setAlignment(alignmentOf(l.style().align));
+        setTextColor(w, QPalette::WindowText, l.style().color);
+    });
+}
+
+QWidget *makeTextField(TextField &field, QWidget *content)
+{
+    auto *w = new QLineEdit(content);
+    QObject::connect(w, &QLineEdit::textEdited, &field, [w, &field](const QString &text) {
+        field.userType(text);
+        // The field may refuse or change what was typed.
+        setTextKeepingCaret(w, field.text());
+    });
+    return bind(field, w, [](QLineEdit *w, TextField &f) {
+        setTextKeepingCaret(w, f.text());
+        w->setReadOnly(f.readOnly());
+        // Setting the limit sets the text afresh, which would lose the undo
+        // history and the caret: only when it changes.
+        const int limit = f.maxLength() > 0 ? f.maxLength() : 32767;
+        if (w->maxLength() != limit)
+            w->setMaxLength(limit);
+        if (f.digitsOnly() && !w->validator())
+            w->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), w));
+        else if (!f.digitsOnly() && w->validator())
+            w->setValidator(nullptr);
+        w->setAlignment(alignmentOf(f.style().align));
+        setTextColor(w, QPalette::Text, f.style().color);
+    });
+}
+
+QToolButton *arrowButton(Qt::ArrowType arrow, QWidget *parent)
+{
+    auto *b = new QToolButton(parent);
+    b->setArrowType(arrow);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setAutoRepeat(true);
+    b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    return b;
+}
+
+QWidget *makeArrows(UpDownArrows &arrows, QWidget *content)
+{
+    auto *w = new QWidget(content);
+    auto *column = new QVBoxLayout(w);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    QToolButton *up = arrowButton(Qt::UpArrow, w);
+    QToolButton *down = arrowButton(Qt::DownArrow, w);
+    column->addWidget(up);
+    column->addWidget(down);
+    QObject::connect(up, &QToolButton::clicked, &arrows, &UpDownArrows::userUp);
+    QObject::connect(down, &QToolButton::clicked, &arrows, &UpDownArrows::userDown);
+    return bind(arrows, w, [](QWidget *, UpDownArrows &) {});
+}
+
+QWidget *makePushButton(PushButton &button, QWidget *content)
+{
+    auto *w = new QPushButton(content);
+    w->setAutoDefault(false);
+    QObject::connect(w, &QPushButton::clicked, &button, &PushButton::userClick);
+    return bind(button, w, [](QPushButton *w, PushButton &b) {
+        w->setText(literalCaption(b.caption()));
+        w->setDefault(b.isDefault());
+    });
+}
+
+QWidget *makeCheckBox(CheckBox &box, QWidget *content)
+{
+    auto *w = new QCheckBox(content);
+    QObject::connect(w, &QCheckBox::clicked, &box, &CheckBox::userClick);
+    return bind(box, w, [](QCheckBox *w, CheckBox &b) {
+        w->setText(literalCaption(b.caption()));
+        QSignalBlocker block(w);
+        w->setChecked(b.value());
+    });
+}
+
+QWidget *makeTriangle(DisclosureTriangle &triangle, QWidget *content)
+{
+    auto *w = new QToolButton(content);
+    w->setAutoRaise(true);
+    QObject::connect(w, &QToolButton::clicked, &triangle, &DisclosureTriangle::userClick);
+    return bind(triangle, w, [](QToolButton *w, DisclosureTriangle &t) {
+        w->setArrowType(t.value() ? Qt::DownArrow : Qt::RightArrow);
+    });
+}
+
+QWidget *makeComboBox(ComboBox &combo, QWidget *content)
+{
+    auto *w = new QComboBox(content);
+    w->setEditable(true);
+    w->setCompleter(nullptr);
+    w->setInsertPolicy(QComboBox::NoInsert);
+    QObject::connect(w->lineEdit(), &QLineEdit::textEdited, &combo, [w, &combo](const QString &text) {
+        combo.userType(text);
+        setTextKeepingCaret(w->lineEdit(), combo.text());
+    });
+    QObject::connect(w, &QComboBox::activated, &combo, &ComboBox::userChoose);
+    return bind(combo, w, [](QComboBox *w, ComboBox &c) {
+        QSignalBlocker block(w);
+        QStringList shown;
+        for (int i = 0; i < w->count(); ++i)
+            shown.append(w->itemText(i));
+        if (shown != c.rows()) {
+            w->clear();
+            w->addItems(c.rows());
+        }
+        // Typing leaves no row chosen; the popup may still mark the last one.
+        if (c.listIndex() >= 0 && c.listIndex() != w->currentIndex())
+            w->setCurrentIndex(c.listIndex());
+        setTextKeepingCaret(w->lineEdit(), c.text());
+    });
+}
+
+QWidget *makeList(ListBox &list, QWidget *content)
+{
+    auto *w = new ListView(list, content);
+    return bind(list.control(), w, [](ListView *w, Control &) { w->updateRowHeight(); });
+}
+
+} // namespace
+
+bool takesFocus(Control::Kind kind)
+{
+    switch (kind) {
+    case Control::Kind::TextField:
+    case Control::Kind::PushButton:
+    case Control::Kind::ComboBox:
+    case Control::Kind::CheckBox:
+    case Control::Kind::ListBox:
+        return true;
+    case Control::Kind::Label:
+    case Control::Kind::UpDownArrows:
+    case Control::Kind::Line:
+    case Control::Kind::DisclosureTriangle:
+        break;
+    }
+    return false;
+}
+
+QWidget *makeControlWidget(Window &window, Control &control, QWidget *content)
+{
+    QWidget *w = nullptr;
+    switch (control.kind()) {
+    case Control::Kind::Label:
+        w = makeLabel(static_cast<Label &>(control), content);
+        break;
+    case Control::Kind::TextField:
+        w = makeTextField(static_cast<TextField &>(control), content);
+        break;
+    case Control::Kind::UpDownArrows:
+        w = makeArrows(static_cast<UpDownArrows &>(control), content);
+        break;
+    case Control::Kind::PushButton:
+        w = makePushButton(static_cast<PushButton &>(control), content);
+        break;
+    case Control::Kind::ComboBox:
+        w = makeComboBox(static_cast<ComboBox &>(control), content);
+        break;
+    case Control::Kind::CheckBox:
+        w = makeCheckBox(static_cast<CheckBox &>(control), content);
+        break;
+    case Control::Kind::ListBox:
+        if (ListBox *list = window.find<ListBox>(control.name()))
+            w = makeList(*list, content);
+        break;
+    case Control::Kind::Line:
+        w = bind(control, new LineWidget(static_cast<Line &>(control), content), [](QWidget *, Control &) {});
+        break;
+    case Control::Kind::DisclosureTriangle:
+        w = makeTriangle(static_cast<DisclosureTriangle &>(control), content);
+        break;
+    }
+    if (w) {
+        w->setObjectName(control.name());
+        w->setFocusPolicy(takesFocus(control.kind()) && control.tabIndex() >= 0 ? Qt::StrongFocus : Qt::NoFocus);
+    }
+    return w;
+}
+
+} // namespace kit::qt

@@ -1,0 +1,22 @@
+#pragma once
+// The widgets of the kit's controls. Each widget is a child of its window's
+// content area at the control's own geometry; the control's changes redraw
+// it, and the user's actions on it reach the control's user*() entry points.
+
+#include "controls.h"
+
+class QWidget;
+
+namespace kit {
+class Window;
+}
+
+namespace kit::qt {
+
+// Makes the widget of one control of the window, wired both ways.
+QWidget *makeControlWidget(Window &window, Control &control, QWidget *content);
+
+// Whether the user may put the keyboard focus on a control of this kind.
+bool takesFocus(Control::Kind kind);
+
+} // namespace kit::qt

@@ -1,0 +1,210 @@
+#include "qt_overlay.h"
+
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QScreen>
+#include <QTextLayout>
+#include <algorithm>
+
+namespace kit::qt {
+
+namespace {
+
+QColor colorOf(const Rgba &c)
+{
+    auto unit = [](double v) { return std::clamp(v, 0.0, 1.0); };
+    return QColor::fromRgbF(float(unit(c.r)), float(unit(c.g)), float(unit(c.b)), float(unit(c.a)));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- drawing
+
+void ImageContext::resize(QSize size)
+{
+    if (image_.size() == size)
+        return;
+    image_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    // Text is measured at the screen's resolution; the image draws it at the
+    // same one so that measured and drawn widths agree.
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        image_.setDotsPerMeterX(qRound(screen->logicalDotsPerInchX() / 0.0254));
+        image_.setDotsPerMeterY(qRound(screen->logicalDotsPerInchY() / 0.0254));
+    }
+    image_.fill(Qt::transparent);
+}
+
+QRectF ImageContext::toImage(const QRectF &rect) const
+{
+    return QRectF(rect.x(), double(image_.height()) - rect.y() - rect.height(), rect.width(), rect.height());
+}
+
+void ImageContext::clearRect(const QRectF &rect)
+{
+    if (image_.isNull())
+        return;
+    QPainter p(&image_);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.fillRect(toImage(rect), Qt::transparent);
+}
+
+void ImageContext::fillRect(const QRectF &rect)
+{
+    if (image_.isNull())
+        return;
+    QPainter p(&image_);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.fillRect(toImage(rect), colorOf(fill_));
+}
+
+QColor ImageContext::strokeColor() const { return colorOf(stroke_); }
+
+// ---------------------------------------------------------------- text
+
+QtTextLayout::QtTextLayout(QString text, double pointSize, bool bold)
+    : text_(std::move(text)), font_(QApplication::font()), drawable_(pointSize > 0)
+{
+    font_.setBold(bold);
+    if (drawable_)
+        font_.setPointSizeF(pointSize);
+}
+
+int QtTextLayout::breakLine(int start, double width)
+{
+    if (!drawable_ || start < 0 || start >= length() || width <= 0)
+        return start;
+    QTextLayout layout(text_.mid(start), font_);
+    QTextOption option;
+    // Between words where it can; a word longer than the line is cut.
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    int end = start;
+    if (line.isValid()) {
+        line.setLineWidth(width);
+        // Qt puts at least one character on a line; it must also fit.
+        if (line.naturalTextWidth() <= width)
+            end = start + line.textLength();
+    }
+    layout.endLayout();
+    return end;
+}
+
+TextLayout::Metrics QtTextLayout::measureText(int start, int length)
+{
+    if (!drawable_)
+        return {};
+    QString run = text_.mid(start, length);
+    // The blank a line broke after takes no room in it.
+    while (run.endsWith(QLatin1Char(' ')))
+        run.chop(1);
+    const QFontMetricsF metrics(font_);
+    return {0.0, metrics.horizontalAdvance(run), metrics.ascent(), metrics.descent()};
+}
+
+void QtTextLayout::drawText(DrawContext &context, int start, int length, double x, double y)
+{
+    auto *image = dynamic_cast<ImageContext *>(&context);
+    if (!drawable_ || !image || image->image().isNull())
+        return;
+    QPainter p(&image->paintable());
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setFont(font_);
+    p.setPen(Qt::black);
+    p.drawText(image->toImage(x, y), text_.mid(start, length));
+}
+
+// ---------------------------------------------------------------- window
+
+class OverlayWidget : public QWidget
+{
+public:
+    explicit OverlayWidget(QtOverlayWindow &owner)
+        : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool |
+                               Qt::WindowTransparentForInput | Qt::X11BypassWindowManagerHint |
+                               Qt::WindowDoesNotAcceptFocus),
+          owner_(owner)
+    {
+        setAttribute(Qt::WA_TranslucentBackground);
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        setWindowTitle(QStringLiteral("Vellary"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(0, 0, owner_.image());
+    }
+    void moveEvent(QMoveEvent *) override { owner_.boundsChanged(geometry()); }
+    void resizeEvent(QResizeEvent *) override { owner_.boundsChanged(geometry()); }
+
+private:
+    QtOverlayWindow &owner_;
+};
+
+QtOverlayWindow::QtOverlayWindow() = default;
+
+QtOverlayWindow::~QtOverlayWindow() = default;
+
+int QtOverlayWindow::create(int left, int top, int width, int height)
+{
+    if (widget_)
+        return 0;
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()) || !QGuiApplication::primaryScreen())
+        return -1;
+    if (width <= 0 || height <= 0)
+        return -2;
+    bounds_ = QRect(left, top, width, height);
+    context_.resize(bounds_.size());
+    widget_ = std::make_unique<OverlayWidget>(*this);
+    widget_->setGeometry(bounds_);
+    return 0;
+}
+
+void QtOverlayWindow::show()
+{
+    if (widget_)
+        widget_->show();
+}
+
+void QtOverlayWindow::hide()
+{
+    if (widget_)
+        widget_->hide();
+}
+
+bool QtOverlayWindow::isShown() const { return widget_ && widget_->isVisible(); }
+
+int QtOverlayWindow::width() const { return widget_ ? bounds_.width() : 0; }
+
+int QtOverlayWindow::height() const { return widget_ ? bounds_.height() : 0; }
+
+void QtOverlayWindow::flush()
+{
+    if (widget_)
+        widget_->update();
+}
+
+std::unique_ptr<TextLayout> QtOverlayWindow::layoutText(const QString &text, double pointSize, bool bold)
+{
+    return std::make_unique<QtTextLayout>(text, pointSize, bold);
+}
+
+QWidget *QtOverlayWindow::widget() const { return widget_.get(); }
+
+void QtOverlayWindow::boundsChanged(const QRect &geometry)
+{
+    // Qt also reports the first placement; only a real change repaints.
+    if (!widget_ || geometry == bounds_)
+        return;
+    bounds_ = geometry;
+    context_.resize(bounds_.size());
+    if (onBoundsChanged)
+        onBoundsChanged();
+}
+
+} // namespace kit::qt

@@ -1,0 +1,88 @@
+#pragma once
+// The break overlay: a borderless, translucent window above all others that
+// lets clicks through, painted from an image in the kit's y-up coordinates.
+
+#include "overlay.h"
+
+#include <QFont>
+#include <QImage>
+#include <QWidget>
+#include <memory>
+
+namespace kit::qt {
+
+// Draws into an image the size of the overlay. The kit's rectangles have
+// their origin at the bottom-left corner, y upwards.
+class ImageContext : public DrawContext
+{
+public:
+    void resize(QSize size);
+    const QImage &image() const { return image_; }
+
+    void clearRect(const QRectF &rect) override;
+    void fillRect(const QRectF &rect) override;
+    void setFillColor(const Rgba &color) override { fill_ = color; }
+    void setStrokeColor(const Rgba &color) override { stroke_ = color; }
+    void flush() override {}
+
+    // A rectangle or a point of the kit's coordinates in the image's (y down).
+    QRectF toImage(const QRectF &rect) const;
+    QPointF toImage(double x, double y) const { return {x, double(image_.height()) - y}; }
+    QImage &paintable() { return image_; }
+    QColor strokeColor() const;
+
+private:
+    QImage image_;
+    Rgba fill_{0, 0, 0, 1};
+    Rgba stroke_{0, 0, 0, 1};
+};
+
+// A text in one bold or plain black style, broken into lines between words.
+class QtTextLayout : public TextLayout
+{
+public:
+    QtTextLayout(QString text, double pointSize, bool bold);
+    int length() const override { return int(text_.size()); }
+    int breakLine(int start, double width) override;
+    Metrics measureText(int start, int length) override;
+    // Draws into an ImageContext; other contexts are left alone.
+    void drawText(DrawContext &context, int start, int length, double x, double y) override;
+    const QFont &font() const { return font_; }
+
+private:
+    QString text_;
+    QFont font_;
+    bool drawable_;
+};
+
+class OverlayWidget;
+
+class QtOverlayWindow : public OverlayWindow
+{
+public:
+    QtOverlayWindow();
+    ~QtOverlayWindow() override;
+
+    int create(int left, int top, int width, int height) override;
+    void show() override;
+    void hide() override;
+    bool isShown() const override;
+    int width() const override;
+    int height() const override;
+    DrawContext &context() override { return context_; }
+    void flush() override;
+    std::unique_ptr<TextLayout> layoutText(const QString &text, double pointSize, bool bold) override;
+
+    QWidget *widget() const;
+    const QImage &image() const { return context_.image(); }
+
+private:
+    friend class OverlayWidget;
+    void boundsChanged(const QRect &geometry);
+
+    ImageContext context_;
+    std::unique_ptr<OverlayWidget> widget_;
+    QRect bounds_;
+};
+
+} // namespace kit::qt

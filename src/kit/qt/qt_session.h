@@ -1,0 +1,65 @@
+#pragma once
+// The program's place in the user's session: one running Vellary per user,
+// and an orderly quit when the session or the system asks for it.
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QLocalServer;
+class QLockFile;
+class QSocketNotifier;
+
+namespace kit::qt {
+
+// The first Vellary of a user holds a lock file in the runtime folder and
+// listens on a local socket beside it; a later start finds the lock taken,
+// asks the running one to show itself and ends.
+class SingleInstance : public QObject
+{
+public:
+    enum class Role {
+        Running,   // this process is the one Vellary
+        Forwarded, // another one runs and was asked to show itself
+        Busy,      // another one holds the lock but does not answer
+        Alone,     // no lock can be had here: run without the guard
+    };
+
+    // folder: where "vellary.lock" and "vellary.socket" live.
+    explicit SingleInstance(QString folder);
+    ~SingleInstance() override;
+
+    Role claim();
+    // Another start asked this one to show itself.
+    std::function<void()> onShowRequested;
+
+    static QString defaultFolder();
+    QString socketPath() const;
+    // Asks the running instance to show itself; false when none answers.
+    bool sendShow() const;
+
+private:
+    void listen();
+
+    QString folder_;
+    std::unique_ptr<QLockFile> lock_;
+    QLocalServer *server_ = nullptr;
+};
+
+// Turns SIGTERM and SIGINT into a call on the event thread, through a socket
+// pair that the signal handler writes one byte into.
+class SignalQuitter : public QObject
+{
+public:
+    explicit SignalQuitter(std::function<void()> onSignal);
+    ~SignalQuitter() override;
+    bool active() const { return notifier_ != nullptr; }
+
+private:
+    std::function<void()> onSignal_;
+    int fds_[2] = {-1, -1};
+    QSocketNotifier *notifier_ = nullptr;
+};
+
+} // namespace kit::qt

@@ -1,0 +1,173 @@
+#include "qt_status.h"
+
+#include "qt_style.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+
+namespace kit::qt {
+
+namespace {
+
+QPixmap fisheye(int size, bool running)
+{
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor color = running ? QColor(0xFF, 0x12, 0x0C) : QColor(0x80, 0x80, 0x80);
+    const double s = size;
+    const double ring = std::max(1.0, s * 0.1);
+    const QRectF outer(ring / 2 + s * 0.04, ring / 2 + s * 0.04, s - ring - s * 0.08, s - ring - s * 0.08);
+    p.setPen(QPen(color, ring));
+    p.setBrush(running ? QBrush(QColor(0xFF, 0xF0, 0xEE)) : QBrush(Qt::NoBrush));
+    p.drawEllipse(outer);
+    // The centre: a filled dot while running, a small ring while stopped.
+    const double r = s * 0.2;
+    const QRectF centre(s / 2 - r, s / 2 - r, 2 * r, 2 * r);
+    if (running) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(color);
+    } else {
+        p.setPen(QPen(color, std::max(1.0, s * 0.07)));
+        p.setBrush(Qt::NoBrush);
+    }
+    p.drawEllipse(centre);
+    return pixmap;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- stand-in window
+
+StatusWindow::StatusWindow(std::function<void()> onClick, std::function<void()> onDoubleClick)
+    : QLabel(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus),
+      onClick_(std::move(onClick)), onDoubleClick_(std::move(onDoubleClick))
+{
+    setTextFormat(Qt::PlainText);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFrameShape(QFrame::StyledPanel);
+    setMargin(4);
+    QFont f = font();
+    f.setBold(true);
+    f.setPointSizeF(std::max(11.0, f.pointSizeF() * 1.2));
+    setFont(f);
+    setWindowTitle(QStringLiteral("Vellary"));
+}
+
+void StatusWindow::setTitle(const QString &title)
+{
+    setText(title);
+    adjustSize();
+    placeAtTopRight();
+}
+
+void StatusWindow::placeAtTopRight()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    move(area.right() + 1 - width() - 8, area.top() + 8);
+}
+
+void StatusWindow::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton || event->button() == Qt::RightButton)
+        onClick_();
+}
+
+void StatusWindow::mouseDoubleClickEvent(QMouseEvent *) { onDoubleClick_(); }
+
+// ---------------------------------------------------------------- view
+
+StatusView::StatusView(StatusItem &item) : item_(item), menu_(std::make_unique<QMenu>())
+{
+    connect(&item_, &StatusItem::changed, this, &StatusView::sync);
+    sync();
+}
+
+StatusView::~StatusView()
+{
+    // The tray must let go of the menu before the menu goes.
+    if (tray_)
+        tray_->setContextMenu(nullptr);
+}
+
+bool StatusView::isRunningTitle(const QString &title)
+{
+    return title.contains(QLatin1String("Running"), Qt::CaseInsensitive);
+}
+
+QIcon StatusView::iconFor(const QString &title)
+{
+    QIcon icon;
+    for (int size : {16, 22, 24, 32, 48, 64})
+        icon.addPixmap(fisheye(size, isRunningTitle(title)));
+    return icon;
+}
+
+void StatusView::sync()
+{
+    if (!item_.inStatusBar())
+        return;
+    rebuildMenu();
+    if (!tray_ && !window_) {
+        if (QSystemTrayIcon::isSystemTrayAvailable()) {
+            tray_ = new QSystemTrayIcon(this);
+            tray_->setContextMenu(menu_.get());
+            connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+                if (reason == QSystemTrayIcon::Trigger)
+                    clicked(QCursor::pos());
+                else if (reason == QSystemTrayIcon::DoubleClick)
+                    item_.userDoubleClick();
+            });
+        } else {
+            window_ =
+                std::make_unique<StatusWindow>([this] { clicked(window_->mapToGlobal(QPoint(0, window_->height()))); },
+                                               [this] { item_.userDoubleClick(); });
+        }
+    }
+    if (tray_) {
+        tray_->setIcon(iconFor(item_.title()));
+        tray_->setToolTip(item_.title());
+        tray_->show();
+    } else {
+        window_->setTitle(item_.title());
+        window_->setToolTip(item_.title());
+        window_->show();
+    }
+}
+
+void StatusView::rebuildMenu()
+{
+    QStringList titles;
+    std::vector<bool> enabled;
+    for (const StatusMenuItem *entry : item_.menu()) {
+        titles.append(entry->title());
+        enabled.push_back(entry->enabled);
+    }
+    if (titles == builtTitles_ && enabled == builtEnabled_ && !menu_->isEmpty())
+        return;
+    builtTitles_ = titles;
+    builtEnabled_ = enabled;
+    menu_->clear();
+    for (int i = 0; i < titles.size(); ++i) {
+        // The titles are shown exactly, leading blanks and all.
+        QAction *action = menu_->addAction(literalCaption(titles[i]));
+        action->setEnabled(enabled[size_t(i)]);
+        connect(action, &QAction::triggered, this, [this, i] { item_.userPick(i); });
+    }
+}
+
+void StatusView::clicked(const QPoint &menuAt)
+{
+    if (!menu_->isEmpty())
+        menu_->popup(menuAt);
+    item_.userClick();
+}
+
+} // namespace kit::qt

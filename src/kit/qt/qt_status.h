@@ -1,0 +1,67 @@
+#pragma once
+// The status item on the desktop: a tray icon with the item's menu where the
+// desktop has a tray, else a small always-on-top window at the top right of
+// the screen that shows the item's title.
+
+#include "statusitem.h"
+
+#include <QIcon>
+#include <QLabel>
+#include <QMenu>
+#include <QObject>
+#include <QSystemTrayIcon>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace kit::qt {
+
+// The stand-in where no tray exists: the exact title as text; a click opens
+// the item's menu.
+class StatusWindow : public QLabel
+{
+public:
+    explicit StatusWindow(std::function<void()> onClick, std::function<void()> onDoubleClick);
+    // Shows the title and keeps the window at the top right of the screen.
+    void setTitle(const QString &title);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    void placeAtTopRight();
+    std::function<void()> onClick_, onDoubleClick_;
+};
+
+class StatusView : public QObject
+{
+public:
+    explicit StatusView(StatusItem &item);
+    ~StatusView() override;
+
+    // The ◉ sign, red and filled while the title says the clock runs, grey
+    // and hollow while it is stopped.
+    static QIcon iconFor(const QString &title);
+    // The application's own icon: the sign in its running colours.
+    static QIcon applicationIcon() { return iconFor(QStringLiteral("Running")); }
+    static bool isRunningTitle(const QString &title);
+
+    QMenu *menu() const { return menu_.get(); }
+    QSystemTrayIcon *tray() const { return tray_; }
+    StatusWindow *window() const { return window_.get(); }
+
+private:
+    void sync();
+    void rebuildMenu();
+    void clicked(const QPoint &menuAt);
+
+    StatusItem &item_;
+    std::unique_ptr<QMenu> menu_;
+    QSystemTrayIcon *tray_ = nullptr;
+    std::unique_ptr<StatusWindow> window_;
+    QStringList builtTitles_;
+    std::vector<bool> builtEnabled_;
+};
+
+} // namespace kit::qt

@@ -1,0 +1,50 @@
+#include "qt_style.h"
+
+#include <QApplication>
+
+namespace kit::qt {
+
+QFont fontOf(const TextStyle &style)
+{
+    QFont font = QApplication::font();
+    if (style.font == QLatin1String("Helvetica Neue")) {
+        // Liberation Sans has Helvetica's (and Arial's) metrics; the hint
+        // keeps a sans-serif face where it is missing.
+        font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Helvetica"), QStringLiteral("Arial")});
+        font.setStyleHint(QFont::SansSerif);
+    } else if (!style.font.isEmpty() && style.font != QLatin1String("System")) {
+        font.setFamilies({style.font});
+    }
+    font.setBold(style.bold);
+    return font;
+}
+
+Qt::Alignment alignmentOf(Align align)
+{
+    switch (align) {
+    case Align::Center:
+        return Qt::AlignHCenter | Qt::AlignVCenter;
+    case Align::Right:
+        return Qt::AlignRight | Qt::AlignVCenter;
+    case Align::Left:
+        break;
+    }
+    return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+QString literalWindowTitle(const QString &title)
+{
+    // Qt takes "[*]" for the document-modified mark; doubled it shows as is.
+    QString out = title;
+    out.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
+    return out;
+}
+
+QString literalCaption(const QString &caption)
+{
+    QString out = caption;
+    out.replace(QLatin1Char('&'), QLatin1String("&&"));
+    return out;
+}
+
+} // namespace kit::qt

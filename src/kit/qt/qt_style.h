@@ -1,0 +1,26 @@
+#pragma once
+// Fonts, alignments and colours of the controls' design values, as Qt sees
+// them.
+
+#include "controls.h"
+
+#include <QFont>
+#include <QString>
+#include <Qt>
+
+namespace kit::qt {
+
+// "System" is the desktop's default font; "Helvetica Neue" a Helvetica-like
+// sans-serif that is installed here; any other name is asked for as it is.
+// The size is always the default one; bold as the style says.
+QFont fontOf(const TextStyle &style);
+
+// Horizontal alignment, vertically centred.
+Qt::Alignment alignmentOf(Align align);
+
+// A title or caption as Qt would otherwise misread it: "[*]" in a window
+// title and "&" in a button caption are shown as they are.
+QString literalWindowTitle(const QString &title);
+QString literalCaption(const QString &caption);
+
+} // namespace kit::qt
