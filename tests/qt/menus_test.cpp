@@ -1,0 +1,154 @@
+// The menu bar of a window, built from its menu model.
+
+#include "menu.h"
+#include "qt_menus.h"
+#include "view_fixture.h"
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+
+struct MenusTest : viewtest::ViewFixture
+{
+    kit::MenuBar bar;
+    kit::TextField &field = window.add<kit::TextField>(QStringLiteral("Notes"));
+
+    MenusTest()
+    {
+        bar.appendMenu(QStringLiteral("FileMenu"), QStringLiteral("&File"));
+        bar.appendItem(QStringLiteral("FileMenu"), QStringLiteral("FilePrint"), QStringLiteral("Print Log"),
+                       QStringLiteral("Cmd+P"));
+        bar.appendStandardEditMenu();
+        bar.appendMenu(QStringLiteral("HelpMenu"), QStringLiteral("Help "));
+        bar.appendItem(QStringLiteral("HelpMenu"), QStringLiteral("HelpShow"), QStringLiteral("Show Help"));
+        bar.appendItem(QStringLiteral("HelpMenu"), QStringLiteral("VellaryHelpAbout"), QStringLiteral("About..."), {},
+                       true);
+        window.setMenuBar(&bar);
+        field.setGeometry(10, 10, 200, 22);
+        field.setTabIndex(0);
+    }
+    QList<QMenu *> menus() const
+    {
+        QList<QMenu *> out;
+        for (QAction *a : view->menuBar()->actions())
+            out.append(a->menu());
+        return out;
+    }
+    QAction *item(int menu, const QString &text) const
+    {
+        for (QAction *a : menus().at(menu)->actions())
+            if (a->text() == text)
+                return a;
+        return nullptr;
+    }
+};
+
+TEST_F(MenusTest, MenusAndItemsInOrderWithTheirTextsAndShortcuts)
+{
+    attach();
+    QStringList titles;
+    for (QMenu *m : menus())
+        titles.append(m->title());
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("&File"), QStringLiteral("&Edit"), QStringLiteral("Help ")}));
+
+    struct Entry
+    {
+        const char *text; // nullptr: a separator
+        const char *shortcut;
+    };
+    const Entry edit[] = {
+        {"&Undo", "Ctrl+Z"},  {nullptr, ""},   {"Cu&t", "Ctrl+X"}, {"&Copy", "Ctrl+C"},
+        {"&Paste", "Ctrl+V"}, {"&Delete", ""}, {nullptr, ""},      {"Select &All", "Ctrl+A"},
+    };
+    const QList<QAction *> actions = menus().at(1)->actions();
+    ASSERT_EQ(actions.size(), 8);
+    for (int i = 0; i < 8; ++i) {
+        const Entry &e = edit[i];
+        EXPECT_EQ(actions[i]->isSeparator(), e.text == nullptr) << i;
+        if (e.text) {
+            EXPECT_EQ(actions[i]->text(), QString::fromLatin1(e.text)) << i;
+        }
+        EXPECT_EQ(actions[i]->shortcut(), QKeySequence(QString::fromLatin1(e.shortcut))) << i;
+    }
+    EXPECT_EQ(item(0, QStringLiteral("Print Log"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
+    // The application-menu item stays in the menu that holds it.
+    EXPECT_NE(item(2, QStringLiteral("About...")), nullptr);
+}
+
+TEST_F(MenusTest, PickingAnItemReachesItsHandlerByName)
+{
+    QStringList picked;
+    window.bindMenuHandler(QStringLiteral("FilePrint"), [&] {
+        picked.append(QStringLiteral("window"));
+        return true;
+    });
+    window.applicationMenuHandler = [&](const QString &name) {
+        picked.append(QStringLiteral("app ") + name);
+        return true;
+    };
+    attach();
+    item(0, QStringLiteral("Print Log"))->trigger();
+    item(2, QStringLiteral("Show Help"))->trigger();
+    EXPECT_EQ(picked, (QStringList{QStringLiteral("window"), QStringLiteral("app HelpShow")}));
+}
+
+TEST_F(MenusTest, ItemsAreBroughtUpToDateBeforeTheMenuOpens)
+{
+    int enables = 0;
+    window.onEnableMenuItems = [&] {
+        ++enables;
+        bar.find(QStringLiteral("HelpShow"))->setEnabled(false);
+    };
+    attach();
+    QMenu *help = menus().at(2);
+    emit help->aboutToShow();
+    EXPECT_EQ(enables, 1);
+    EXPECT_FALSE(item(2, QStringLiteral("Show Help"))->isEnabled());
+    EXPECT_TRUE(item(2, QStringLiteral("About..."))->isEnabled());
+}
+
+TEST_F(MenusTest, EditCommandsWorkOnTheFocusedField)
+{
+    attachAndShow();
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view));
+    field.setText(QStringLiteral("Report"));
+    field.setFocus();
+    ASSERT_TRUE(view->widgetOf(&field)->hasFocus());
+
+    item(1, QStringLiteral("Select &All"))->trigger();
+    item(1, QStringLiteral("Cu&t"))->trigger();
+    EXPECT_EQ(field.text(), QString()) << "the cut reaches the field's state";
+    item(1, QStringLiteral("&Paste"))->trigger();
+    EXPECT_EQ(field.text(), QStringLiteral("Report"));
+    item(1, QStringLiteral("&Undo"))->trigger();
+    EXPECT_EQ(field.text(), QString());
+    // Delete removes a selection only.
+    field.setText(QStringLiteral("Notes"));
+    item(1, QStringLiteral("&Delete"))->trigger();
+    EXPECT_EQ(field.text(), QStringLiteral("Notes"));
+    item(1, QStringLiteral("Select &All"))->trigger();
+    item(1, QStringLiteral("&Delete"))->trigger();
+    EXPECT_EQ(field.text(), QString());
+}
+
+TEST(MenuShortcuts, LayoutShortcutsMapToCtrl)
+{
+    struct Case
+    {
+        const char *layout;
+        QKeySequence expected;
+    };
+    const Case cases[] = {
+        {"Cmd+P", QKeySequence(Qt::CTRL | Qt::Key_P)},
+        {"Cmd+A", QKeySequence(Qt::CTRL | Qt::Key_A)},
+        {"Cmd+Shift+Z", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+        {"", QKeySequence()},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(kit::qt::shortcutOf(QString::fromLatin1(c.layout)), c.expected) << c.layout;
+}
+
+} // namespace

@@ -1,0 +1,199 @@
+// The break overlay's window, drawing context and text layout.
+
+#include "break_overlay.h"
+#include "qt_overlay.h"
+
+#include <QApplication>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using kit::qt::QtOverlayWindow;
+using kit::qt::QtTextLayout;
+
+constexpr int W = 1440;
+constexpr int H = 920;
+
+struct OverlayTest : ::testing::Test
+{
+    QtOverlayWindow overlay;
+    void SetUp() override { ASSERT_EQ(overlay.create(0, 20, W, H), 0); }
+    // A pixel with its colour taken out of the premultiplied form.
+    QColor pixel(int x, int y) const { return overlay.image().pixelColor(x, y).toRgb(); }
+    static bool isBlackInk(const QColor &c)
+    {
+        return c.alpha() == 255 && c.red() < 60 && c.green() < 60 && c.blue() < 60;
+    }
+    // How many black pixels a band of rows holds.
+    int blackPixels(int fromY, int toY) const
+    {
+        int count = 0;
+        for (int y = fromY; y < toY; ++y)
+            for (int x = 0; x < W; x += 2)
+                count += isBlackInk(pixel(x, y)) ? 1 : 0;
+        return count;
+    }
+    void veil()
+    {
+        kit::DrawContext &c = overlay.context();
+        c.clearRect(QRectF(0, 0, W, H));
+        c.setFillColor(vellary::DrawCode::Veil);
+        c.fillRect(QRectF(0, 0, W, H));
+    }
+};
+
+TEST_F(OverlayTest, WindowFloatsAboveAllAndLetsClicksThrough)
+{
+    QWidget *w = overlay.widget();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->geometry(), QRect(0, 20, W, H));
+    EXPECT_EQ(overlay.width(), W);
+    EXPECT_EQ(overlay.height(), H);
+    for (Qt::WindowType flag : {Qt::FramelessWindowHint, Qt::WindowStaysOnTopHint, Qt::WindowTransparentForInput,
+                                Qt::X11BypassWindowManagerHint, Qt::WindowDoesNotAcceptFocus})
+        EXPECT_TRUE(w->windowFlags().testFlag(flag)) << flag;
+    EXPECT_TRUE(w->testAttribute(Qt::WA_TranslucentBackground));
+    EXPECT_TRUE(w->testAttribute(Qt::WA_ShowWithoutActivating));
+
+    overlay.show();
+    EXPECT_TRUE(overlay.isShown());
+    EXPECT_EQ(QApplication::activeWindow(), nullptr) << "showing takes no focus";
+    overlay.hide();
+    EXPECT_FALSE(overlay.isShown());
+}
+
+TEST_F(OverlayTest, VeilIsPaleYellowAtFortyPercent)
+{
+    veil();
+    const QColor c = pixel(W / 2, H / 2);
+    EXPECT_NEAR(c.red(), 247, 1);
+    EXPECT_NEAR(c.green(), 230, 1);
+    EXPECT_NEAR(c.blue(), 84, 1);
+    EXPECT_EQ(c.alpha(), 102);
+    EXPECT_EQ(overlay.image().format(), QImage::Format_ARGB32_Premultiplied);
+
+    // Drawn again from scratch: the veil does not build up.
+    veil();
+    EXPECT_EQ(pixel(W / 2, H / 2).alpha(), 102);
+    overlay.context().clearRect(QRectF(0, 0, W, H));
+    EXPECT_EQ(pixel(W / 2, H / 2).alpha(), 0);
+}
+
+TEST_F(OverlayTest, RectanglesCountFromTheBottomUp)
+{
+    overlay.context().clearRect(QRectF(0, 0, W, H));
+    overlay.context().setFillColor({0, 0, 1, 1});
+    overlay.context().fillRect(QRectF(0, 0, W, 10));
+    EXPECT_EQ(pixel(5, H - 1), QColor(0, 0, 255));
+    EXPECT_EQ(pixel(5, H - 10), QColor(0, 0, 255));
+    EXPECT_EQ(pixel(5, H - 11).alpha(), 0);
+    EXPECT_EQ(pixel(5, 0).alpha(), 0);
+}
+
+TEST_F(OverlayTest, MessageIsDrawnInBlackAcrossTheMiddle)
+{
+    veil();
+    const QString text = QStringLiteral("Time for a Break!");
+    std::unique_ptr<kit::TextLayout> layout = overlay.layoutText(text, 80, true);
+    const auto lines = vellary::DrawCode::placeLines(*layout, W, H);
+    ASSERT_EQ(lines.size(), 1u);
+    layout->drawText(overlay.context(), lines[0].start, lines[0].length, lines[0].x, lines[0].baseline);
+
+    EXPECT_GT(blackPixels(H / 2 - 60, H / 2 + 60), 500) << "the message sits in the middle band";
+    EXPECT_EQ(blackPixels(0, H / 4), 0);
+    EXPECT_EQ(blackPixels(3 * H / 4, H), 0);
+    // Where there is no ink the veil stays.
+    EXPECT_EQ(pixel(5, H / 2).alpha(), 102);
+}
+
+TEST(QtTextLayoutTest, LongMessageBreaksBetweenWordsWithinTheWidth)
+{
+    const QString text = QStringLiteral("Time for a Break! Stand up, stretch and look out of the window for a while");
+    QtTextLayout layout(text, 80, true);
+    const double width = 700;
+    std::vector<int> ends;
+    for (int start = 0; start < layout.length();) {
+        const int end = layout.breakLine(start, width);
+        ASSERT_GT(end, start);
+        EXPECT_LE(layout.measureText(start, end - start).after, width);
+        if (end < layout.length()) {
+            EXPECT_EQ(text.at(end - 1), QLatin1Char(' ')) << "break after a blank, at " << end;
+        }
+        ends.push_back(end);
+        start = end;
+    }
+    EXPECT_GE(ends.size(), 3u);
+    EXPECT_EQ(ends.back(), text.size());
+
+    const kit::TextLayout::Metrics m = layout.measureText(0, ends[0]);
+    EXPECT_GT(m.ascent, 40);
+    EXPECT_GT(m.descent, 5);
+    EXPECT_EQ(m.before, 0);
+}
+
+TEST(QtTextLayoutTest, WordLongerThanTheLineIsCut)
+{
+    QtTextLayout layout(QStringLiteral("Supercalifragilistic"), 80, true);
+    const int end = layout.breakLine(0, 200);
+    EXPECT_GT(end, 0);
+    EXPECT_LT(end, layout.length());
+    EXPECT_LE(layout.measureText(0, end).after, 200);
+}
+
+TEST(QtTextLayoutTest, NothingFitsNothingIsBroken)
+{
+    struct Case
+    {
+        const char *what;
+        double pointSize, width;
+    };
+    const Case cases[] = {
+        {"size 0 (a screen under 340 pixels)", 0, 1000},
+        {"negative size", -5, 1000},
+        {"a width narrower than any letter", 80, 3},
+        {"no width", 80, 0},
+    };
+    for (const Case &c : cases) {
+        QtTextLayout layout(QStringLiteral("Postponing Break"), c.pointSize, true);
+        EXPECT_EQ(layout.length(), 16) << c.what;
+        EXPECT_EQ(layout.breakLine(0, c.width), 0) << c.what;
+    }
+}
+
+TEST(QtOverlayFailure, FailedCreationLeavesHarmlessNoOps)
+{
+    QtOverlayWindow overlay;
+    EXPECT_NE(overlay.create(0, 20, 0, 0), 0);
+    overlay.show();
+    overlay.context().clearRect(QRectF(0, 0, 100, 100));
+    overlay.context().fillRect(QRectF(0, 0, 100, 100));
+    std::unique_ptr<kit::TextLayout> layout = overlay.layoutText(QStringLiteral("Time for a Break!"), 80, true);
+    layout->drawText(overlay.context(), 0, layout->length(), 20, 20);
+    overlay.flush();
+    overlay.hide();
+    EXPECT_FALSE(overlay.isShown());
+    EXPECT_EQ(overlay.width(), 0);
+    EXPECT_EQ(overlay.widget(), nullptr);
+}
+
+TEST_F(OverlayTest, BoundsChangeIsReportedOncePerRealChange)
+{
+    int reports = 0;
+    overlay.onBoundsChanged = [&] { ++reports; };
+    overlay.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reports, 0) << "the first placement is no change";
+
+    overlay.widget()->setGeometry(0, 20, 1000, 700);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(overlay.width(), 1000);
+    EXPECT_EQ(overlay.image().size(), QSize(1000, 700));
+
+    overlay.widget()->setGeometry(0, 20, 1000, 700);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reports, 1);
+}
+
+} // namespace

@@ -1,0 +1,218 @@
+// The platform services: timers, message boxes, the preferences folder and
+// the alert sound.
+
+#include "qt_platform.h"
+#include "qt_sound.h"
+#include "qt_timers.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QtEndian>
+#include <gtest/gtest.h>
+
+namespace {
+
+using kit::qt::QtPlatform;
+using kit::qt::QtTimerEngine;
+
+// ---------------------------------------------------------------- timers
+
+TEST(QtTimers, OnceFiresOnceAndRepeatingKeepsFiring)
+{
+    QtTimerEngine engine;
+    int once = 0, repeating = 0;
+    kit::Timer onceTimer(engine, QStringLiteral("Timer3"), kit::Timer::Off, 10);
+    onceTimer.action = [&] { ++once; };
+    kit::Timer pulse(engine, QStringLiteral("Pulse"), kit::Timer::Off, 10);
+    pulse.action = [&] { ++repeating; };
+    EXPECT_EQ(engine.armedCount(), 0) << "timers that are off do not count";
+
+    onceTimer.setMode(kit::Timer::Once);
+    pulse.setMode(kit::Timer::Repeating);
+    QTest::qWait(250);
+    EXPECT_EQ(once, 1);
+    EXPECT_EQ(onceTimer.mode(), kit::Timer::Off);
+    EXPECT_GE(repeating, 4);
+    EXPECT_EQ(engine.armedCount(), 1) << "a fired once-timer holds nothing";
+
+    pulse.setMode(kit::Timer::Off);
+    const int stoppedAt = repeating;
+    QTest::qWait(60);
+    EXPECT_EQ(repeating, stoppedAt);
+    EXPECT_EQ(engine.armedCount(), 0);
+}
+
+TEST(QtTimers, ActionMayArmItsOwnTimerAgain)
+{
+    QtTimerEngine engine;
+    int fires = 0;
+    kit::Timer timer(engine, QStringLiteral("Timer2"), kit::Timer::Off, 5);
+    timer.action = [&] {
+        if (++fires < 3)
+            timer.setMode(kit::Timer::Once);
+    };
+    timer.setMode(kit::Timer::Once);
+    QTest::qWait(200);
+    EXPECT_EQ(fires, 3);
+    EXPECT_EQ(engine.armedCount(), 0);
+}
+
+TEST(QtTimers, DestroyedTimerNeverFires)
+{
+    QtTimerEngine engine;
+    int fires = 0;
+    {
+        kit::Timer timer(engine, QStringLiteral("Timer1"), kit::Timer::Repeating, 5);
+        timer.action = [&] { ++fires; };
+    }
+    QTest::qWait(40);
+    EXPECT_EQ(fires, 0);
+    EXPECT_EQ(engine.armedCount(), 0);
+}
+
+// ---------------------------------------------------------------- message boxes
+
+struct SeenBox
+{
+    QString title, text;
+    Qt::TextFormat format = Qt::AutoText;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString defaultButton;
+    bool modal = false;
+};
+
+// Answers the next modal box with a key once it is up, and records it.
+void answerNextBox(SeenBox &seen, Qt::Key key)
+{
+    QTimer::singleShot(20, [&seen, key] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        seen = {box->windowTitle(),
+                box->text(),
+                box->textFormat(),
+                box->icon(),
+                box->defaultButton() ? box->defaultButton()->text() : QString(),
+                box->isModal()};
+        QTest::keyClick(box, key);
+    });
+}
+
+TEST(QtMessageBoxes, MessageShowsItsTextAsPlainText)
+{
+    QtPlatform platform;
+    SeenBox seen;
+    answerNextBox(seen, Qt::Key_Return);
+    const QString text = QStringLiteral("Vellary could not save \"<b>R&D</b>.txt\": disk full.");
+    platform.messageBox(text);
+    EXPECT_EQ(seen.title, QStringLiteral("Vellary"));
+    EXPECT_EQ(seen.text, text);
+    EXPECT_EQ(seen.format, Qt::PlainText);
+    EXPECT_TRUE(seen.modal);
+}
+
+TEST(QtMessageBoxes, QuestionIsACautionWithNoAsDefault)
+{
+    struct Case
+    {
+        const char *what;
+        Qt::Key key;
+        int answer;
+    };
+    const Case cases[] = {
+        {"Return takes the default", Qt::Key_Return, kit::Platform::NoAnswer},
+        {"Escape", Qt::Key_Escape, kit::Platform::NoAnswer},
+        {"Y for Yes", Qt::Key_Y, kit::Platform::YesAnswer},
+        {"N for No", Qt::Key_N, kit::Platform::NoAnswer},
+    };
+    QtPlatform platform;
+    for (const Case &c : cases) {
+        SeenBox seen;
+        answerNextBox(seen, c.key);
+        EXPECT_EQ(platform.askYesNo(QStringLiteral("OK to delete the row?")), c.answer) << c.what;
+        EXPECT_EQ(seen.icon, QMessageBox::Warning);
+        EXPECT_EQ(seen.format, Qt::PlainText);
+        EXPECT_EQ(seen.text, QStringLiteral("OK to delete the row?"));
+        EXPECT_EQ(seen.defaultButton.remove(QLatin1Char('&')), QStringLiteral("No"));
+    }
+}
+
+// ---------------------------------------------------------------- preferences folder
+
+TEST(QtPreferencesFolder, MadeInTheConfigurationFolder)
+{
+    QTemporaryDir home;
+    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
+    QtPlatform platform;
+    const QString folder = platform.preferencesFolder();
+    EXPECT_EQ(folder, home.filePath(QStringLiteral("vellary")));
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_TRUE(platform.preferencesFolderError().isEmpty());
+    qputenv("XDG_CONFIG_HOME", saved);
+}
+
+TEST(QtPreferencesFolder, UnusableFolderIsEmptyWithTheReason)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("vellary")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    struct Case
+    {
+        QString path;
+        const char *reason;
+    };
+    const Case cases[] = {
+        {file.fileName(), "is not a folder"},
+        {file.fileName() + QStringLiteral("/inner"), "not a directory"},
+        {QString(), "no configuration folder"},
+    };
+    for (const Case &c : cases) {
+        QString error;
+        EXPECT_TRUE(QtPlatform::usableFolder(c.path, &error).isEmpty()) << c.reason;
+        EXPECT_TRUE(error.contains(QLatin1String(c.reason))) << error.toStdString();
+    }
+}
+
+// ---------------------------------------------------------------- sound and screen
+
+TEST(QtSound, AlertSoundIsAShortWaveOfOurResources)
+{
+    QtPlatform platform;
+    QFile wav(QStringLiteral(":/vellary/Laser.wav"));
+    ASSERT_TRUE(wav.open(QIODevice::ReadOnly));
+    const QByteArray bytes = wav.readAll();
+    ASSERT_GT(bytes.size(), 44);
+    EXPECT_EQ(bytes.left(4), QByteArray("RIFF"));
+    EXPECT_EQ(bytes.mid(8, 4), QByteArray("WAVE"));
+    auto le32 = [&](int at) { return qFromLittleEndian<quint32>(bytes.constData() + at); };
+    const double seconds = double(le32(40)) / double(le32(28));
+    EXPECT_GT(seconds, 0.2);
+    EXPECT_LT(seconds, 1.5);
+
+    EXPECT_NE(platform.loadSound(QStringLiteral("Laser.wav")), nullptr);
+    EXPECT_EQ(platform.loadSound(QStringLiteral("Missing.wav")), nullptr);
+}
+
+TEST(QtSound, PlayReturnsAtOnceAndThePlayerCarriesOn)
+{
+    // No sound server in the tests: each play fails quickly, off the event thread.
+    QtPlatform platform;
+    std::unique_ptr<kit::Sound> laser = platform.loadSound(QStringLiteral("Laser.wav"));
+    ASSERT_NE(laser, nullptr);
+    QElapsedTimer clock;
+    clock.start();
+    laser->play();
+    EXPECT_LT(clock.elapsed(), 100);
+    ASSERT_NE(platform.soundPlayer(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return kit::qt::finishedPlays(*platform.soundPlayer()) == 1; }, 10000));
+}
+
+} // namespace

@@ -1,0 +1,125 @@
+// The status item on the desktop: here, with no tray, the small window that
+// stands in for it.
+
+#include "qt_status.h"
+#include "statusitem.h"
+
+#include <QApplication>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using kit::qt::StatusView;
+
+struct CountingItem : kit::StatusItem
+{
+    int clicks = 0, doubleClicks = 0;
+
+protected:
+    void Action() override { ++clicks; }
+    void DoubleAction() override { ++doubleClicks; }
+};
+
+struct Command : kit::StatusMenuItem
+{
+    using StatusMenuItem::StatusMenuItem;
+    int picks = 0;
+    void Action() override { ++picks; }
+};
+
+struct StatusViewTest : ::testing::Test
+{
+    CountingItem item;
+    Command thanks{QStringLiteral("Thank You"), {}};
+    Command start{QStringLiteral("    Start Clock"), {}};
+    Command stop{QStringLiteral("    Stop Clock"), {}};
+    std::unique_ptr<StatusView> view;
+
+    void SetUp() override
+    {
+        item.setTitle(QStringLiteral("\u25C9Stopped"));
+        view = std::make_unique<StatusView>(item);
+    }
+    void putInStatusArea()
+    {
+        item.createMenu(-1.0);
+        item.setMenu({&thanks, &start, &stop});
+    }
+};
+
+TEST_F(StatusViewTest, NothingShowsBeforeTheItemIsPutInPlace)
+{
+    EXPECT_EQ(view->tray(), nullptr);
+    EXPECT_EQ(view->window(), nullptr);
+}
+
+TEST_F(StatusViewTest, WithoutATrayAWindowShowsTheExactTitle)
+{
+    ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable()) << "the offscreen platform has no tray";
+    putInStatusArea();
+    kit::qt::StatusWindow *w = view->window();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->text(), QStringLiteral("\u25C9Stopped"));
+    EXPECT_TRUE(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    // At the top right of the screen.
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE(w->geometry().right(), screen.right());
+    EXPECT_GT(w->geometry().left(), screen.center().x());
+    EXPECT_LT(w->geometry().top(), screen.top() + 40);
+
+    item.setTitle(QStringLiteral("\u25C9Running"));
+    EXPECT_EQ(w->text(), QStringLiteral("\u25C9Running"));
+    EXPECT_LE(w->geometry().right(), screen.right());
+}
+
+TEST_F(StatusViewTest, MenuHoldsTheItemsExactlyAndPickingRunsThem)
+{
+    stop.enabled = false;
+    putInStatusArea();
+    const QList<QAction *> actions = view->menu()->actions();
+    ASSERT_EQ(actions.size(), 3);
+    EXPECT_EQ(actions[0]->text(), QStringLiteral("Thank You"));
+    EXPECT_EQ(actions[1]->text(), QStringLiteral("    Start Clock"));
+    EXPECT_FALSE(actions[2]->isEnabled());
+
+    actions[1]->trigger();
+    EXPECT_EQ(start.picks, 1);
+    EXPECT_EQ(thanks.picks, 0);
+    // A title change keeps the same menu.
+    item.setTitle(QStringLiteral("\u25C9Running"));
+    EXPECT_EQ(view->menu()->actions().at(1), actions[1]);
+}
+
+TEST_F(StatusViewTest, ClickOpensTheMenuAndDoubleClickIsReported)
+{
+    putInStatusArea();
+    QTest::mouseClick(view->window(), Qt::LeftButton);
+    EXPECT_EQ(item.clicks, 1);
+    EXPECT_TRUE(view->menu()->isVisible());
+    view->menu()->hide();
+    QTest::mouseDClick(view->window(), Qt::LeftButton);
+    EXPECT_EQ(item.doubleClicks, 1);
+    view->menu()->hide();
+}
+
+TEST(StatusIcon, RunningAndStoppedDifferAtAGlance)
+{
+    auto redPixels = [](const QString &title) {
+        const QImage image = StatusView::iconFor(title).pixmap(22, 22).toImage();
+        int red = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                red += c.alpha() > 200 && c.red() > 200 && c.green() < 80 ? 1 : 0;
+            }
+        return red;
+    };
+    EXPECT_GT(redPixels(QStringLiteral("\u25C9Running")), 30);
+    EXPECT_EQ(redPixels(QStringLiteral("\u25C9Stopped")), 0);
+    EXPECT_TRUE(StatusView::isRunningTitle(QStringLiteral("\u25C9Running")));
+    EXPECT_FALSE(StatusView::isRunningTitle(QStringLiteral("\u25C9Stopped")));
+}
+
+} // namespace

@@ -1,0 +1,336 @@
+// The view of a window: its size and place, and every control kept in step
+// with its model in both directions.
+
+#include "view_fixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QToolButton>
+#include <QWindow>
+
+namespace {
+
+using viewtest::ViewFixture;
+
+struct ControlsTest : ViewFixture
+{
+    kit::Label &label = window.add<kit::Label>(QStringLiteral("Alert"));
+    kit::TextField &field = window.add<kit::TextField>(QStringLiteral("Name"));
+    kit::TextField &digits = window.add<kit::TextField>(QStringLiteral("Hours"));
+    kit::PushButton &button = window.add<kit::PushButton>(QStringLiteral("Add"));
+    kit::CheckBox &box = window.add<kit::CheckBox>(QStringLiteral("Break"));
+    kit::UpDownArrows &arrows = window.add<kit::UpDownArrows>(QStringLiteral("Arrows"));
+    kit::DisclosureTriangle &triangle = window.add<kit::DisclosureTriangle>(QStringLiteral("Triangle"));
+    kit::ComboBox &combo = window.add<kit::ComboBox>(QStringLiteral("Projects"));
+
+    ControlsTest()
+    {
+        label.setGeometry(24, 4, 61, 20);
+        field.setGeometry(33, 30, 155, 22);
+        field.setTabIndex(2);
+        digits.setGeometry(33, 60, 60, 22);
+        digits.setDigitsOnly(true);
+        digits.setMaxLength(3);
+        digits.setTabIndex(0);
+        button.setGeometry(200, 30, 61, 20);
+        button.setCaption(QStringLiteral("Add"));
+        button.setTabIndex(1);
+        box.setGeometry(200, 60, 70, 20);
+        box.setCaption(QStringLiteral("Break"));
+        box.setTabIndex(3);
+        arrows.setGeometry(248, 118, 13, 23);
+        triangle.setGeometry(2, 61, 18, 18);
+        combo.setGeometry(31, 90, 157, 20);
+        combo.setTabIndex(4);
+    }
+};
+
+TEST_F(ControlsTest, ContentIsTheWindowSizeAndCannotBeResized)
+{
+    attachAndShow();
+    EXPECT_EQ(view->content()->size(), QSize(300, 200));
+    EXPECT_EQ(view->minimumSize(), view->maximumSize());
+    EXPECT_EQ(widget(label)->geometry(), QRect(24, 4, 61, 20));
+
+    // Collapsing changes the height only, and the window stays fixed.
+    window.setHeight(80);
+    settle();
+    EXPECT_EQ(view->content()->size(), QSize(300, 80));
+    EXPECT_EQ(view->minimumSize(), view->maximumSize());
+    EXPECT_EQ(view->height(), view->content()->y() + 80);
+    // The menu bar lies above the content, outside its size.
+    EXPECT_EQ(view->content()->y(), view->menuBar()->height());
+}
+
+TEST_F(ControlsTest, WindowSitsWithItsContentAtItsTopAndLeft)
+{
+    attachAndShow();
+    EXPECT_EQ(view->content()->mapToGlobal(QPoint(0, 0)), QPoint(40, 60));
+    EXPECT_EQ(view->windowHandle()->title(), QStringLiteral("Panel"));
+
+    // A project's name is shown as it is, whatever Qt would make of it.
+    window.setTitle(QStringLiteral("R&D [*] Vellary"));
+    settle();
+    EXPECT_EQ(view->windowHandle()->title(), QStringLiteral("R&D [*] Vellary"));
+}
+
+TEST_F(ControlsTest, CodeWritesRedrawTheWidgets)
+{
+    attachAndShow();
+    label.setText(QStringLiteral("<b>Running</b>"));
+    label.setStyle({QStringLiteral("System"), true, kit::Align::Left, QStringLiteral("#FF120C")});
+    auto *l = widget<QLabel>(label);
+    EXPECT_EQ(l->text(), QStringLiteral("<b>Running</b>"));
+    EXPECT_EQ(l->textFormat(), Qt::PlainText);
+    EXPECT_EQ(l->palette().color(QPalette::Active, QPalette::WindowText), QColor(0xFF, 0x12, 0x0C));
+    EXPECT_TRUE(l->font().bold());
+
+    label.setVisible(false);
+    EXPECT_TRUE(l->isHidden());
+    label.setVisible(true);
+    label.setEnabled(false);
+    EXPECT_FALSE(l->isHidden());
+    EXPECT_FALSE(l->isEnabled());
+
+    field.setText(QStringLiteral("Report"));
+    field.setReadOnly(true);
+    EXPECT_EQ(widget<QLineEdit>(field)->text(), QStringLiteral("Report"));
+    EXPECT_TRUE(widget<QLineEdit>(field)->isReadOnly());
+
+    button.setCaption(QStringLiteral("Use & Go"));
+    EXPECT_EQ(widget<QPushButton>(button)->text(), QStringLiteral("Use && Go"));
+
+    box.setValue(true);
+    EXPECT_TRUE(widget<QCheckBox>(box)->isChecked());
+    triangle.setValue(false);
+    EXPECT_EQ(widget<QToolButton>(triangle)->arrowType(), Qt::RightArrow);
+
+    combo.addRow(QStringLiteral("Alpha"));
+    combo.addRow(QStringLiteral("Beta"));
+    combo.setListIndex(1);
+    auto *c = widget<QComboBox>(combo);
+    EXPECT_EQ(c->count(), 2);
+    EXPECT_EQ(c->currentIndex(), 1);
+    EXPECT_EQ(c->currentText(), QStringLiteral("Beta"));
+    combo.deleteAllRows();
+    EXPECT_EQ(c->count(), 0);
+}
+
+TEST_F(ControlsTest, ClicksReachTheHandlers)
+{
+    int clicks = 0, ticks = 0, ups = 0, downs = 0, turns = 0;
+    button.onAction = [&] { ++clicks; };
+    box.onAction = [&] { ++ticks; };
+    arrows.onUp = [&] { ++ups; };
+    arrows.onDown = [&] { ++downs; };
+    triangle.onAction = [&] { ++turns; };
+    attachAndShow();
+    const QList<QToolButton *> arrowButtons = widget(arrows)->findChildren<QToolButton *>();
+    ASSERT_EQ(arrowButtons.size(), 2);
+
+    struct Case
+    {
+        const char *what;
+        QWidget *target;
+        int *count;
+    };
+    const Case cases[] = {
+        {"push button", widget(button), &clicks}, {"check box", widget(box), &ticks},
+        {"up arrow", arrowButtons[0], &ups},      {"down arrow", arrowButtons[1], &downs},
+        {"triangle", widget(triangle), &turns},
+    };
+    for (const Case &c : cases) {
+        QTest::mouseClick(c.target, Qt::LeftButton);
+        EXPECT_EQ(*c.count, 1) << c.what;
+    }
+    EXPECT_TRUE(box.value());
+    EXPECT_FALSE(triangle.value());
+
+    // A disabled control refuses the click.
+    button.setEnabled(false);
+    QTest::mouseClick(widget(button), Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(ControlsTest, TypingGoesThroughTheFieldsRules)
+{
+    int changes = 0;
+    field.onTextChange = [&] { ++changes; };
+    attachAndShow();
+    QTest::keyClicks(widget(field), QStringLiteral("Home"));
+    EXPECT_EQ(field.text(), QStringLiteral("Home"));
+    EXPECT_EQ(changes, 4);
+    // Typing in the middle keeps the caret where the user put it.
+    widget<QLineEdit>(field)->setCursorPosition(2);
+    QTest::keyClicks(widget(field), QStringLiteral("XY"));
+    EXPECT_EQ(field.text(), QStringLiteral("HoXYme"));
+
+    // Digits only, at most three of them.
+    QTest::keyClicks(widget(digits), QStringLiteral("1a2b34"));
+    EXPECT_EQ(digits.text(), QStringLiteral("123"));
+    EXPECT_EQ(widget<QLineEdit>(digits)->text(), QStringLiteral("123"));
+
+    // Code writes reach the widget but are no typing.
+    changes = 0;
+    field.setText(QStringLiteral("Office"));
+    EXPECT_EQ(widget<QLineEdit>(field)->text(), QStringLiteral("Office"));
+    EXPECT_EQ(changes, 1);
+}
+
+TEST_F(ControlsTest, ComboBoxTypingAndChoosing)
+{
+    int textChanges = 0, choices = 0;
+    combo.onTextChanged = [&] { ++textChanges; };
+    combo.onChange = [&] { ++choices; };
+    combo.addRow(QStringLiteral("Alpha"));
+    combo.addRow(QStringLiteral("Beta"));
+    attachAndShow();
+    auto *c = widget<QComboBox>(combo);
+    EXPECT_EQ(c->completer(), nullptr);
+
+    QTest::keyClicks(c, QStringLiteral("Ga"));
+    EXPECT_EQ(combo.text(), QStringLiteral("Ga"));
+    EXPECT_EQ(combo.listIndex(), -1);
+    EXPECT_EQ(textChanges, 2);
+    EXPECT_EQ(choices, 0);
+    EXPECT_EQ(c->count(), 2) << "typing adds no row";
+
+    // Choosing a row with the keyboard is the user's choice.
+    c->setFocus();
+    QTest::keyClick(c, Qt::Key_Down);
+    EXPECT_EQ(choices, 1);
+    EXPECT_EQ(combo.text(), c->currentText());
+    EXPECT_EQ(combo.listIndex(), c->currentIndex());
+}
+
+TEST_F(ControlsTest, ReturnPressesTheDefaultButtonOnly)
+{
+    int clicks = 0;
+    button.onAction = [&] { ++clicks; };
+    attachAndShow();
+    QTest::keyClick(widget(field), Qt::Key_Return);
+    EXPECT_EQ(clicks, 0) << "no default button yet";
+
+    button.setDefault(true);
+    EXPECT_TRUE(widget<QPushButton>(button)->isDefault());
+    QTest::keyClick(widget(field), Qt::Key_Return);
+    EXPECT_EQ(clicks, 1);
+
+    button.setDefault(false);
+    EXPECT_FALSE(widget<QPushButton>(button)->isDefault());
+    QTest::keyClick(widget(field), Qt::Key_Return);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(ControlsTest, FocusFollowsTheModelAndTheUser)
+{
+    attachAndShow();
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view));
+    field.setFocus();
+    EXPECT_TRUE(widget(field)->hasFocus());
+
+    widget(combo)->setFocus();
+    EXPECT_EQ(window.focus(), &combo);
+
+    // Tab goes by tab index: Hours (0), Add (1), Name (2), Break (3).
+    widget(digits)->setFocus();
+    const kit::Control *expected[] = {&button, &field, &box, &combo};
+    for (const kit::Control *next : expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(window.focus(), next) << next->name().toStdString();
+    }
+    EXPECT_EQ(widget(label)->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(widget(triangle)->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(widget(arrows)->focusPolicy(), Qt::NoFocus);
+}
+
+// ---------------------------------------------------------------- window state
+
+struct ShowCounter : QObject
+{
+    int shows = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            ++shows;
+        return false;
+    }
+};
+
+TEST_F(ViewFixture, ParkedWindowIsOffScreenAndComesBackAtItsPlace)
+{
+    attach();
+    window.setLeft(70);
+    window.setTop(-1000);
+    window.show();
+    settle();
+    EXPECT_FALSE(view->isVisible());
+    EXPECT_EQ(window.top(), -1000);
+
+    window.setTop(70);
+    window.show();
+    settle();
+    ASSERT_TRUE(view->isVisible());
+    EXPECT_EQ(view->content()->mapToGlobal(QPoint(0, 0)), QPoint(70, 70));
+
+    window.setTop(-1000);
+    settle();
+    EXPECT_FALSE(view->isVisible());
+}
+
+TEST_F(ViewFixture, WindowShownAndParkedInOneGoNeverAppears)
+{
+    attach();
+    ShowCounter counter;
+    view->installEventFilter(&counter);
+    window.setTop(100);
+    window.show();
+    window.setTop(-1000);
+    settle();
+    EXPECT_EQ(counter.shows, 0);
+    EXPECT_FALSE(view->isVisible());
+}
+
+TEST_F(ViewFixture, CloseButtonAsksTheLogicAndNeverClosesByItself)
+{
+    int closes = 0;
+    window.onClose = [&] { ++closes; };
+    attachAndShow();
+    view->close();
+    EXPECT_EQ(closes, 1);
+    EXPECT_TRUE(view->isVisible());
+}
+
+TEST(WindowFrameTest, WindowWithoutCloseButtonCannotBeClosed)
+{
+    kit::qt::QtPlatform platform;
+    kit::Window log(platform, QStringLiteral("Vellary Log"), 700, 520, kit::WindowFrame{false, false, false, false});
+    int closes = 0;
+    log.onClose = [&] { ++closes; };
+    log.attachView();
+    log.show();
+    ViewFixture::settle();
+    kit::qt::WindowView *view = platform.viewOf(log);
+    ASSERT_TRUE(view->isVisible());
+    EXPECT_FALSE(view->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(view->windowFlags() & Qt::WindowMinimizeButtonHint);
+    view->close();
+    EXPECT_EQ(closes, 0);
+    EXPECT_TRUE(view->isVisible());
+}
+
+TEST_F(ViewFixture, UserMoveIsKeptInTheWindowState)
+{
+    attachAndShow();
+    view->move(view->pos() + QPoint(25, 15));
+    settle();
+    EXPECT_EQ(window.left(), 65);
+    EXPECT_EQ(window.top(), 75);
+}
+
+} // namespace
