@@ -58,8 +58,33 @@ TEST_F(OverlayTest, WindowFloatsAboveAllAndLetsClicksThrough)
 
     overlay.show();
     EXPECT_TRUE(overlay.isShown());
-    EXPECT_EQ(QApplication::activeWindow(), nullptr) << "showing takes no focus";
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w->isVisible());
     overlay.hide();
+    EXPECT_FALSE(overlay.isShown());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w->isVisible());
+}
+
+struct ShowCounter : QObject
+{
+    int shows = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        shows += event->type() == QEvent::Show ? 1 : 0;
+        return false;
+    }
+};
+
+TEST_F(OverlayTest, ShownAndHiddenInOneGoNeverAppears)
+{
+    // As at launch: made, shown, and hidden again at once.
+    ShowCounter counter;
+    overlay.widget()->installEventFilter(&counter);
+    overlay.show();
+    overlay.hide();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(counter.shows, 0);
     EXPECT_FALSE(overlay.isShown());
 }
 

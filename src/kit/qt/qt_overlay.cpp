@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTextLayout>
+#include <QTimer>
 #include <algorithm>
 
 namespace kit::qt {
@@ -165,19 +166,27 @@ int QtOverlayWindow::create(int left, int top, int width, int height)
     return 0;
 }
 
-void QtOverlayWindow::show()
+void QtOverlayWindow::show() { setShown(true); }
+
+void QtOverlayWindow::hide() { setShown(false); }
+
+void QtOverlayWindow::setShown(bool on)
 {
-    if (widget_)
-        widget_->show();
+    if (!widget_)
+        return;
+    shown_ = on;
+    if (pending_)
+        return;
+    pending_ = true;
+    // Applied on the next turn of the event loop, so that an overlay shown
+    // and hidden again by one handler (as at launch) never flashes.
+    QTimer::singleShot(0, widget_.get(), [this] {
+        pending_ = false;
+        widget_->setVisible(shown_);
+    });
 }
 
-void QtOverlayWindow::hide()
-{
-    if (widget_)
-        widget_->hide();
-}
-
-bool QtOverlayWindow::isShown() const { return widget_ && widget_->isVisible(); }
+bool QtOverlayWindow::isShown() const { return widget_ && shown_; }
 
 int QtOverlayWindow::width() const { return widget_ ? bounds_.width() : 0; }
 

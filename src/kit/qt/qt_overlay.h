@@ -79,10 +79,13 @@ public:
 private:
     friend class OverlayWidget;
     void boundsChanged(const QRect &geometry);
+    void setShown(bool on);
 
     ImageContext context_;
     std::unique_ptr<OverlayWidget> widget_;
     QRect bounds_;
+    bool shown_ = false;
+    bool pending_ = false;
 };
 
 } // namespace kit::qt
