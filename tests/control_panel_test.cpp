@@ -1,1 +1,474 @@
+// The control panel: its 28 controls as designed, the two controls never
+// seen, its menu bar, the collapse triangle, the state it opens in, and
+// closing it.
+
 #include "test_app.h"
+#include "text.h"
+
+#include <ostream>
+
+// Failures show texts as texts.
+inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
+
+namespace {
+
+using headless::TestApp;
+using Kind = kit::Control::Kind;
+using Align = kit::Align;
+
+// A platform that hands the control panel to the test when its view is made:
+// after all its controls exist and before their Open handlers run.
+class DesignPlatform : public headless::Platform
+{
+public:
+    void attachWindow(kit::Window &window) override
+    {
+        headless::Platform::attachWindow(window);
+        if (!controlPanelSeen && onControlPanel) {
+            controlPanelSeen = true;
+            onControlPanel(window);
+        }
+    }
+    std::function<void(kit::Window &)> onControlPanel;
+    bool controlPanelSeen = false;
+};
+
+struct DesignLaunch
+{
+    explicit DesignLaunch(const QByteArray &prefs)
+    {
+        platform.writeFile(QStringLiteral("vellary.txt"), prefs);
+        platform.writeFile(QStringLiteral("vellaryprojects.txt"), "Report\n");
+        platform.writeFile(vellary::Module1::logFileName(QStringLiteral("Report")), "0\n");
+    }
+    DesignPlatform platform;
+    vellary::App app{platform};
+};
+
+const QByteArray DefaultPrefs = "#Window1Position 150,150\n#TimeBetweenBreaks 45\n#HoldOffTime 5\n#MyMinutes 0\n"
+                                "#ShrinkWindow False\n#MyProject Report\n#UseBreak True\n";
+
+// The text a control shows: a label's or a field's text, a button's or a
+// check box's caption, a combo box's text.
+QString shownText(const kit::Control &c)
+{
+    switch (c.kind()) {
+    case Kind::Label:
+        return static_cast<const kit::Label &>(c).text();
+    case Kind::TextField:
+        return static_cast<const kit::TextField &>(c).text();
+    case Kind::PushButton:
+        return static_cast<const kit::PushButton &>(c).caption();
+    case Kind::CheckBox:
+        return static_cast<const kit::CheckBox &>(c).caption();
+    case Kind::ComboBox:
+        return static_cast<const kit::ComboBox &>(c).text();
+    default:
+        return {};
+    }
+}
+
+struct ControlDesign
+{
+    const char *name;
+    Kind kind;
+    int left, top, width, height;
+    const char *text;
+    const char *font; // nullptr where the control shows no text
+    bool bold;
+    Align align;
+    int tab;
+};
+
+// The controls in creation order (the five timers are listed apart).
+const std::vector<ControlDesign> &designTable()
+{
+    static const std::vector<ControlDesign> table{
+        {"StaticText1", Kind::Label, 31, 118, 169, 20, "Minutes Between Breaks:", "Helvetica Neue", true, Align::Right,
+         0},
+        {"TimeBB", Kind::TextField, 206, 118, 35, 22, "10", "Helvetica Neue", true, Align::Center, 1},
+        {"TimeBBUpDown", Kind::UpDownArrows, 248, 118, 13, 23, "", nullptr, false, Align::Left, 2},
+        {"StaticText2", Kind::Label, 13, 153, 187, 20, "Minutes to Postpone Break:", "Helvetica Neue", true,
+         Align::Right, 3},
+        {"HoldOff", Kind::TextField, 206, 152, 35, 22, "5", "Helvetica Neue", true, Align::Center, 4},
+        {"HoldOffUpDown", Kind::UpDownArrows, 248, 150, 13, 23, "", nullptr, false, Align::Left, 5},
+        {"Line1", Kind::Line, 19, 80, 254, 2, "", nullptr, false, Align::Left, -1},
+        {"Hours", Kind::TextField, 192, 3, 42, 22, "0", "Helvetica Neue", true, Align::Center, 6},
+        {"Minutes", Kind::TextField, 246, 3, 33, 22, "0", "Helvetica Neue", true, Align::Center, 7},
+        {"StaticText3", Kind::Label, 234, 3, 13, 20, ":", "System", true, Align::Center, 8},
+        {"StaticText4", Kind::Label, 85, 4, 103, 20, "Time (Hr : Min):", "Helvetica Neue", true, Align::Right, 9},
+        {"DisclosureTriangle1", Kind::DisclosureTriangle, 2, 61, 18, 18, "", nullptr, false, Align::Left, 10},
+        {"Alert", Kind::Label, 24, 4, 61, 20, "", "System", true, Align::Left, 11},
+        {"NewProjectName", Kind::TextField, 33, 198, 155, 22, "", "Helvetica Neue", false, Align::Left, 12},
+        {"StaticText5", Kind::Label, 29, 177, 159, 20, "New Project Name", "Helvetica Neue", true, Align::Center, 13},
+        {"AddProject", Kind::PushButton, 200, 198, 61, 20, "Add", "System", true, Align::Center, 14},
+        {"ComboBox1", Kind::ComboBox, 31, 49, 157, 20, "", "Helvetica Neue", false, Align::Left, 15},
+        {"UseProject", Kind::PushButton, 200, 50, 61, 20, "Use", "System", true, Align::Center, 16},
+        {"StaticText6", Kind::Label, 31, 28, 153, 20, "Choose Project", "Helvetica Neue", true, Align::Center, 17},
+        {"DeleteSelectedProject", Kind::PushButton, 19, 86, 191, 20, "Delete Selected Project", "System", true,
+         Align::Center, 18},
+        {"ListBox1", Kind::ListBox, 322, 0, 161, 240, "", nullptr, false, Align::Left, 19},
+        {"ComboBox2", Kind::ComboBox, -2, 276, 80, 20, "", "System", false, Align::Left, 26},
+        {"MyBreak", Kind::CheckBox, 221, 86, 58, 20, "Break", "Helvetica Neue", true, Align::Left, 27},
+    };
+    return table;
+}
+
+TEST(ControlPanelDesign, EveryControlExistsAsDesignedBeforeTheFirstOpenHandlerRuns)
+{
+    DesignLaunch l(DefaultPrefs);
+    std::vector<QString> names;
+    std::vector<std::tuple<QString, int, std::int32_t>> timers;
+    QStringList problems;
+    bool triangleOpen = false, breakTicked = true, comboEmpty = false, listEmpty = false;
+    QString title;
+    int width = 0, height = 0;
+    bool shownAtDesign = true;
+    kit::WindowFrame frame;
+    l.platform.onControlPanel = [&](kit::Window &w) {
+        title = w.title();
+        width = w.width();
+        height = w.height();
+        frame = w.frame();
+        shownAtDesign = w.isShown();
+        for (const kit::Control *c : w.controls())
+            names.push_back(c->name());
+        for (const auto &t : w.timers())
+            timers.emplace_back(t->name(), t->mode(), t->period());
+        for (const ControlDesign &d : designTable()) {
+            const kit::Control *c = w.control(QString::fromLatin1(d.name));
+            if (!c) {
+                problems << QString::fromLatin1(d.name) + QStringLiteral(" missing");
+                continue;
+            }
+            auto check = [&](bool ok, const char *what) {
+                if (!ok)
+                    problems << QString::fromLatin1(d.name) + QLatin1Char(' ') + QString::fromLatin1(what);
+            };
+            check(c->kind() == d.kind, "kind");
+            check(c->left() == d.left && c->top() == d.top, "position");
+            check(c->width() == d.width && c->height() == d.height, "size");
+            check(shownText(*c) == QString::fromUtf8(d.text), "text");
+            check(c->tabIndex() == d.tab, "tab order");
+            check(c->enabled() && c->visible(), "enabled and visible");
+            if (d.font) {
+                check(c->style().font == QString::fromLatin1(d.font), "font");
+                check(c->style().bold == d.bold, "bold");
+                check(c->style().align == d.align, "alignment");
+            }
+        }
+        auto *triangle = w.find<kit::DisclosureTriangle>(QStringLiteral("DisclosureTriangle1"));
+        triangleOpen = triangle && triangle->value();
+        auto *box = w.find<kit::CheckBox>(QStringLiteral("MyBreak"));
+        breakTicked = box && box->value();
+        auto *combo = w.find<kit::ComboBox>(QStringLiteral("ComboBox1"));
+        comboEmpty = combo && combo->rowCount() == 0;
+        auto *list = w.find<kit::ListBox>(QStringLiteral("ListBox1"));
+        listEmpty = list && list->listCount() == 0 && list->columns() == 1;
+    };
+    l.app.Open();
+
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(QStringLiteral("; ")).toStdString();
+    std::vector<QString> wantNames;
+    for (const ControlDesign &d : designTable())
+        wantNames.push_back(QString::fromLatin1(d.name));
+    EXPECT_EQ(names, wantNames) << "creation order";
+    EXPECT_EQ(
+        timers,
+        (std::vector<std::tuple<QString, int, std::int32_t>>{
+            {"Timer1", 0, 1000}, {"Timer2", 0, 1000}, {"Timer3", 0, 1000}, {"Timer4", 0, 6000}, {"Pulse", 2, 500}}));
+    EXPECT_TRUE(triangleOpen);
+    EXPECT_FALSE(breakTicked);
+    EXPECT_TRUE(comboEmpty);
+    EXPECT_TRUE(listEmpty);
+    EXPECT_EQ(title, QStringLiteral("Vellary"));
+    EXPECT_EQ(width, 293);
+    EXPECT_EQ(height, 240);
+    EXPECT_FALSE(shownAtDesign);
+    EXPECT_TRUE(frame.closeButton);
+    EXPECT_TRUE(frame.minimizeButton);
+    EXPECT_FALSE(frame.maximizeButton);
+    EXPECT_FALSE(frame.resizable);
+}
+
+TEST(ControlPanelDesign, DesignDetailsOfTheFieldsTheLineAndTheLabel)
+{
+    TestApp t;
+    t.launchWith("0\n");
+    vellary::Window1 &w = t.w1();
+    for (const kit::TextField *f : {w.TimeBB, w.HoldOff, w.Hours, w.Minutes})
+        EXPECT_TRUE(f->readOnly()) << f->name().toStdString();
+    EXPECT_FALSE(w.NewProjectName->readOnly());
+    EXPECT_EQ(w.NewProjectName->maxLength(), 0);
+    EXPECT_EQ(w.Alert->style().color.toUpper(), QStringLiteral("#FF120C"));
+    EXPECT_EQ((std::vector<int>{w.Line1->x1, w.Line1->y1, w.Line1->x2, w.Line1->y2}),
+              (std::vector<int>{19, 81, 272, 80}));
+    EXPECT_FALSE(w.AddProject->isDefault());
+    EXPECT_FALSE(w.UseProject->isDefault());
+}
+
+TEST(ControlPanelDesign, TheProjectListAndTheFocusSinkLieOutsideTheWindow)
+{
+    TestApp t;
+    t.launchWith("0\n");
+    vellary::Window1 &w = t.w1();
+    const kit::Control &list = w.ListBox1->control();
+    EXPECT_GE(list.left(), w.width()) << "right of the window";
+    EXPECT_GE(w.ComboBox2->top(), w.height()) << "below the window";
+}
+
+TEST(ControlPanelDesign, CollapsedWindowShowsExactlyTheControlsOfItsTopEightyPixels)
+{
+    TestApp t;
+    t.launchWith("0\n");
+    QStringList within;
+    for (const kit::Control *c : t.w1().controls())
+        if (c->top() >= 0 && c->top() + c->height() <= 80 && c->left() >= 0 && c->left() + c->width() <= 293)
+            within << c->name();
+    EXPECT_EQ(within,
+              (QStringList{"Hours", "Minutes", "StaticText3", "StaticText4", "DisclosureTriangle1", "Alert",
+                           "ComboBox1", "UseProject", "StaticText6"}));
+    EXPECT_EQ(t.w1().Line1->y2, 80) << "the line lies just below the collapsed window's edge";
+}
+
+// ------------------------------------------------------------ MenuBar1
+
+struct MenuDesign
+{
+    const char *name;
+    const char *text;
+    const char *shortcut;
+    bool applicationMenu;
+    std::vector<MenuDesign> items;
+};
+
+void expectMenu(const kit::MenuItem &got, const MenuDesign &want)
+{
+    SCOPED_TRACE(want.name);
+    EXPECT_EQ(got.name(), QString::fromLatin1(want.name));
+    EXPECT_EQ(got.text(), QString::fromLatin1(want.text));
+    EXPECT_EQ(got.shortcut(), QString::fromLatin1(want.shortcut));
+    EXPECT_EQ(got.applicationMenu(), want.applicationMenu);
+    EXPECT_TRUE(got.autoEnable);
+    ASSERT_EQ(got.children().size(), want.items.size());
+    for (size_t i = 0; i < want.items.size(); ++i)
+        expectMenu(*got.children()[i], want.items[i]);
+}
+
+TEST(ControlPanelMenus, MenuBarHasItsFourMenusItemForItem)
+{
+    TestApp t;
+    t.launchWith("0\n");
+    const kit::MenuBar *bar = t.w1().menuBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar, &vellary::MenuBar1(t.app)) << "the one shared menu bar";
+    const std::vector<MenuDesign> menus{
+        {"FileMenu", "File", "", false, {{"FilePrintHelp", "Print Help", "Cmd+P", false, {}}}},
+        {"EditMenu",
+         "&Edit",
+         "",
+         false,
+         {{"EditUndo", "&Undo", "Cmd+Z", false, {}},
+          {"UntitledMenu1", "-", "", false, {}},
+          {"EditCut", "Cu&t", "Cmd+X", false, {}},
+          {"EditCopy", "&Copy", "Cmd+C", false, {}},
+          {"EditPaste", "&Paste", "Cmd+V", false, {}},
+          {"EditClear", "&Delete", "", false, {}},
+          {"UntitledMenu0", "-", "", false, {}},
+          {"EditSelectAll", "Select &All", "Cmd+A", false, {}}}},
+        {"CheckforUpdateMenu", "Check for Update", "", true, {{"CheckforUpdateCheckNow", "Check Now", "", false, {}}}},
+        {"HelpMenu",
+         "Help ",
+         "",
+         false,
+         {{"HelpShow", "Show Help", "", false, {}}, {"VellaryHelpAbout", "About...", "", true, {}}}},
+    };
+    const auto &got = bar->root().children();
+    ASSERT_EQ(got.size(), menus.size());
+    for (size_t i = 0; i < menus.size(); ++i)
+        expectMenu(*got[i], menus[i]);
+
+    int separators = 0;
+    for (const auto &item : bar->root().children()[1]->children())
+        separators += item->isSeparator() ? 1 : 0;
+    EXPECT_EQ(separators, 2);
+}
+
+TEST(ControlPanelMenus, HandlersAreBoundByItemNameAndCheckNowGoesToTheApplication)
+{
+    TestApp t;
+    t.launchWith("0\n");
+    vellary::Window1 &w = t.w1();
+    for (const char *name : {"HelpShow", "VellaryHelpAbout", "FilePrintHelp"})
+        EXPECT_TRUE(w.hasMenuHandler(QString::fromLatin1(name))) << name;
+    EXPECT_FALSE(w.hasMenuHandler(QStringLiteral("CheckforUpdateCheckNow")));
+    EXPECT_TRUE(bool(w.applicationMenuHandler));
+    EXPECT_FALSE(w.applicationMenuHandler(QStringLiteral("CheckforUpdateCheckNow")));
+}
+
+TEST(ControlPanelMenus, PreparingTheMenusEnablesPrintShowHelpAndAbout)
+{
+    TestApp t;
+    t.launchWith("0\n");
+    kit::MenuBar &bar = *t.w1().menuBar();
+    const QStringList names{QStringLiteral("FilePrintHelp"), QStringLiteral("HelpShow"),
+                            QStringLiteral("VellaryHelpAbout")};
+    for (const QString &n : names)
+        bar.find(n)->setEnabled(false);
+    t.w1().onEnableMenuItems();
+    for (const QString &n : names)
+        EXPECT_TRUE(bar.find(n)->enabled()) << n.toStdString();
+}
+
+// ------------------------------------------------------------ collapse
+
+TEST(ControlPanelTriangle, EachClickSwitchesBetweenTwoHundredFortyAndEightyHigh)
+{
+    TestApp t;
+    t.givenPrefs("#Window1Position 120,340\n#TimeBetweenBreaks 45\n#HoldOffTime 5\n#ShrinkWindow False\n"
+                 "#MyProject Report\n#UseBreak True\n");
+    t.givenProjects("Report\n");
+    t.app.Open();
+    vellary::Window1 &w = t.w1();
+    struct Step
+    {
+        int height;
+        bool open;
+        const char *shrink;
+    };
+    for (const Step want : {Step{80, false, "True"}, Step{240, true, "False"}, Step{80, false, "True"}}) {
+        w.DisclosureTriangle1->userClick();
+        EXPECT_EQ(w.height(), want.height);
+        EXPECT_EQ(w.DisclosureTriangle1->value(), want.open);
+        EXPECT_EQ(t.prefs().ShrinkWindow, QString::fromLatin1(want.shrink));
+        EXPECT_EQ(w.top(), 120);
+        EXPECT_EQ(w.left(), 340);
+        EXPECT_EQ(w.width(), 293);
+    }
+    EXPECT_TRUE(w.MyBreak->visible()) << "collapsing hides no control";
+}
+
+TEST(ControlPanelTriangle, TheStoredShrinkFlagDecidesTheFirstShownHeight)
+{
+    struct Case
+    {
+        const char *shrink;
+        int height;
+    };
+    for (const Case c : {Case{"True", 80}, Case{"TRUE", 80}, Case{"False", 240}, Case{"yes", 240}, Case{"", 240}}) {
+        SCOPED_TRACE(c.shrink);
+        QByteArray prefs = DefaultPrefs;
+        prefs.replace("#ShrinkWindow False", QByteArray("#ShrinkWindow ") + c.shrink);
+        DesignLaunch l(prefs);
+        std::vector<int> shownHeights;
+        l.platform.onControlPanel = [&](kit::Window &w) {
+            QObject::connect(&w, &kit::Window::showRequested,
+                             [&shownHeights, &w] { shownHeights.push_back(w.height()); });
+        };
+        l.app.Open();
+        ASSERT_FALSE(shownHeights.empty());
+        EXPECT_EQ(shownHeights.front(), c.height) << "the height when first shown";
+        EXPECT_EQ(l.app.window1().height(), c.height);
+        EXPECT_EQ(l.app.window1().DisclosureTriangle1->value(), c.height == 240);
+        EXPECT_TRUE(kit::sameText(l.app.prefModule().ShrinkWindow, QString::fromLatin1(c.shrink)))
+            << "the same setting after the launch";
+        l.app.window1().DisclosureTriangle1->userClick();
+        EXPECT_EQ(l.app.window1().height(), c.height == 80 ? 240 : 80);
+    }
+}
+
+// ------------------------------------------------------------ opening state
+
+TEST(ControlPanelOpen, TheBreakBoxAndItsSixControlsFollowTheStoredSetting)
+{
+    struct Case
+    {
+        const char *useBreak;
+        bool on;
+    };
+    for (const Case c : {Case{"True", true}, Case{"true", true}, Case{"False", false}, Case{"no", false}}) {
+        SCOPED_TRACE(c.useBreak);
+        TestApp t;
+        t.launchWith("0\n", c.useBreak);
+        vellary::Window1 &w = t.w1();
+        EXPECT_EQ(w.MyBreak->value(), c.on);
+        for (const kit::Control *ctl : std::initializer_list<const kit::Control *>{
+                 w.StaticText1, w.StaticText2, w.TimeBB, w.HoldOff, w.TimeBBUpDown, w.HoldOffUpDown})
+            EXPECT_EQ(ctl->enabled(), c.on) << ctl->name().toStdString();
+        EXPECT_TRUE(w.MyBreak->enabled());
+        EXPECT_EQ(t.prefs().UseBreak, QString::fromLatin1(c.useBreak)) << "the launch leaves the setting as stored";
+    }
+}
+
+TEST(ControlPanelOpen, TitleIsTheProjectFollowedByTheProductName)
+{
+    TestApp t;
+    t.launchWith("0\n");
+    EXPECT_EQ(t.w1().title(), QStringLiteral("Report Vellary"));
+
+    TestApp none;
+    none.givenPrefs("#MyProject \n#TimeBetweenBreaks 45\n#HoldOffTime 5\n#UseBreak True\n");
+    none.givenProjects("Report\n");
+    none.app.Open();
+    EXPECT_EQ(none.w1().title(), QStringLiteral(" Vellary"));
+}
+
+TEST(ControlPanelOpen, TheStoredPositionIsAppliedUnchanged)
+{
+    TestApp t;
+    t.givenPrefs(
+        "#Window1Position -500,9000\n#TimeBetweenBreaks 45\n#HoldOffTime 5\n#MyProject Report\n#UseBreak True\n");
+    t.givenProjects("Report\n");
+    t.app.Open();
+    EXPECT_EQ(t.w1().top(), -500);
+    EXPECT_EQ(t.w1().left(), 9000);
+}
+
+// ------------------------------------------------------------ closing
+
+TEST(ControlPanelClose, SavesThePreferencesAndQuitsWithZero)
+{
+    TestApp t;
+    t.givenPrefs("#Window1Position 120,340\n#TimeBetweenBreaks 45\n#HoldOffTime 5\n#MyMinutes 0\n#ShrinkWindow False\n"
+                 "#MyProject Report\n#UseBreak True\n");
+    t.givenProjects("Report\n");
+    t.givenLog(QStringLiteral("Report"),
+               "75\n1/4/13  8:00 AM\t1/4/13  8:30 AM\t30\t\n1/4/13  10:00 AM\t1/4/13  10:45 AM\t45\t\n");
+    t.app.Open();
+    vellary::Window1 &w = t.w1();
+    w.TimeBBUpDown->userUp();
+    w.HoldOffUpDown->userDown();
+    w.DisclosureTriangle1->userClick();
+    w.MyBreak->userClick();
+    EXPECT_TRUE(t.platform.quitCodes.empty());
+
+    w.userClose();
+    EXPECT_EQ(t.platform.readFile(QStringLiteral("vellary.txt")),
+              "#Window1Position 120,340\n#TimeBetweenBreaks 46\n#HoldOffTime 4\n#MyMinutes 75\n#ShrinkWindow True\n"
+              "#MyProject Report\n#UseBreak False\n");
+    EXPECT_EQ(t.platform.quitCodes, std::vector<int>{0});
+}
+
+TEST(ControlPanelClose, TheNextLaunchOpensAsTheLastOneClosed)
+{
+    headless::Platform platform;
+    platform.writeFile(QStringLiteral("vellaryprojects.txt"), "Report\n");
+    platform.writeFile(vellary::Module1::logFileName(QStringLiteral("Report")), "0\n");
+    {
+        vellary::App first(platform);
+        first.Open();
+        first.window1().ComboBox1->userType(QStringLiteral("Report"));
+        first.window1().TimeBBUpDown->userDown();
+        first.window1().DisclosureTriangle1->userClick();
+        first.window1().userClose();
+    }
+    vellary::App second(platform);
+    second.Open();
+    EXPECT_EQ(second.window1().TimeBB->text(), QStringLiteral("44"));
+    EXPECT_EQ(second.window1().Timer1->period(), 44 * 60000);
+    EXPECT_EQ(second.window1().height(), 80);
+    EXPECT_EQ(second.window1().title(), QStringLiteral("Report Vellary"));
+    EXPECT_EQ(platform.quitCodes, std::vector<int>{0});
+}
+
+} // namespace

@@ -1,2 +1,273 @@
+// The launch: the order in which the preferences, the overlay, the status item,
+// the control panel and the log window come to life, the first run, the status
+// title, the overlay's scale, a failed overlay and the alert sound.
+
+#include "break_overlay.h"
 #include "test_app.h"
-TEST(Launch, EmptyFolder) { headless::TestApp t; t.app.Open(); }
+
+#include <ostream>
+
+// Failures show texts as texts.
+inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
+
+namespace {
+
+using headless::TestApp;
+
+const QString FirstRunMessage =
+    QStringLiteral("Enter the name of a project into the New Project Name field and click on the Add button.");
+
+// A platform that lets a test look at the application at the moment each
+// window's view is made: after the window's controls exist and before their
+// Open handlers run.
+class WatchedPlatform : public headless::Platform
+{
+public:
+    void attachWindow(kit::Window &window) override
+    {
+        headless::Platform::attachWindow(window);
+        if (onAttach)
+            onAttach(window);
+    }
+    std::function<void(kit::Window &)> onAttach;
+};
+
+struct WatchedLaunch
+{
+    WatchedPlatform platform;
+    vellary::App app{platform};
+};
+
+// What the application looked like when a window's view was made.
+struct AttachSnapshot
+{
+    QString designTitle;
+    bool prefsLoaded = false;
+    bool statusItemMade = false;
+    QString statusTitle;
+    bool statusItemInBar = false;
+    bool overlayMadeAndHidden = false;
+    bool controlPanelMade = false;
+    QString controlPanelTitle;
+    std::int32_t breakPeriodMs = 0;
+    std::int32_t postponePeriodMs = 0;
+};
+
+TEST(LaunchOrder, ControlPanelComesAfterPrefsAndStatusItemAndMakesTheLogWindowBeforeItsOwnOpen)
+{
+    WatchedLaunch l;
+    l.platform.writeFile(QStringLiteral("vellary.txt"),
+                         "#Window1Position 120,340\n#TimeBetweenBreaks 30\n#HoldOffTime 7\n"
+                         "#MyMinutes 0\n#ShrinkWindow False\n#MyProject Report\n#UseBreak True\n");
+    l.platform.writeFile(QStringLiteral("vellaryprojects.txt"), "Report\n");
+    l.platform.writeFile(vellary::Module1::logFileName(QStringLiteral("Report")), "0\n1/5/13  8:00 AM\t\t\t\n");
+
+    std::vector<AttachSnapshot> seen;
+    l.platform.onAttach = [&](kit::Window &window) {
+        AttachSnapshot s;
+        s.designTitle = window.title();
+        s.prefsLoaded = l.app.prefModule().TimeBetweenBreaks == 30 && l.app.prefModule().HoldOffTime == 7;
+        s.statusItemMade = l.platform.statusItem != nullptr && l.app.module1().e != nullptr;
+        s.statusTitle = l.platform.statusItem ? l.platform.statusItem->title() : QString();
+        s.statusItemInBar = l.platform.statusItem && l.platform.statusItem->inStatusBar();
+        s.overlayMadeAndHidden = l.app.module1().w != nullptr && !l.app.module1().w->isShown();
+        s.controlPanelMade = l.app.hasWindow1();
+        if (s.controlPanelMade) {
+            vellary::Window1 &w = l.app.window1();
+            s.controlPanelTitle = w.title();
+            s.breakPeriodMs = w.Timer1->period();
+            s.postponePeriodMs = w.Timer2->period();
+        }
+        seen.push_back(s);
+    };
+    l.app.Open();
+
+    ASSERT_EQ(seen.size(), 2u) << "one control panel and one log window, each made once";
+    const AttachSnapshot &panel = seen[0];
+    EXPECT_EQ(panel.designTitle, QStringLiteral("Vellary"));
+    EXPECT_TRUE(panel.prefsLoaded);
+    EXPECT_TRUE(panel.statusItemMade);
+    EXPECT_EQ(panel.statusTitle, QStringLiteral("\u25C9Stopped"));
+    EXPECT_TRUE(panel.overlayMadeAndHidden);
+
+    // The log window is made from inside the control panel's construction:
+    // the settings already gave both timers their periods, while the control
+    // panel's own Open (title, status menu) has not run yet.
+    const AttachSnapshot &log = seen[1];
+    EXPECT_EQ(log.designTitle, QStringLiteral("Vellary Log"));
+    EXPECT_TRUE(log.controlPanelMade);
+    EXPECT_EQ(log.controlPanelTitle, QStringLiteral("Vellary"));
+    EXPECT_FALSE(log.statusItemInBar);
+    EXPECT_EQ(log.breakPeriodMs, 30 * 60000);
+    EXPECT_EQ(log.postponePeriodMs, 7 * 60000);
+
+    EXPECT_EQ(l.platform.windows.size(), 2u);
+    EXPECT_TRUE(l.platform.statusItem->inStatusBar());
+    EXPECT_EQ(l.platform.statusItem->title(), QStringLiteral("\u25C9Running"));
+    EXPECT_EQ(l.app.window1().title(), QStringLiteral("Report Vellary"));
+    EXPECT_TRUE(l.platform.messages.isEmpty());
+}
+
+TEST(LaunchOrder, LogWindowIsParkedOffScreenAndShown)
+{
+    TestApp t;
+    t.launchWith("0\n");
+    EXPECT_EQ(t.log().top(), -1000);
+    EXPECT_EQ(t.log().left(), 70);
+    EXPECT_TRUE(t.log().isShown());
+    EXPECT_EQ(t.log().title(), QStringLiteral("Report Vellary Log"));
+    EXPECT_TRUE(t.w1().isShown());
+    EXPECT_EQ(t.w1().focus(), t.w1().ComboBox2) << "with a project, no visible field holds the caret";
+}
+
+TEST(FirstRun, EmptyFolderShowsTheHintOnceWithTheCaretInTheNewProjectField)
+{
+    WatchedLaunch l;
+    // What happens to the control panel, in order, and the hint among it.
+    QStringList journal;
+    l.platform.onAttach = [&](kit::Window &window) {
+        if (l.app.hasLog())
+            return;
+        QObject::connect(&window, &kit::Window::showRequested, [&journal] { journal << QStringLiteral("show"); });
+        QObject::connect(&window, &kit::Window::focusRequested, [&journal](kit::Control *c) {
+            journal << QStringLiteral("focus ") + (c ? c->name() : QString());
+        });
+    };
+    bool statusMenuBuilt = false;
+    int logLeftAtHint = 0;
+    l.platform.onMessage = [&](const QString &) {
+        journal << QStringLiteral("hint");
+        statusMenuBuilt = l.platform.statusItem && l.platform.statusItem->menu().size() == 6;
+        logLeftAtHint = l.app.hasLog() ? l.app.log().left() : -1;
+    };
+    l.app.Open();
+
+    ASSERT_EQ(l.platform.messages, QStringList{FirstRunMessage});
+    EXPECT_EQ(journal, (QStringList{"focus ComboBox2", "show", "hint", "show", "focus NewProjectName", "show", "show"}))
+        << "shown, the hint, shown again with the caret in the new name; then the launch brings it to the front";
+    EXPECT_TRUE(statusMenuBuilt) << "the status menu is built before the hint";
+    EXPECT_NE(logLeftAtHint, 70) << "the log window is placed only after the hint";
+
+    vellary::Window1 &w = l.app.window1();
+    EXPECT_EQ(w.focus(), w.NewProjectName);
+    EXPECT_TRUE(w.isShown());
+    EXPECT_EQ(w.title(), QStringLiteral(" Vellary"));
+    EXPECT_EQ(l.platform.statusItem->title(), QStringLiteral("\u25C9Stopped"));
+    EXPECT_EQ(l.app.log().top(), -1000);
+    EXPECT_EQ(l.app.log().left(), 70);
+    EXPECT_TRUE(l.platform.fileExists(QStringLiteral("vellaryprojects.txt")));
+    EXPECT_EQ(l.platform.readFile(QStringLiteral("vellaryprojects.txt")), QByteArray());
+    // The defaults are in force.
+    EXPECT_EQ(w.TimeBB->text(), QStringLiteral("45"));
+    EXPECT_EQ(w.HoldOff->text(), QStringLiteral("5"));
+    EXPECT_TRUE(w.MyBreak->value());
+}
+
+TEST(StatusTitle, FollowsTheLastRowOfTheCurrentLog)
+{
+    struct Case
+    {
+        const char *log;
+        const char *title;
+    };
+    const std::vector<Case> cases{
+        {"0\n", "\u25C9Stopped"},
+        {"30\n1/4/13  8:00 AM\t1/4/13  8:30 AM\t30\t\n", "\u25C9Stopped"},
+        {"0\n1/5/13  8:00 AM\t\t\t\n", "\u25C9Running"},
+        {"30\n1/5/13  8:00 AM\t\t\t\n1/4/13  8:00 AM\t1/4/13  8:30 AM\t30\t\n", "\u25C9Stopped"},
+    };
+    for (const Case &c : cases) {
+        TestApp t;
+        t.launchWith(c.log);
+        EXPECT_EQ(t.platform.statusItem->title(), QString::fromUtf8(c.title)) << c.log;
+        EXPECT_EQ(t.m1().StatusString, QString::fromUtf8(c.title)) << c.log;
+    }
+}
+
+TEST(Screen, ScaleIsTheWidthOverThreeHundredFortyAndTheOverlayCoversTheScreen)
+{
+    struct Case
+    {
+        int width, height, scale;
+    };
+    const std::vector<Case> cases{{1440, 900, 4}, {1680, 1050, 4}, {1920, 1080, 5}, {340, 200, 1}, {339, 200, 0}};
+    for (const Case &c : cases) {
+        TestApp t;
+        t.platform.screen = QSize(c.width, c.height);
+        t.launchWith("0\n");
+        EXPECT_EQ(t.m1().Scale, c.scale) << c.width;
+        EXPECT_EQ(t.m1().UserScreenWidth, c.width);
+        EXPECT_EQ(t.m1().UserScreenHeight, c.height);
+        const headless::FakeOverlay &o = *t.platform.overlay;
+        EXPECT_EQ(o.left, 0);
+        EXPECT_EQ(o.top, 20);
+        EXPECT_EQ(t.m1().w->Width(), c.width);
+        EXPECT_EQ(t.m1().w->Height(), c.height + 20);
+        EXPECT_FALSE(o.isShown()) << "the overlay is hidden after launch";
+    }
+}
+
+TEST(FailedOverlay, SaysSoAndEverythingThatShowsDrawsOrHidesItStaysHarmless)
+{
+    TestApp t;
+    t.platform.overlayCreateResult = -1;
+    t.launchWith("0\n");
+    EXPECT_EQ(t.platform.messages, QStringList{QStringLiteral("Can't create overlay window!")});
+    ASSERT_NE(t.m1().w, nullptr) << "the overlay object is kept although its window was not made";
+    EXPECT_EQ(t.w1().title(), QStringLiteral("Report Vellary")) << "the launch goes on";
+
+    t.pick(QStringLiteral("    Start Clock"));
+    EXPECT_EQ(t.m1().TheText, QStringLiteral("Starting Time Clock"));
+    EXPECT_FALSE(t.platform.overlay->isShown());
+    t.platform.advanceMinutes(45);
+    EXPECT_EQ(t.m1().TheText, QStringLiteral("Time for a Break!"));
+    EXPECT_EQ(t.platform.soundPlays.size(), 1u) << "the reminder still sounds";
+    t.pick(QStringLiteral("    Postpone Break"));
+    t.platform.overlay->onBoundsChanged();
+    t.pick(QStringLiteral("Thank You"));
+    t.pick(QStringLiteral("    Stop Clock"));
+    t.platform.advanceSeconds(1);
+    EXPECT_TRUE(t.platform.overlay->drawn.empty()) << "nothing is drawn on a window that does not exist";
+    EXPECT_EQ(t.platform.statusItem->title(), QStringLiteral("\u25C9Stopped"));
+    EXPECT_EQ(t.platform.messages.size(), 1);
+}
+
+TEST(AlertSound, IsLoadedOnceHoweverOftenItIsAskedFor)
+{
+    TestApp t;
+    t.launchWith("0\n");
+    kit::Sound *first = t.app.Laser();
+    EXPECT_NE(first, nullptr);
+    EXPECT_EQ(t.app.Laser(), first);
+    EXPECT_EQ(t.app.Laser(), first);
+    EXPECT_EQ(t.platform.soundLoads, 1);
+}
+
+TEST(AlertSound, AFailedLoadIsNotRetriedAndTheReminderStillShows)
+{
+    TestApp t;
+    t.platform.soundAvailable = false;
+    t.launchWith("0\n1/5/13  9:00 AM\t\t\t\n");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(t.app.Laser(), nullptr);
+    EXPECT_EQ(t.platform.soundLoads, 1);
+    t.platform.advanceMinutes(45);
+    EXPECT_TRUE(t.platform.overlay->isShown());
+    EXPECT_EQ(t.m1().TheText, QStringLiteral("Time for a Break!"));
+    t.pick(QStringLiteral("    Postpone Break"));
+    EXPECT_EQ(t.m1().TheText, QStringLiteral("Postponing Break"));
+    EXPECT_EQ(t.platform.soundLoads, 1);
+}
+
+TEST(AlertSound, ReminderPostponeAndPostponedReminderPlayTheOneLoadedSound)
+{
+    TestApp t;
+    t.launchWith("0\n1/5/13  9:00 AM\t\t\t\n");
+    t.platform.advanceMinutes(45);
+    t.pick(QStringLiteral("    Postpone Break"));
+    t.platform.advanceMinutes(5);
+    EXPECT_EQ(t.platform.soundPlays.size(), 3u);
+    EXPECT_EQ(t.platform.soundLoads, 1);
+}
+
+} // namespace

@@ -1,1 +1,470 @@
+// The status item and its six commands: what each does to the clock, the
+// timers, the overlay, the displays and the bytes of the project's log file,
+// and when each does nothing.
+
+#include "status_item.h"
 #include "test_app.h"
+
+#include <ostream>
+
+#include <QDir>
+
+// Failures show texts as texts.
+inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
+
+namespace {
+
+using headless::TestApp;
+
+const QString ThankYou = QStringLiteral("Thank You");
+const QString Start = QStringLiteral("    Start Clock");
+const QString Stop = QStringLiteral("    Stop Clock");
+const QString Postpone = QStringLiteral("    Postpone Break");
+const QString Settings = QStringLiteral("Time and Settings");
+const QString ShowLog = QStringLiteral("Show Log");
+const QString Report = QStringLiteral("Report");
+
+const QByteArray Closed30 = "1/4/13  8:00 AM\t1/4/13  8:30 AM\t30\tdraft\n";
+const QByteArray Closed45 = "1/4/13  10:00 AM\t1/4/13  10:45 AM\t45\t\n";
+
+QStringList rowOf(TestApp &t, int i)
+{
+    QStringList cells;
+    for (int c = 0; c < 4; ++c)
+        cells << t.log().MyLog->cell(i, c);
+    return cells;
+}
+
+// The four running-time displays: control panel hours and minutes, then the
+// log window's.
+QStringList displays(TestApp &t)
+{
+    return {t.w1().Hours->text(), t.w1().Minutes->text(), t.log().Hours->text(), t.log().Minutes->text()};
+}
+
+std::vector<int> timerModes(TestApp &t)
+{
+    vellary::Window1 &w = t.w1();
+    return {w.Timer1->mode(), w.Timer2->mode(), w.Timer3->mode(), w.Timer4->mode(), w.Pulse->mode()};
+}
+
+void reachBreakReminder(TestApp &t)
+{
+    t.pick(Start);
+    t.platform.advanceMinutes(45);
+    ASSERT_EQ(t.m1().TheText, QStringLiteral("Time for a Break!"));
+}
+
+TEST(StatusCommand, MenuHasTheSixItemsWithExactTitlesAndTags)
+{
+    TestApp t;
+    t.launchWith("0\n");
+    const kit::StatusItem &item = *t.platform.statusItem;
+    EXPECT_TRUE(item.inStatusBar());
+    EXPECT_TRUE(item.highlightMode());
+    const QStringList titles{ThankYou, Start, Stop, Postpone, Settings, ShowLog};
+    ASSERT_EQ(item.menu().size(), 6u);
+    ASSERT_EQ(t.m1().items.size(), 7u) << "element 0 stays empty";
+    EXPECT_EQ(t.m1().items[0], nullptr);
+    for (int i = 0; i < 6; ++i) {
+        const kit::StatusMenuItem &m = *item.menu()[size_t(i)];
+        EXPECT_EQ(m.title(), titles[i]);
+        EXPECT_EQ(m.tag, i + 1);
+        EXPECT_TRUE(m.enabled);
+        EXPECT_TRUE(m.keyEquivalent().isEmpty());
+        EXPECT_EQ(static_cast<const kit::StatusMenuItem *>(t.m1().items[size_t(i) + 1]), &m);
+    }
+}
+
+TEST(StatusCommand, ClicksOnTheItemItselfOnlyWriteToTheDebugLog)
+{
+    TestApp t;
+    t.launchWith("0\n");
+    t.platform.statusItem->userClick();
+    t.platform.statusItem->userDoubleClick();
+    EXPECT_EQ(t.platform.debugLines,
+              (QStringList{QStringLiteral("Statusitem.Action"), QStringLiteral("Statusitem.DoubleAction")}));
+    EXPECT_EQ(t.platform.statusItem->title(), QStringLiteral("\u25C9Stopped"));
+    EXPECT_FALSE(t.platform.overlay->isShown());
+    EXPECT_EQ(t.log().MyLog->listCount(), 0);
+}
+
+TEST(StatusCommand, StartClockStampsAnOpenRowArmsTheTimersAndShowsItsNotice)
+{
+    TestApp t;
+    t.launchWith("30\n" + Closed30);
+    const QByteArray prefs = t.platform.readFile(QStringLiteral("vellary.txt"));
+    t.platform.advanceMinutes(5);
+    t.pick(Start);
+
+    EXPECT_EQ(t.m1().TheText, QStringLiteral("Starting Time Clock"));
+    EXPECT_TRUE(t.platform.overlay->isShown());
+    ASSERT_FALSE(t.platform.overlay->drawn.empty());
+    EXPECT_EQ(t.platform.overlay->drawn.back().text, QStringLiteral("Starting Time Clock"));
+    EXPECT_EQ(t.platform.statusItem->title(), QStringLiteral("\u25C9Running"));
+    EXPECT_EQ(t.w1().Alert->text(), QStringLiteral("Running"));
+    EXPECT_EQ(timerModes(t), (std::vector<int>{1, 0, 1, 2, 2}));
+    EXPECT_EQ(t.platform.virtualTimers().remaining(*t.w1().Timer1), 45 * 60000);
+    ASSERT_EQ(t.log().MyLog->listCount(), 2);
+    EXPECT_EQ(rowOf(t, 1), (QStringList{QStringLiteral("1/5/13  9:05 AM"), QString(), QString(), QString()}));
+    EXPECT_TRUE(t.log().MyLog->cellTag(1).isEmpty()) << "a clock row is no row added by hand";
+    EXPECT_EQ(t.logFile(Report), "30\n" + Closed30 + "1/5/13  9:05 AM\t\t\t\n");
+    EXPECT_EQ(t.log().top(), -1000) << "the log window stays where it was";
+    EXPECT_EQ(t.platform.readFile(QStringLiteral("vellary.txt")), prefs) << "Start writes no preferences";
+}
+
+TEST(StatusCommand, StartClockTwiceAddsOneRowAndTheSecondPickChangesNothing)
+{
+    TestApp t;
+    t.launchWith("0\n");
+    t.pick(Start);
+    t.platform.advance(400);
+    const QByteArray once = t.logFile(Report);
+    t.pick(Start);
+    EXPECT_EQ(t.log().MyLog->listCount(), 1);
+    EXPECT_EQ(t.logFile(Report), once);
+    EXPECT_EQ(t.platform.virtualTimers().remaining(*t.w1().Timer3), 600) << "the notice's countdown was not restarted";
+    EXPECT_EQ(t.platform.virtualTimers().remaining(*t.w1().Timer1), 45 * 60000 - 400);
+}
+
+TEST(StatusCommand, StartClockWithBreaksOffLeavesTheBreakReminderAlone)
+{
+    TestApp t;
+    t.launchWith("0\n", "False");
+    t.pick(Start);
+    EXPECT_EQ(timerModes(t), (std::vector<int>{0, 0, 1, 2, 2}));
+    t.platform.advanceMinutes(120);
+    EXPECT_TRUE(t.platform.soundPlays.empty());
+}
+
+TEST(StatusCommand, StopClockInTheSameMinuteWritesLessThanOneAndKeepsTheTotal)
+{
+    TestApp t;
+    t.launchWith("30\n" + Closed30);
+    t.platform.advanceSeconds(10);
+    t.pick(Start);
+    t.platform.advanceSeconds(40);
+    t.pick(Stop);
+
+    EXPECT_EQ(rowOf(t, 1),
+              (QStringList{QStringLiteral("1/5/13  9:00 AM"), QStringLiteral("1/5/13  9:00 AM"), QStringLiteral("< 1"),
+                           QString()}));
+    EXPECT_EQ(t.prefs().MyMinutes, 30);
+    EXPECT_EQ(displays(t), (QStringList{"0", "30", "0", "30"}));
+    EXPECT_EQ(t.logFile(Report), "30\n" + Closed30 + "1/5/13  9:00 AM\t1/5/13  9:00 AM\t< 1\t\n");
+}
+
+TEST(StatusCommand, StopClockStopsTheTimersAndShowsItsNotice)
+{
+    TestApp t;
+    t.launchWith("0\n");
+    t.pick(Start);
+    t.platform.advanceMinutes(3);
+    t.pick(Stop);
+    EXPECT_EQ(t.m1().TheText, QStringLiteral("Stopping Time Clock"));
+    EXPECT_TRUE(t.platform.overlay->isShown());
+    EXPECT_EQ(t.platform.overlay->drawn.back().text, QStringLiteral("Stopping Time Clock"));
+    EXPECT_EQ(t.platform.statusItem->title(), QStringLiteral("\u25C9Stopped"));
+    EXPECT_EQ(t.w1().Alert->text(), QString());
+    EXPECT_EQ(timerModes(t), (std::vector<int>{0, 0, 1, 0, 0}));
+    t.platform.advanceMinutes(60);
+    EXPECT_TRUE(t.platform.soundPlays.empty()) << "no break reminder after the clock stopped";
+    EXPECT_FALSE(t.platform.overlay->isShown());
+}
+
+TEST(StatusCommand, StopClockWhileStoppedDoesNothing)
+{
+    TestApp t;
+    t.launchWith("30\n" + Closed30);
+    const QByteArray before = t.logFile(Report);
+    t.pick(Stop);
+    EXPECT_EQ(t.logFile(Report), before);
+    EXPECT_TRUE(t.m1().TheText.isEmpty());
+    EXPECT_FALSE(t.platform.overlay->isShown());
+    EXPECT_EQ(t.platform.virtualTimers().remaining(*t.w1().Timer3), -1);
+    EXPECT_EQ(rowOf(t, 0)[2], QStringLiteral("30"));
+}
+
+TEST(StatusCommand, StopClockAcrossMidnightCountsTheMinutesBetweenTheStamps)
+{
+    // A clock started in the evening and stopped after midnight, once through
+    // Start Clock and once picked up from the log at the next launch.
+    for (bool startedHere : {true, false}) {
+        SCOPED_TRACE(startedHere ? "started in this run" : "picked up from the log");
+        TestApp app(startedHere ? QDateTime(QDate(2013, 1, 5), QTime(23, 50, 0))
+                                : QDateTime(QDate(2013, 1, 6), QTime(0, 10, 0)));
+        app.launchWith(startedHere ? QByteArray("0\n") : QByteArray("0\n1/5/13  11:50 PM\t\t\t\n"));
+        if (startedHere) {
+            app.pick(Start);
+            app.platform.advanceMinutes(20);
+        }
+        app.pick(Stop);
+        EXPECT_EQ(app.logFile(Report), "20\n1/5/13  11:50 PM\t1/6/13  12:10 AM\t20\t\n");
+        EXPECT_EQ(app.prefs().MyMinutes, 20);
+    }
+}
+
+TEST(StatusCommand, StopClockTotalsAllRowsIntoEveryDisplayAndKeepsTheNotes)
+{
+    // 30 + 45 + "< 1" = 75 closed, and a clock running since 8:35 with a
+    // note. The launch at 9:00:03 puts the clock ticks at 57 and 3 seconds
+    // past the minute, so the stop at the full minute shows a total that no
+    // tick has shown yet.
+    struct Case
+    {
+        int stopMinute;
+        std::int32_t total;
+        QStringList beforeStop, afterStop;
+    };
+    const QByteArray closed = Closed30 + Closed45 + "1/4/13  11:00 AM\t1/4/13  11:00 AM\t< 1\t\n";
+    for (const Case &c : {Case{20, 120, {"1", "59", "1", "59"}, {"2", "0", "2", "0"}},
+                          Case{25, 125, {"2", "4", "2", "4"}, {"2", "5", "2", "5"}}}) {
+        SCOPED_TRACE(c.stopMinute);
+        TestApp t(QDateTime(QDate(2013, 1, 5), QTime(9, 0, 3)));
+        t.launchWith("75\n" + closed + "1/5/13  8:35 AM\t\t\tmeeting\n");
+        t.platform.advance(c.stopMinute * 60000 - 3000);
+        ASSERT_EQ(displays(t), c.beforeStop);
+        t.pick(Stop);
+        EXPECT_EQ(t.prefs().MyMinutes, c.total);
+        EXPECT_EQ(t.m1().MyHours, c.total / 60);
+        EXPECT_EQ(displays(t), c.afterStop);
+        EXPECT_EQ(t.logFile(Report),
+                  QByteArray::number(c.total) + "\n" + closed + "1/5/13  8:35 AM\t1/5/13  9:" +
+                      QByteArray::number(c.stopMinute) + " AM\t" + QByteArray::number(c.total - 75) + "\tmeeting\n");
+    }
+}
+
+TEST(StatusCommand, StopClockNeverOverwritesAClosedRow)
+{
+    // Stop closes the row the clock added while it is still open, wherever
+    // it was dragged. Once the user has typed minutes into it, the open row
+    // nearest the end is closed, if there is one; a closed row never is.
+    const QStringList a{QStringLiteral("1/4/13  8:00 AM"), QStringLiteral("1/4/13  8:30 AM"), QStringLiteral("30"),
+                        QStringLiteral("draft")};
+    const QStringList b{QStringLiteral("1/4/13  10:00 AM"), QStringLiteral("1/4/13  10:45 AM"), QStringLiteral("45"),
+                        QString()};
+    const QStringList clock{QStringLiteral("1/5/13  9:00 AM"), QStringLiteral("1/5/13  9:10 AM"), QStringLiteral("10"),
+                            QString()};
+    const QStringList typed{QStringLiteral("1/5/13  9:00 AM"), QString(), QStringLiteral("15"), QString()};
+    // A row of two days ago that was never closed, above the others.
+    const QByteArray staleLine = "1/3/13  8:00 AM\t\t\tforgotten\n";
+    const QStringList stale{QStringLiteral("1/3/13  8:00 AM"), QString(), QString(), QStringLiteral("forgotten")};
+    const QStringList staleClosed{QStringLiteral("1/3/13  8:00 AM"), QStringLiteral("1/5/13  9:10 AM"),
+                                  QStringLiteral("2950"), QStringLiteral("forgotten")};
+    struct Case
+    {
+        const char *name;
+        bool withStale;
+        std::function<void(kit::ListBox &)> userAction;
+        std::vector<QStringList> rows;
+    };
+    auto type15 = [](int row) { return [row](kit::ListBox &l) { l.userEditCell(row, 2, QStringLiteral("15")); }; };
+    auto move = [](int from, int to) { return [from, to](kit::ListBox &l) { l.userMoveRow(from, to); }; };
+    const std::vector<Case> cases{
+        {"dragged to the top", false, move(2, 0), {clock, a, b}},
+        {"dragged to the top above an older open row", true, move(3, 0), {clock, stale, a, b}},
+        {"dragged to the middle", true, move(3, 2), {stale, a, clock, b}},
+        {"a closed row dragged below it", false, move(0, 2), {b, clock, a}},
+        {"minutes typed into it", false, type15(2), {a, b, typed}},
+        {"minutes typed into it with an older open row left", true, type15(3), {staleClosed, a, b, typed}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestApp t;
+        t.launchWith("75\n" + (c.withStale ? staleLine : QByteArray()) + Closed30 + Closed45);
+        t.pick(Start);
+        c.userAction(*t.log().MyLog);
+        t.platform.advanceMinutes(10);
+        t.pick(Stop);
+        ASSERT_EQ(t.log().MyLog->listCount(), int(c.rows.size()));
+        for (int i = 0; i < int(c.rows.size()); ++i)
+            EXPECT_EQ(rowOf(t, i), c.rows[size_t(i)]) << "row " << i;
+        EXPECT_EQ(t.platform.statusItem->title(), QStringLiteral("\u25C9Stopped"));
+    }
+}
+
+TEST(StatusCommand, ThankYouHidesTheReminderAndKeepsTheClockAndTheArmedReminder)
+{
+    TestApp t;
+    t.launchWith("0\n");
+    t.pick(Start);
+    t.platform.advanceMinutes(10);
+    t.pick(ThankYou);
+    EXPECT_FALSE(t.platform.overlay->isShown());
+    EXPECT_TRUE(t.m1().TheText.isEmpty());
+    EXPECT_EQ(t.w1().Timer4->mode(), 2);
+    EXPECT_EQ(t.platform.virtualTimers().remaining(*t.w1().Timer1), 35 * 60000);
+
+    t.platform.advanceMinutes(35);
+    ASSERT_TRUE(t.platform.overlay->isShown());
+    t.pick(ThankYou);
+    EXPECT_FALSE(t.platform.overlay->isShown());
+    EXPECT_TRUE(t.m1().TheText.isEmpty());
+    EXPECT_EQ(t.w1().Timer4->mode(), 2);
+    EXPECT_EQ(t.platform.statusItem->title(), QStringLiteral("\u25C9Running"));
+    EXPECT_EQ(t.log().MyLog->cell(0, 1), QString());
+}
+
+TEST(StatusCommand, PostponeBreakPutsOffAShowingReminder)
+{
+    TestApp t;
+    t.launchWith("0\n");
+    reachBreakReminder(t);
+    t.platform.advanceMinutes(1);
+    const auto playsBefore = t.platform.soundPlays.size();
+    t.pick(Postpone);
+    EXPECT_EQ(t.m1().TheText, QStringLiteral("Postponing Break"));
+    EXPECT_TRUE(t.platform.overlay->isShown());
+    EXPECT_EQ(t.platform.overlay->drawn.back().text, QStringLiteral("Postponing Break"));
+    EXPECT_EQ(t.platform.virtualTimers().remaining(*t.w1().Timer2), 5 * 60000);
+    EXPECT_EQ(t.platform.virtualTimers().remaining(*t.w1().Timer3), 1000);
+    ASSERT_EQ(t.platform.soundPlays.size(), playsBefore + 1);
+    EXPECT_EQ(t.platform.soundPlays.back(), t.platform.elapsedMs());
+}
+
+TEST(StatusCommand, PostponeBreakDoesNothingUnlessABreakReminderShowsWithBreaksOn)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(TestApp &)> before;
+    };
+    const std::vector<Case> cases{
+        {"nothing on the overlay", [](TestApp &) {}},
+        {"start notice", [](TestApp &t) { t.pick(Start); }},
+        {"stop notice",
+         [](TestApp &t) {
+             t.pick(Start);
+             t.pick(Stop);
+         }},
+        {"reminder with breaks switched off",
+         [](TestApp &t) {
+             reachBreakReminder(t);
+             t.w1().MyBreak->userClick();
+         }},
+        {"reminder dismissed",
+         [](TestApp &t) {
+             reachBreakReminder(t);
+             t.pick(ThankYou);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestApp t;
+        t.launchWith("0\n");
+        c.before(t);
+        const QString text = t.m1().TheText;
+        const bool shown = t.platform.overlay->isShown();
+        const auto plays = t.platform.soundPlays.size();
+        const qint64 hider = t.platform.virtualTimers().remaining(*t.w1().Timer3);
+        t.pick(Postpone);
+        EXPECT_EQ(t.m1().TheText, text);
+        EXPECT_EQ(t.platform.overlay->isShown(), shown);
+        EXPECT_EQ(t.platform.soundPlays.size(), plays);
+        EXPECT_EQ(t.w1().Timer2->mode(), 0);
+        EXPECT_EQ(t.platform.virtualTimers().remaining(*t.w1().Timer3), hider);
+        t.platform.advanceMinutes(30);
+        EXPECT_EQ(t.platform.soundPlays.size(), plays) << "no postponed reminder comes";
+    }
+}
+
+TEST(StatusCommand, TimeAndSettingsHidesTheOverlayKeepsItsMessageAndShowsTheControlPanel)
+{
+    TestApp t;
+    t.launchWith("0\n");
+    reachBreakReminder(t);
+    int shows = 0;
+    QObject::connect(&t.w1(), &kit::Window::showRequested, [&] { ++shows; });
+    t.pick(Settings);
+    EXPECT_FALSE(t.platform.overlay->isShown());
+    EXPECT_EQ(t.m1().TheText, QStringLiteral("Time for a Break!"));
+    EXPECT_EQ(shows, 1);
+    // The hidden reminder can still be postponed.
+    t.pick(Postpone);
+    EXPECT_EQ(t.m1().TheText, QStringLiteral("Postponing Break"));
+}
+
+TEST(StatusCommand, ShowLogBringsTheLogOnScreenAndScrollsOnlyALongLog)
+{
+    struct Case
+    {
+        int rows;
+        int titleLeft;
+        bool scrolled;
+    };
+    for (const Case c : {Case{23, 287, false}, Case{24, 280, true}, Case{40, 280, true}}) {
+        SCOPED_TRACE(c.rows);
+        QByteArray log = QByteArray::number(c.rows * 30) + "\n";
+        for (int i = 0; i < c.rows; ++i)
+            log += "1/4/13  8:00 AM\t1/4/13  8:30 AM\t30\t\n";
+        TestApp app;
+        app.launchWith(log);
+        kit::ListBox &list = *app.log().MyLog;
+        list.userScroll(3);
+        int redraws = 0;
+        QObject::connect(&app.log(), &kit::Window::refreshRequested, [&] { ++redraws; });
+        app.pick(ShowLog);
+        EXPECT_EQ(app.log().top(), 70);
+        EXPECT_TRUE(app.log().isShown());
+        EXPECT_EQ(app.log().StaticText7->left(), c.titleLeft);
+        if (c.scrolled)
+            EXPECT_GE(list.scrollPosition(), c.rows - 1) << "the last row shows";
+        else
+            EXPECT_EQ(list.scrollPosition(), 3);
+        EXPECT_EQ(redraws, 1);
+        EXPECT_EQ(app.log().focus(), app.log().LogMonDayYr);
+        EXPECT_EQ(list.listCount(), c.rows);
+    }
+}
+
+TEST(StatusCommand, ShowLogShowsWhatIsInMemoryNotTheFile)
+{
+    TestApp t;
+    t.launchWith("30\n" + Closed30);
+    t.givenLog(Report, "0\n");
+    t.pick(ShowLog);
+    EXPECT_EQ(t.log().MyLog->listCount(), 1);
+}
+
+TEST(StatusCommand, ShowLogWithoutAProjectAsksForOne)
+{
+    TestApp t;
+    t.givenPrefs("#MyProject \n#UseBreak True\n#TimeBetweenBreaks 45\n#HoldOffTime 5\n");
+    t.givenProjects("Report\n");
+    t.app.Open();
+    ASSERT_TRUE(t.m1().MyProject.isEmpty());
+    t.pick(ShowLog);
+    EXPECT_EQ(t.platform.messages, QStringList{QStringLiteral("First, choose a project!")});
+    EXPECT_EQ(t.log().top(), -1000);
+    EXPECT_NE(t.log().focus(), t.log().LogMonDayYr);
+}
+
+TEST(StatusCommand, AClockWithoutAProjectRunsInMemoryAndWritesNothing)
+{
+    TestApp t;
+    t.givenPrefs("#MyProject \n#UseBreak True\n#TimeBetweenBreaks 45\n#HoldOffTime 5\n");
+    t.givenProjects("Report\n");
+    t.givenLog(Report, "30\n" + Closed30);
+    t.app.Open();
+    const QDir folder(t.platform.folder());
+    const QStringList files = folder.entryList(QDir::Files);
+    QStringList contents;
+    for (const QString &f : files)
+        contents << QString::fromUtf8(t.platform.readFile(f));
+
+    t.pick(Start);
+    EXPECT_EQ(t.platform.statusItem->title(), QStringLiteral("\u25C9Running"));
+    ASSERT_EQ(t.log().MyLog->listCount(), 1);
+    t.platform.advanceMinutes(12);
+    t.pick(Stop);
+    EXPECT_EQ(rowOf(t, 0),
+              (QStringList{QStringLiteral("1/5/13  9:00 AM"), QStringLiteral("1/5/13  9:12 AM"), QStringLiteral("12"),
+                           QString()}));
+    EXPECT_EQ(t.w1().Minutes->text(), QStringLiteral("12"));
+
+    EXPECT_EQ(folder.entryList(QDir::Files), files);
+    for (int i = 0; i < files.size(); ++i)
+        EXPECT_EQ(QString::fromUtf8(t.platform.readFile(files[i])), contents[i]) << files[i].toStdString();
+}
+
+} // namespace
