@@ -237,8 +237,8 @@ TEST(StatusCommand, StopClockTotalsAllRowsIntoEveryDisplayAndKeepsTheNotes)
 TEST(StatusCommand, StopClockNeverOverwritesAClosedRow)
 {
     // Stop closes the row the clock added while it is still open, wherever
-    // it was dragged. Once the user has typed minutes into it, the open row
-    // nearest the end is closed, if there is one; a closed row never is.
+    // it was dragged. Once the user has typed minutes into it, no row is
+    // touched: not the clock's own, nor an older row left open.
     const QStringList a{QStringLiteral("1/4/13  8:00 AM"), QStringLiteral("1/4/13  8:30 AM"), QStringLiteral("30"),
                         QStringLiteral("draft")};
     const QStringList b{QStringLiteral("1/4/13  10:00 AM"), QStringLiteral("1/4/13  10:45 AM"), QStringLiteral("45"),
@@ -249,8 +249,6 @@ TEST(StatusCommand, StopClockNeverOverwritesAClosedRow)
     // A row of two days ago that was never closed, above the others.
     const QByteArray staleLine = "1/3/13  8:00 AM\t\t\tforgotten\n";
     const QStringList stale{QStringLiteral("1/3/13  8:00 AM"), QString(), QString(), QStringLiteral("forgotten")};
-    const QStringList staleClosed{QStringLiteral("1/3/13  8:00 AM"), QStringLiteral("1/5/13  9:10 AM"),
-                                  QStringLiteral("2950"), QStringLiteral("forgotten")};
     struct Case
     {
         const char *name;
@@ -266,7 +264,7 @@ TEST(StatusCommand, StopClockNeverOverwritesAClosedRow)
         {"dragged to the middle", true, move(3, 2), {stale, a, clock, b}},
         {"a closed row dragged below it", false, move(0, 2), {b, clock, a}},
         {"minutes typed into it", false, type15(2), {a, b, typed}},
-        {"minutes typed into it with an older open row left", true, type15(3), {staleClosed, a, b, typed}},
+        {"minutes typed into it with an older open row left", true, type15(3), {stale, a, b, typed}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

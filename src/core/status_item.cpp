@@ -51,20 +51,15 @@ void showNotice(App &app, const QString &text)
     m.w->drawwindow();
 }
 
-// The row that Stop Clock closes: the row added last while it is still an
-// open row; when the user has dragged it away from the end, the open row
-// nearest the end. Never a closed row.
+// The row that Stop Clock closes: the clock's own row, the row added last
+// (at launch the last row loaded), wherever the user dragged it, as long as it
+// is still open. Once the user has typed minutes into it, it is closed
+// already and no row is touched: a closed row is never overwritten.
 int openRowToClose(const kit::ListBox &list)
 {
-    const int last = list.lastIndex();
-    auto isOpen = [&](int row) {
-        return row >= 0 && row < list.listCount() && Log::isOpenRow(list.cell(row, 0), list.cell(row, 1), list.cell(row, 2));
-    };
-    if (isOpen(last))
-        return last;
-    for (int row = list.listCount() - 1; row >= 0; --row)
-        if (isOpen(row))
-            return row;
+    const int row = list.lastIndex();
+    if (row >= 0 && row < list.listCount() && Log::isOpenRow(list.cell(row, 0), list.cell(row, 1), list.cell(row, 2)))
+        return row;
     return -1;
 }
 
