@@ -10,7 +10,6 @@
 #include <limits>
 
 // Failures show texts as texts.
-inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace {
 

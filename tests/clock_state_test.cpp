@@ -3,9 +3,6 @@
 
 #include "test_app.h"
 
-// Texts as text in failure messages.
-inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
-
 namespace {
 
 using headless::TestApp;

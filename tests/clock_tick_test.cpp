@@ -7,7 +7,6 @@
 #include <ostream>
 
 // Failures show texts as texts.
-inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace {
 

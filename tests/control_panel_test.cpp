@@ -8,7 +8,6 @@
 #include <ostream>
 
 // Failures show texts as texts.
-inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace {
 

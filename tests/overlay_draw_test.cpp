@@ -9,7 +9,6 @@
 #include <cmath>
 
 // Failures show texts as texts.
-inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace {
 

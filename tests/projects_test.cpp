@@ -5,9 +5,6 @@
 #include <QDir>
 #include <QFile>
 
-// Texts as text in failure messages.
-inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
-
 namespace {
 
 using headless::TestApp;

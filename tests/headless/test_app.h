@@ -8,6 +8,10 @@
 
 #include <QByteArray>
 #include <gtest/gtest.h>
+#include <ostream>
+
+// Texts in failure messages read as text.
+inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace headless {
 
