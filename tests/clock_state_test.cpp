@@ -25,8 +25,7 @@ struct ClockStateCase
 };
 
 class ClockStateAtLaunch : public ::testing::TestWithParam<ClockStateCase>
-{
-};
+{};
 
 TEST_P(ClockStateAtLaunch, LastRowDecidesAndRowsAreTotalled)
 {
@@ -109,8 +108,8 @@ TEST(ClockLeftRunning, GoesOnAtTheNextLaunchAndTheFirstTickCountsTheHour)
     t.pick(QStringLiteral("    Stop Clock"));
     EXPECT_EQ(t.log().MyLog->cell(1, 2), QStringLiteral("105"));
     EXPECT_EQ(t.logFile(QStringLiteral("Report")), QByteArray("135\n"
-                                                          "1/4/13  9:00 AM\t1/4/13  9:30 AM\t30\tearlier\n"
-                                                          "1/5/13  8:00 AM\t1/5/13  9:45 AM\t105\t\n"));
+                                                              "1/4/13  9:00 AM\t1/4/13  9:30 AM\t30\tearlier\n"
+                                                              "1/5/13  8:00 AM\t1/5/13  9:45 AM\t105\t\n"));
 }
 
 TEST(ClockLeftRunning, ClockStartedInOneRunIsFoundByTheNext)

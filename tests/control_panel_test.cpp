@@ -224,9 +224,8 @@ TEST(ControlPanelDesign, CollapsedWindowShowsExactlyTheControlsOfItsTopEightyPix
     for (const kit::Control *c : t.w1().controls())
         if (c->top() >= 0 && c->top() + c->height() <= 80 && c->left() >= 0 && c->left() + c->width() <= 293)
             within << c->name();
-    EXPECT_EQ(within,
-              (QStringList{"Hours", "Minutes", "StaticText3", "StaticText4", "DisclosureTriangle1", "Alert",
-                           "ComboBox1", "UseProject", "StaticText6"}));
+    EXPECT_EQ(within, (QStringList{"Hours", "Minutes", "StaticText3", "StaticText4", "DisclosureTriangle1", "Alert",
+                                   "ComboBox1", "UseProject", "StaticText6"}));
     EXPECT_EQ(t.w1().Line1->y2, 80) << "the line lies just below the collapsed window's edge";
 }
 

@@ -95,13 +95,18 @@ TEST_F(LogFile, ReadsRowsAfterTheFirstLineUpToAnEmptyLine)
         {"a manual row", "0\n#5/7/13\t\t30\tby hand\n", {{"5/7/13", "", "30", "by hand", true}}},
         {"only a leading # marks a row", "0\n #x\t\t\t\nx#\t\t\t\n", {{" #x", "", "", ""}, {"x#", "", "", ""}}},
         {"only the first # is the mark", "0\n##x\t\t\t\n", {{"#x", "", "", "", true}}},
-        {"an empty line ends the rows", "0\nr1\t\t\t\nr2\t\t\t\n\nr3\t\t\t\n", {{"r1", "", "", ""}, {"r2", "", "", ""}}},
-        {"Windows line ends", "75\r\n" + ClosedLine + "\r\n#5/7/13\t\t30\tby hand\r\n",
+        {"an empty line ends the rows",
+         "0\nr1\t\t\t\nr2\t\t\t\n\nr3\t\t\t\n",
+         {{"r1", "", "", ""}, {"r2", "", "", ""}}},
+        {"Windows line ends",
+         "75\r\n" + ClosedLine + "\r\n#5/7/13\t\t30\tby hand\r\n",
          {Closed, {"5/7/13", "", "30", "by hand", true}}},
         {"no line break after the last row", "75\n" + ClosedLine, {Closed}},
-        {"a note in UTF-8", "0\na\t\t\tCaf\xc3\xa9 \xe2\x98\x95 na\xc3\xafve\n",
+        {"a note in UTF-8",
+         "0\na\t\t\tCaf\xc3\xa9 \xe2\x98\x95 na\xc3\xafve\n",
          {{"a", "", "", QStringLiteral("Caf\u00e9 \u2615 na\u00efve")}}},
-        {"a longer note than the writer writes is loaded whole", "0\na\t\t\t" + note60.toUtf8() + "\n",
+        {"a longer note than the writer writes is loaded whole",
+         "0\na\t\t\t" + note60.toUtf8() + "\n",
          {{"a", "", "", note60}}},
     };
     for (const Case &c : cases) {
@@ -356,7 +361,8 @@ TEST_F(LogFile, ALogThatCannotBeReadIsNeverSavedOver)
     t.m1().getLog();
     EXPECT_TRUE(rows().empty());
     ASSERT_EQ(t.platform.messages.size(), 1);
-    EXPECT_TRUE(t.platform.messages.first().startsWith(QStringLiteral("Vellary could not read \"vellarylog-Report.txt\": ")))
+    EXPECT_TRUE(
+        t.platform.messages.first().startsWith(QStringLiteral("Vellary could not read \"vellarylog-Report.txt\": ")))
         << t.platform.messages.first().toStdString();
 
     t.pick(QStringLiteral("    Start Clock"));
@@ -390,7 +396,8 @@ TEST(ProjectListFile, ReadsOneNamePerLineUpToAnEmptyLine)
         {"Windows line ends", "Report\r\nAlpha\r\n", {"Report", "Alpha"}},
         {"an empty first line: no projects", "\nReport\n", {}},
         {"an empty line ends the list", "Report\n\nAlpha\n", {"Report"}},
-        {"names with blanks and UTF-8", "Big Client\nCaf\xc3\xa9 \xe2\x98\x95\n",
+        {"names with blanks and UTF-8",
+         "Big Client\nCaf\xc3\xa9 \xe2\x98\x95\n",
          {"Big Client", QStringLiteral("Caf\u00e9 \u2615")}},
         {"an empty file", "", {}},
     };
@@ -637,8 +644,7 @@ TEST_F(FailedSave, ALogLargerThanTheSpaceLeftKeepsTheOldFileAndSaysWhy)
     for (int i = 0; i < 600; ++i)
         list.addRow(QStringLiteral("1/5/13  9:05 AM"));
     const Save s{"a log larger than the space left", QStringLiteral("vellarylog-Report.txt"), Log,
-                 [](TestApp &t) { t.m1().saveLog(); },
-                 [](TestApp &t) { EXPECT_EQ(t.log().MyLog->listCount(), 601); }};
+                 [](TestApp &t) { t.m1().saveLog(); }, [](TestApp &t) { EXPECT_EQ(t.log().MyLog->listCount(), 601); }};
     expectFailed(s, "nearly full", QStringLiteral("No space left on device"));
 }
 

@@ -159,11 +159,11 @@ struct DateCase
 TEST(AddRowDates, TakenAndRefusedDates)
 {
     const std::vector<DateCase> cases{
-        {"5/12/13", "5/12/13"},    {"05/07/13", "5/7/13"},     {"12/25/3", "12/25/03"}, {"5/12/", "5/12/"},
-        {"2/31/13", "2/31/13"},    {"1/2/13abc", "1/2/13abc"}, {"10/10/99", "10/10/99"}, {"1.5/2/13", "1.5/2/13"},
-        {"12/31/0", "12/31/00"},   {"512", nullptr},           {"5/12", nullptr},        {"13/1/13", nullptr},
-        {"0/5/13", nullptr},       {"5/0/13", nullptr},        {"5/32/13", nullptr},     {"5/12/100", nullptr},
-        {"/5/13", nullptr},        {"5/12/-1", nullptr},
+        {"5/12/13", "5/12/13"},  {"05/07/13", "5/7/13"},     {"12/25/3", "12/25/03"},  {"5/12/", "5/12/"},
+        {"2/31/13", "2/31/13"},  {"1/2/13abc", "1/2/13abc"}, {"10/10/99", "10/10/99"}, {"1.5/2/13", "1.5/2/13"},
+        {"12/31/0", "12/31/00"}, {"512", nullptr},           {"5/12", nullptr},        {"13/1/13", nullptr},
+        {"0/5/13", nullptr},     {"5/0/13", nullptr},        {"5/32/13", nullptr},     {"5/12/100", nullptr},
+        {"/5/13", nullptr},      {"5/12/-1", nullptr},
     };
     const QString refusal = QStringLiteral("Enter the date in the form of M/D/YY");
     for (const DateCase &c : cases) {
@@ -198,8 +198,8 @@ struct Refusal
     bool running;
     const char *date, *hours, *minutes, *note;
     const char *message;
-    const char *focus;      // the entry field that takes the focus, or nullptr
-    const char *dateAfter;  // the date field's text afterwards
+    const char *focus;     // the entry field that takes the focus, or nullptr
+    const char *dateAfter; // the date field's text afterwards
 };
 
 TEST(AddRowRefusals, FirstFailingTestShowsItsMessageAndAddsNothing)
@@ -350,8 +350,8 @@ TEST_F(LogEditing, DestructiveCommandsAnsweredNoChangeNothing)
         const char *question;
     };
     list().userSelect(0);
-    for (const Question &q : {Question{log().DeleteRow, "OK to delete the row?"},
-                              Question{log().ClearLog, "OK to clear the log?"}}) {
+    for (const Question &q :
+         {Question{log().DeleteRow, "OK to delete the row?"}, Question{log().ClearLog, "OK to clear the log?"}}) {
         SCOPED_TRACE(q.question);
         t.platform.questions.clear();
         t.platform.answerNo();

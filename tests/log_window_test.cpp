@@ -153,8 +153,8 @@ TEST(LogWindowControls, EntryAndTotalFields)
         int maxLength;
     };
     const std::vector<FieldRule> rules{
-        {log.Hours, true, false, 0},        {log.Minutes, true, false, 0},     {log.LogMonDayYr, false, false, 0},
-        {log.LogHours, false, true, 3},     {log.LogMinutes, false, true, 3}, {log.LogNotes, false, false, 57},
+        {log.Hours, true, false, 0},    {log.Minutes, true, false, 0},    {log.LogMonDayYr, false, false, 0},
+        {log.LogHours, false, true, 3}, {log.LogMinutes, false, true, 3}, {log.LogNotes, false, false, 57},
     };
     for (const FieldRule &r : rules) {
         SCOPED_TRACE(r.field->name().toStdString());

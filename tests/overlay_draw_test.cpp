@@ -26,7 +26,7 @@ public:
         int end;
         double after, ascent, descent;
     };
-    GivenLinesLayout(int length, std::vector<Line> lines) : length_(length), lines_(std::move(lines)) { }
+    GivenLinesLayout(int length, std::vector<Line> lines) : length_(length), lines_(std::move(lines)) {}
 
     int length() const override { return length_; }
     int breakLine(int start, double width) override
@@ -83,12 +83,11 @@ TEST(Placement, SeveralLinesGoTopToBottomEachCentredOnItsOwnWidth)
     // line's height; every baseline is raised by the last line's descent.
     // y starts at (3 * 79 + 900) / 2 = 568.5 and drops by each line's height.
     GivenLinesLayout layout(30, {{10, 699, 60.5, 19.2}, {25, 999, 60.0, 20.0}, {30, 333.3, 50.9, 10.4}});
-    expectPlaced(placeLines(layout, 1440, 900),
-                 {
-                     {0, 10, 20 + 360, 568.5 + 10.4 - 79 / 2.0},
-                     {10, 15, 20 + 210, 489.5 + 10.4 - 80 / 2.0},
-                     {25, 5, 20 + 543, 409.5 + 10.4 - 61 / 2.0},
-                 });
+    expectPlaced(placeLines(layout, 1440, 900), {
+                                                    {0, 10, 20 + 360, 568.5 + 10.4 - 79 / 2.0},
+                                                    {10, 15, 20 + 210, 489.5 + 10.4 - 80 / 2.0},
+                                                    {25, 5, 20 + 543, 409.5 + 10.4 - 61 / 2.0},
+                                                });
     EXPECT_EQ(layout.measured, (std::vector<std::pair<int, int>>{{0, 10}, {10, 15}, {25, 5}}));
 }
 
@@ -102,11 +101,11 @@ TEST(Placement, FractionsAreDroppedTowardZero)
     };
     // Slack = whole part of (1420 - after); x = 20 + whole part of slack / 2.
     const std::vector<Case> cases{
-        {"odd slack", 699.0, 380}, // slack 721, half 360.5
-        {"fractional width", 700.9, 379}, // slack 719.1 -> 719, half 359.5
-        {"line exactly as wide", 1420.0, 20}, // slack 0
+        {"odd slack", 699.0, 380},                // slack 721, half 360.5
+        {"fractional width", 700.9, 379},         // slack 719.1 -> 719, half 359.5
+        {"line exactly as wide", 1420.0, 20},     // slack 0
         {"word wider than the line", 1431.5, 15}, // slack -11.5 -> -11, half -5.5 -> -5
-        {"much wider", 1451.0, 5}, // slack -31, half -15.5 -> -15
+        {"much wider", 1451.0, 5},                // slack -31, half -15.5 -> -15
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -174,9 +173,8 @@ TEST(OverlayDraw, EachDrawClearsAndFillsTheWholeOverlayWithThePaleYellowVeil)
     EXPECT_EQ(o.flushes, 1);
 
     t.pick(QStringLiteral("    Stop Clock"));
-    EXPECT_EQ(o.context_.ops,
-              (QStringList{QStringLiteral("clear 1440x920"), QStringLiteral("fill 1440x920"),
-                           QStringLiteral("clear 1440x920"), QStringLiteral("fill 1440x920")}));
+    EXPECT_EQ(o.context_.ops, (QStringList{QStringLiteral("clear 1440x920"), QStringLiteral("fill 1440x920"),
+                                           QStringLiteral("clear 1440x920"), QStringLiteral("fill 1440x920")}));
     EXPECT_EQ(o.context_.lastFill, veilColour());
 }
 
@@ -255,9 +253,9 @@ public:
         }
     }
     void fillRect(const QRectF &) override { ++veilCoats; }
-    void setFillColor(const kit::Rgba &) override { }
-    void setStrokeColor(const kit::Rgba &) override { }
-    void flush() override { }
+    void setFillColor(const kit::Rgba &) override {}
+    void setStrokeColor(const kit::Rgba &) override {}
+    void flush() override {}
     int width = 0, height = 0;
     QStringList texts;
     int veilCoats = 0;

@@ -23,8 +23,8 @@ struct Settings
     static Settings of(TestApp &t)
     {
         const vellary::PrefModule &p = t.prefs();
-        return {p.Window1Top, p.Window1Left, p.TimeBetweenBreaks, p.HoldOffTime, p.MyMinutes, p.ShrinkWindow,
-                t.m1().MyProject, p.UseBreak};
+        return {p.Window1Top, p.Window1Left,  p.TimeBetweenBreaks, p.HoldOffTime,
+                p.MyMinutes,  p.ShrinkWindow, t.m1().MyProject,    p.UseBreak};
     }
     bool operator==(const Settings &) const = default;
 };
@@ -62,8 +62,7 @@ TEST(LoadPrefs, ReadsTheDirectivesOfTheFile)
     };
     const std::vector<Case> cases{
         {"no file: the defaults", nullptr, Defaults},
-        {"the file as the program writes it", FullFile.constData(),
-         {150, 150, 45, 5, 75, "False", "Report", "True"}},
+        {"the file as the program writes it", FullFile.constData(), {150, 150, 45, 5, 75, "False", "Report", "True"}},
         {"Windows line ends read the same",
          "#Window1Position 150,150\r\n#TimeBetweenBreaks 45\r\n#HoldOffTime 5\r\n#MyMinutes 75\r\n"
          "#ShrinkWindow False\r\n#MyProject Report\r\n#UseBreak True\r\n",
@@ -86,14 +85,12 @@ TEST(LoadPrefs, ReadsTheDirectivesOfTheFile)
          startWith([](Settings &s) { s.myProject = QStringLiteral("Caf\u00e9 \u2615"); })},
         {"a position without a comma is the top alone", "#Window1Position 200\n",
          startWith([](Settings &s) { s.top = 200; })},
-        {"a second comma ends the left", "#Window1Position 10,20,30\n",
-         startWith([](Settings &s) {
+        {"a second comma ends the left", "#Window1Position 10,20,30\n", startWith([](Settings &s) {
              s.top = 10;
              s.left = 20;
          })},
         {"an empty top", "#Window1Position ,75\n", startWith([](Settings &s) { s.left = 75; })},
-        {"a negative position", "#Window1Position -20,-1000\n",
-         startWith([](Settings &s) {
+        {"a negative position", "#Window1Position -20,-1000\n", startWith([](Settings &s) {
              s.top = -20;
              s.left = -1000;
          })},
@@ -115,8 +112,7 @@ TEST(LoadPrefs, ReadsTheDirectivesOfTheFile)
         {"an empty file: the start values, not the defaults", "", Start},
         {"an empty first line: the start values", "\n#TimeBetweenBreaks 30\n", Start},
         {"values outside the control panel's ranges are taken unchanged",
-         "#TimeBetweenBreaks 500\n#HoldOffTime -3\n#MyMinutes -70\n",
-         startWith([](Settings &s) {
+         "#TimeBetweenBreaks 500\n#HoldOffTime -3\n#MyMinutes -70\n", startWith([](Settings &s) {
              s.timeBetweenBreaks = 500;
              s.holdOffTime = -3;
              s.myMinutes = -70;
@@ -129,12 +125,12 @@ TEST(LoadPrefs, ReadsTheDirectivesOfTheFile)
              s.top = std::numeric_limits<std::int32_t>::min();
              s.left = 5;
          })},
-        {"on/off texts are taken as they are", "#UseBreak true\n#ShrinkWindow yes\n",
-         startWith([](Settings &s) {
+        {"on/off texts are taken as they are", "#UseBreak true\n#ShrinkWindow yes\n", startWith([](Settings &s) {
              s.useBreak = "true";
              s.shrinkWindow = "yes";
          })},
-        {"an unknown key is ignored", "#Unknown 5\n#HoldOffTime 2\n", startWith([](Settings &s) { s.holdOffTime = 2; })},
+        {"an unknown key is ignored", "#Unknown 5\n#HoldOffTime 2\n",
+         startWith([](Settings &s) { s.holdOffTime = 2; })},
         {"a tab in a value is kept", "#MyProject Big\tClient\n",
          startWith([](Settings &s) { s.myProject = "Big\tClient"; })},
     };
@@ -243,7 +239,8 @@ TEST_F(SavePrefs, ALineBreakInAStoredTextIsWrittenAsABlank)
     t.prefs().UseBreak = QStringLiteral("Tr\rue");
     t.w1().ComboBox1->setText(QStringLiteral("Big\r\nClient"));
     t.prefs().savePrefs();
-    EXPECT_TRUE(file().endsWith("#ShrinkWindow Fal se\n#MyProject Big  Client\n#UseBreak Tr ue\n")) << file().toStdString();
+    EXPECT_TRUE(file().endsWith("#ShrinkWindow Fal se\n#MyProject Big  Client\n#UseBreak Tr ue\n"))
+        << file().toStdString();
     EXPECT_EQ(file().count('\n'), 7);
 }
 
@@ -268,7 +265,8 @@ TEST_F(SavePrefs, WhatIsWrittenLoadsBackEverySetting)
     TestApp next;
     next.platform.setFolder(t.platform.folder());
     next.prefs().loadPrefs();
-    EXPECT_EQ(Settings::of(next), (Settings{-20, 2000, -5, 30, 75, "True", QStringLiteral("Caf\u00e9 Client"), "False"}));
+    EXPECT_EQ(Settings::of(next),
+              (Settings{-20, 2000, -5, 30, 75, "True", QStringLiteral("Caf\u00e9 Client"), "False"}));
 }
 
 TEST(SettingsFolder, OneThatCannotBeHadIsToldOnceAndNothingIsWritten)

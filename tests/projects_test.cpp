@@ -150,8 +150,14 @@ TEST_F(Projects, NamesThatCannotNameALogFileAreRefusedBeforeAnythingChanges)
         {"parent folder", QStringLiteral("../vellaryprojects"), slash},
         {"tab", QStringLiteral("a\tb"), control},
         {"line break", QStringLiteral("a\nb"), control},
-        {"escape", QStringLiteral("a\x1b" "b"), control},
-        {"delete", QStringLiteral("a\x7f" "b"), control},
+        {"escape",
+         QStringLiteral("a\x1b"
+                        "b"),
+         control},
+        {"delete",
+         QStringLiteral("a\x7f"
+                        "b"),
+         control},
         {"241 bytes", QString(241, QLatin1Char('x')), tooLong},
         {"121 two-byte letters", QString(121, QChar(0xE9)), tooLong},
     };

@@ -34,8 +34,15 @@ struct State
 
 State makeState(bool b)
 {
-    State s{b ? 200 : 150, b ? 90 : 150, b ? 30 : 45, b ? 10 : 5, b ? "True" : "False", b ? "False" : "True",
-            b ? QStringList{"Report", "Beta", "Gamma"} : QStringList{"Report", "Alpha"}, {}, 0};
+    State s{b ? 200 : 150,
+            b ? 90 : 150,
+            b ? 30 : 45,
+            b ? 10 : 5,
+            b ? "True" : "False",
+            b ? "False" : "True",
+            b ? QStringList{"Report", "Beta", "Gamma"} : QStringList{"Report", "Alpha"},
+            {},
+            0};
     const int rows = b ? LogRows + 1 : LogRows;
     s.rows.reserve(size_t(rows));
     for (int i = 0; i < rows; ++i) {

@@ -145,9 +145,8 @@ TEST(StatusCommand, StopClockInTheSameMinuteWritesLessThanOneAndKeepsTheTotal)
     t.platform.advanceSeconds(40);
     t.pick(Stop);
 
-    EXPECT_EQ(rowOf(t, 1),
-              (QStringList{QStringLiteral("1/5/13  9:00 AM"), QStringLiteral("1/5/13  9:00 AM"), QStringLiteral("< 1"),
-                           QString()}));
+    EXPECT_EQ(rowOf(t, 1), (QStringList{QStringLiteral("1/5/13  9:00 AM"), QStringLiteral("1/5/13  9:00 AM"),
+                                        QStringLiteral("< 1"), QString()}));
     EXPECT_EQ(t.prefs().MyMinutes, 30);
     EXPECT_EQ(displays(t), (QStringList{"0", "30", "0", "30"}));
     EXPECT_EQ(t.logFile(Report), "30\n" + Closed30 + "1/5/13  9:00 AM\t1/5/13  9:00 AM\t< 1\t\n");
@@ -227,9 +226,9 @@ TEST(StatusCommand, StopClockTotalsAllRowsIntoEveryDisplayAndKeepsTheNotes)
         EXPECT_EQ(t.prefs().MyMinutes, c.total);
         EXPECT_EQ(t.m1().MyHours, c.total / 60);
         EXPECT_EQ(displays(t), c.afterStop);
-        EXPECT_EQ(t.logFile(Report),
-                  QByteArray::number(c.total) + "\n" + closed + "1/5/13  8:35 AM\t1/5/13  9:" +
-                      QByteArray::number(c.stopMinute) + " AM\t" + QByteArray::number(c.total - 75) + "\tmeeting\n");
+        EXPECT_EQ(t.logFile(Report), QByteArray::number(c.total) + "\n" + closed +
+                                         "1/5/13  8:35 AM\t1/5/13  9:" + QByteArray::number(c.stopMinute) + " AM\t" +
+                                         QByteArray::number(c.total - 75) + "\tmeeting\n");
     }
 }
 
@@ -454,9 +453,8 @@ TEST(StatusCommand, AClockWithoutAProjectRunsInMemoryAndWritesNothing)
     ASSERT_EQ(t.log().MyLog->listCount(), 1);
     t.platform.advanceMinutes(12);
     t.pick(Stop);
-    EXPECT_EQ(rowOf(t, 0),
-              (QStringList{QStringLiteral("1/5/13  9:00 AM"), QStringLiteral("1/5/13  9:12 AM"), QStringLiteral("12"),
-                           QString()}));
+    EXPECT_EQ(rowOf(t, 0), (QStringList{QStringLiteral("1/5/13  9:00 AM"), QStringLiteral("1/5/13  9:12 AM"),
+                                        QStringLiteral("12"), QString()}));
     EXPECT_EQ(t.w1().Minutes->text(), QStringLiteral("12"));
 
     EXPECT_EQ(folder.entryList(QDir::Files), files);

@@ -22,25 +22,25 @@ TEST(NumberValue, LeadingDecimalNumberOrZero)
         double value;
     };
     const std::vector<Case> cases{
-        {"05 AM", 5},      // a time's minutes with their AM/PM
-        {"05", 5},         // leading zero
-        {"< 1", 0},        // the "less than a minute" cell
-        {"", 0},           // an empty cell
-        {"abc", 0},        // no number at all
-        {"2.9", 2.9},      // a fraction is kept here; intValue drops it
-        {"-90", -90},      // a negative total or cell
-        {"-2.5", -2.5},    //
-        {"+7", 7},         // an explicit plus
-        {"  42", 42},      // leading blanks are skipped
-        {"12abc", 12},     // the number ends at the first non-digit
-        {"13/5", 13},      // a date reads as its month
-        {"1.2.3", 1.2},    // only one decimal point
-        {"3.", 3},         // a point with no digits after it
-        {".5", 0.5},       // no digits before the point
-        {"-", 0},          // a sign alone is no number
-        {"-.", 0},         //
-        {"- 5", 0},        // a blank between sign and digits ends the number
-        {"a5", 0},         // the number must lead
+        {"05 AM", 5},   // a time's minutes with their AM/PM
+        {"05", 5},      // leading zero
+        {"< 1", 0},     // the "less than a minute" cell
+        {"", 0},        // an empty cell
+        {"abc", 0},     // no number at all
+        {"2.9", 2.9},   // a fraction is kept here; intValue drops it
+        {"-90", -90},   // a negative total or cell
+        {"-2.5", -2.5}, //
+        {"+7", 7},      // an explicit plus
+        {"  42", 42},   // leading blanks are skipped
+        {"12abc", 12},  // the number ends at the first non-digit
+        {"13/5", 13},   // a date reads as its month
+        {"1.2.3", 1.2}, // only one decimal point
+        {"3.", 3},      // a point with no digits after it
+        {".5", 0.5},    // no digits before the point
+        {"-", 0},       // a sign alone is no number
+        {"-.", 0},      //
+        {"- 5", 0},     // a blank between sign and digits ends the number
+        {"a5", 0},      // the number must lead
     };
     for (const Case &c : cases)
         EXPECT_DOUBLE_EQ(kit::numberValue(QString::fromUtf8(c.text)), c.value) << "text \"" << c.text << "\"";
@@ -161,16 +161,8 @@ TEST(HoursAndMinutes, RemainderTakesTheSignOfTheTotal)
         std::int32_t hours;
     };
     const std::vector<Case> cases{
-        {0, 0, 0},
-        {59, 59, 0},
-        {60, 0, 1},
-        {77, 17, 1},
-        {125, 5, 2},
-        {-5, -5, 0},
-        {-60, 0, -1},
-        {-70, -10, -1},
-        {Max, 7, 35791394},
-        {Min, -8, -35791394},
+        {0, 0, 0},   {59, 59, 0},  {60, 0, 1},     {77, 17, 1},        {125, 5, 2},
+        {-5, -5, 0}, {-60, 0, -1}, {-70, -10, -1}, {Max, 7, 35791394}, {Min, -8, -35791394},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(kit::remainder60(c.total), c.minutes) << "total " << c.total;

@@ -24,16 +24,16 @@ TEST(TimeStamp, ShortDateTwoBlanksShortTime)
     };
     const std::vector<Case> cases{
         {at(2013, 1, 5, 9, 5), "1/5/13  9:05 AM"},
-        {at(2013, 12, 31, 12, 0), "12/31/13  12:00 PM"},   // noon is 12 PM
-        {at(2013, 7, 4, 0, 15), "7/4/13  12:15 AM"},       // the first hour of the day is 12 AM
-        {at(2013, 7, 4, 11, 59, 59), "7/4/13  11:59 AM"},  // seconds are not written, nor rounded
-        {at(2013, 7, 4, 12, 59, 59), "7/4/13  12:59 PM"},  //
-        {at(2013, 7, 4, 13, 0), "7/4/13  1:00 PM"},        //
-        {at(2013, 7, 4, 23, 59), "7/4/13  11:59 PM"},      //
-        {at(2005, 3, 9, 10, 0), "3/9/05  10:00 AM"},       // the year keeps two digits
-        {at(2000, 1, 1, 0, 0), "1/1/00  12:00 AM"},        //
-        {at(2099, 10, 10, 8, 7), "10/10/99  8:07 AM"},     //
-        {at(2100, 2, 3, 14, 30), "2/3/00  2:30 PM"},       // only the last two digits
+        {at(2013, 12, 31, 12, 0), "12/31/13  12:00 PM"},  // noon is 12 PM
+        {at(2013, 7, 4, 0, 15), "7/4/13  12:15 AM"},      // the first hour of the day is 12 AM
+        {at(2013, 7, 4, 11, 59, 59), "7/4/13  11:59 AM"}, // seconds are not written, nor rounded
+        {at(2013, 7, 4, 12, 59, 59), "7/4/13  12:59 PM"}, //
+        {at(2013, 7, 4, 13, 0), "7/4/13  1:00 PM"},       //
+        {at(2013, 7, 4, 23, 59), "7/4/13  11:59 PM"},     //
+        {at(2005, 3, 9, 10, 0), "3/9/05  10:00 AM"},      // the year keeps two digits
+        {at(2000, 1, 1, 0, 0), "1/1/00  12:00 AM"},       //
+        {at(2099, 10, 10, 8, 7), "10/10/99  8:07 AM"},    //
+        {at(2100, 2, 3, 14, 30), "2/3/00  2:30 PM"},      // only the last two digits
     };
     for (const Case &c : cases)
         EXPECT_EQ(TimeStamp(c.moment).toStdString(), c.stamp) << c.moment.toString(Qt::ISODate).toStdString();
@@ -168,7 +168,8 @@ TEST(ElapsedMinutes, AnyTextGivesSomeNumberAndNeverFails)
     for (const QDateTime &now : nows) {
         for (const QString &text : texts) {
             const std::int32_t once = elapsedMinutes(text, now);
-            EXPECT_EQ(elapsedMinutes(text, now), once) << "the same text reads the same: " << text.left(40).toStdString();
+            EXPECT_EQ(elapsedMinutes(text, now), once)
+                << "the same text reads the same: " << text.left(40).toStdString();
         }
     }
     // Empty pieces read as 0: an empty start is day 0 of month 0 of 2000,

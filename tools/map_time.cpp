@@ -24,7 +24,8 @@ namespace {
 
 long statusField(pid_t pid, const char *task, const char *field)
 {
-    std::string path = "/proc/" + std::to_string(pid) + (task ? std::string("/task/") + task : std::string()) + "/status";
+    std::string path =
+        "/proc/" + std::to_string(pid) + (task ? std::string("/task/") + task : std::string()) + "/status";
     std::ifstream in(path);
     std::string line;
     const size_t n = std::strlen(field);

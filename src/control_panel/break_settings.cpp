@@ -15,7 +15,10 @@ namespace {
 bool isTrue(const QString &text) { return kit::sameText(text, QStringLiteral("True")); }
 
 // Minutes made a timer period in ms, kept inside the Int32 range.
-std::int32_t periodOf(const QString &minutesText) { return kit::saturate(std::int64_t(kit::intValue(minutesText)) * 1000 * 60); }
+std::int32_t periodOf(const QString &minutesText)
+{
+    return kit::saturate(std::int64_t(kit::intValue(minutesText)) * 1000 * 60);
+}
 
 void showBreakReminder(App &app)
 {

@@ -69,7 +69,7 @@ void Window1::ComboBox1_Open()
 void Window1::ComboBox1_TextChanged()
 {
     UseProject->setCaption(kit::sameText(ComboBox1->text(), app_.module1().MyProject) ? QStringLiteral("Using")
-                                                                                       : QStringLiteral("Use"));
+                                                                                      : QStringLiteral("Use"));
     ComboBox2->setFocus();
 }
 

@@ -19,20 +19,25 @@ kit::TextStyle style(const QString &font, bool bold, kit::Align align, const QSt
 
 } // namespace
 
-Window1::Window1(App &app) : kit::Window(app.platform(), QStringLiteral("Vellary"), 293, ExpandedHeight, {true, true, false, false}), app_(app) {}
+Window1::Window1(App &app)
+    : kit::Window(app.platform(), QStringLiteral("Vellary"), 293, ExpandedHeight, {true, true, false, false}), app_(app)
+{}
 
 kit::MenuBar &MenuBar1(App &app)
 {
     if (!app.menuBar1Instance) {
         auto bar = std::make_unique<kit::MenuBar>();
         bar->appendMenu(QStringLiteral("FileMenu"), QStringLiteral("File"));
-        bar->appendItem(QStringLiteral("FileMenu"), QStringLiteral("FilePrintHelp"), QStringLiteral("Print Help"), QStringLiteral("Cmd+P"));
+        bar->appendItem(QStringLiteral("FileMenu"), QStringLiteral("FilePrintHelp"), QStringLiteral("Print Help"),
+                        QStringLiteral("Cmd+P"));
         bar->appendStandardEditMenu();
         bar->appendMenu(QStringLiteral("CheckforUpdateMenu"), QStringLiteral("Check for Update"), {}, true);
-        bar->appendItem(QStringLiteral("CheckforUpdateMenu"), QStringLiteral("CheckforUpdateCheckNow"), QStringLiteral("Check Now"));
+        bar->appendItem(QStringLiteral("CheckforUpdateMenu"), QStringLiteral("CheckforUpdateCheckNow"),
+                        QStringLiteral("Check Now"));
         bar->appendMenu(QStringLiteral("HelpMenu"), QStringLiteral("Help "));
         bar->appendItem(QStringLiteral("HelpMenu"), QStringLiteral("HelpShow"), QStringLiteral("Show Help"));
-        bar->appendItem(QStringLiteral("HelpMenu"), QStringLiteral("VellaryHelpAbout"), QStringLiteral("About..."), {}, true);
+        bar->appendItem(QStringLiteral("HelpMenu"), QStringLiteral("VellaryHelpAbout"), QStringLiteral("About..."), {},
+                        true);
         app.menuBar1Instance = std::move(bar);
     }
     return *app.menuBar1Instance;
@@ -65,20 +70,12 @@ void Window1::CreateControls()
 {
     using A = kit::Align;
     auto label = [this](const char *name, int l, int t, int w, int h, const char *text, kit::TextStyle st, int tab) {
-        kit::Label &c = add<kit::Label>(QString::fromLatin1(name));
-        c.setGeometry(l, t, w, h);
-        c.setText(QString::fromUtf8(text));
-        c.setStyle(st);
-        c.setTabIndex(tab);
-        return &c;
+        return &addLabel(QString::fromLatin1(name), {l, t, w, h}, QString::fromUtf8(text), st, tab);
     };
-    auto field = [this](const char *name, int l, int t, int w, int h, const char *text, bool readOnly, kit::TextStyle st, int tab) {
-        kit::TextField &c = add<kit::TextField>(QString::fromLatin1(name));
-        c.setGeometry(l, t, w, h);
-        c.setText(QString::fromLatin1(text));
+    auto field = [this](const char *name, int l, int t, int w, int h, const char *text, bool readOnly,
+                        kit::TextStyle st, int tab) {
+        kit::TextField &c = addTextField(QString::fromLatin1(name), {l, t, w, h}, QString::fromLatin1(text), st, tab);
         c.setReadOnly(readOnly);
-        c.setStyle(st);
-        c.setTabIndex(tab);
         return &c;
     };
     auto arrows = [this](const char *name, int l, int t, int tab) {
@@ -88,15 +85,12 @@ void Window1::CreateControls()
         return &c;
     };
     auto button = [this](const char *name, int l, int t, int w, const char *caption, int tab) {
-        kit::PushButton &c = add<kit::PushButton>(QString::fromLatin1(name));
-        c.setGeometry(l, t, w, 20);
-        c.setCaption(QString::fromLatin1(caption));
-        c.setStyle(style(SystemFont, true, A::Center));
-        c.setTabIndex(tab);
-        return &c;
+        return &addPushButton(QString::fromLatin1(name), {l, t, w, 20}, QString::fromLatin1(caption),
+                              style(SystemFont, true, A::Center), tab);
     };
 
-    StaticText1 = label("StaticText1", 31, 118, 169, 20, "Minutes Between Breaks:", style(HelveticaNeue, true, A::Right), 0);
+    StaticText1 =
+        label("StaticText1", 31, 118, 169, 20, "Minutes Between Breaks:", style(HelveticaNeue, true, A::Right), 0);
     TimeBB = field("TimeBB", 206, 118, 35, 22, "10", true, style(HelveticaNeue, true, A::Center), 1);
     TimeBB->onTextChange = [this] { TimeBB_TextChange(); };
     TimeBB->onOpen = [this] { TimeBB_Open(); };
@@ -104,7 +98,8 @@ void Window1::CreateControls()
     TimeBBUpDown->onOpen = [this] { TimeBBUpDown_Open(); };
     TimeBBUpDown->onUp = [this] { TimeBBUpDown_Up(); };
     TimeBBUpDown->onDown = [this] { TimeBBUpDown_Down(); };
-    StaticText2 = label("StaticText2", 13, 153, 187, 20, "Minutes to Postpone Break:", style(HelveticaNeue, true, A::Right), 3);
+    StaticText2 =
+        label("StaticText2", 13, 153, 187, 20, "Minutes to Postpone Break:", style(HelveticaNeue, true, A::Right), 3);
     HoldOff = field("HoldOff", 206, 152, 35, 22, "5", true, style(HelveticaNeue, true, A::Center), 4);
     HoldOff->onTextChange = [this] { HoldOff_TextChange(); };
     HoldOff->onOpen = [this] { HoldOff_Open(); };

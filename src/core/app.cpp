@@ -110,9 +110,10 @@ QString App::dataFilePath(const QString &fileName)
         folder_ = platform_.preferencesFolder();
         if (folder_.isEmpty()) {
             QString why = platform_.preferencesFolderError();
-            platform_.messageBox(QStringLiteral("Vellary cannot use its settings folder%1. It runs with the default "
-                                                "settings and saves nothing until it is restarted.")
-                                     .arg(why.isEmpty() ? QString() : QStringLiteral(" (") + why + QStringLiteral(")")));
+            platform_.messageBox(
+                QStringLiteral("Vellary cannot use its settings folder%1. It runs with the default "
+                               "settings and saves nothing until it is restarted.")
+                    .arg(why.isEmpty() ? QString() : QStringLiteral(" (") + why + QStringLiteral(")")));
         }
     }
     if (folder_.isEmpty())

@@ -10,7 +10,10 @@ MyOverlayWindowMBS::MyOverlayWindowMBS(App &app, std::unique_ptr<kit::OverlayWin
     window_->onBoundsChanged = [this] { WindowBoundsChanged(); };
 }
 
-int MyOverlayWindowMBS::Create(int left, int top, int width, int height) { return window_->create(left, top, width, height); }
+int MyOverlayWindowMBS::Create(int left, int top, int width, int height)
+{
+    return window_->create(left, top, width, height);
+}
 
 void MyOverlayWindowMBS::drawwindow()
 {

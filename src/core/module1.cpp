@@ -186,7 +186,8 @@ void Module1::saveLog()
     }
     if (!unreadableLog_.isEmpty() && unreadableLog_ == MyProject) {
         app_.platform().messageBox(
-            QStringLiteral("Vellary did not save \"%1\": the file could not be read, and saving would replace it.").arg(name));
+            QStringLiteral("Vellary did not save \"%1\": the file could not be read, and saving would replace it.")
+                .arg(name));
         return;
     }
     QStringList lines;
@@ -246,8 +247,8 @@ void Module1::SetUpStatusMenu()
     e->createMenu(-1.0);
     e->setTitle(StatusString);
     e->setHighlightMode(true);
-    static const char *const titles[] = {"Thank You",         "    Start Clock", "    Stop Clock", "    Postpone Break",
-                                         "Time and Settings", "Show Log"};
+    static const char *const titles[] = {"Thank You",          "    Start Clock",   "    Stop Clock",
+                                         "    Postpone Break", "Time and Settings", "Show Log"};
     std::vector<kit::StatusMenuItem *> menu;
     for (int tag = 1; tag <= 6; ++tag) {
         auto item = std::make_unique<MyCocoaMenuItemMBS>(app_, QString::fromLatin1(titles[tag - 1]), QString());

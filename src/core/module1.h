@@ -35,7 +35,10 @@ public:
     std::int32_t UserScreenWidth = 0, UserScreenHeight = 0, Scale = 0;
 
     static QString projectsFileName() { return QStringLiteral("vellaryprojects.txt"); }
-    static QString logFileName(const QString &project) { return QStringLiteral("vellarylog-") + project + QStringLiteral(".txt"); }
+    static QString logFileName(const QString &project)
+    {
+        return QStringLiteral("vellarylog-") + project + QStringLiteral(".txt");
+    }
     // Why a project name cannot name a log file, or empty when it can: it
     // must hold no "/", no control character (tab, line break) and fit a
     // file name.

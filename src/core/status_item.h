@@ -23,7 +23,9 @@ private:
 class MyCocoaMenuItemMBS : public kit::StatusMenuItem
 {
 public:
-    MyCocoaMenuItemMBS(App &app, QString title, QString key) : StatusMenuItem(std::move(title), std::move(key)), app_(app) {}
+    MyCocoaMenuItemMBS(App &app, QString title, QString key)
+        : StatusMenuItem(std::move(title), std::move(key)), app_(app)
+    {}
     // Runs the command of the item's tag.
     void Action() override;
 

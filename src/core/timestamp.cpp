@@ -67,8 +67,8 @@ std::int32_t elapsedMinutes(const QString &start, const QDateTime &now)
     if (hourOfDay >= 0 && hourOfDay < 24 && minute >= 0 && minute < 60) {
         startMoment = QDateTime(day1, QTime(int(hourOfDay), minute, second), now.timeZone());
     } else {
-        startMoment = QDateTime(day1, QTime(0, 0, second), now.timeZone())
-                          .addSecs(hourOfDay * 3600 + std::int64_t(minute) * 60);
+        startMoment =
+            QDateTime(day1, QTime(0, 0, second), now.timeZone()).addSecs(hourOfDay * 3600 + std::int64_t(minute) * 60);
     }
     if (!startMoment.isValid()) {
         // A wall-clock time that a daylight-saving change skipped: it is read

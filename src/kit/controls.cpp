@@ -150,7 +150,7 @@ void CheckBox::setCaption(const QString &caption)
     notify();
 }
 
-void CheckBox::setValue(bool on)
+void Toggle::setValue(bool on)
 {
     if (value_ == on)
         return;
@@ -158,25 +158,7 @@ void CheckBox::setValue(bool on)
     notify();
 }
 
-void CheckBox::userClick()
-{
-    if (!enabled())
-        return;
-    value_ = !value_;
-    notify();
-    if (onAction)
-        onAction();
-}
-
-void DisclosureTriangle::setValue(bool open)
-{
-    if (value_ == open)
-        return;
-    value_ = open;
-    notify();
-}
-
-void DisclosureTriangle::userClick()
+void Toggle::userClick()
 {
     if (!enabled())
         return;

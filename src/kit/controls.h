@@ -36,7 +36,17 @@ class Control : public QObject
 {
     Q_OBJECT
 public:
-    enum class Kind { Label, TextField, UpDownArrows, PushButton, ComboBox, CheckBox, ListBox, Line, DisclosureTriangle };
+    enum class Kind {
+        Label,
+        TextField,
+        UpDownArrows,
+        PushButton,
+        ComboBox,
+        CheckBox,
+        ListBox,
+        Line,
+        DisclosureTriangle
+    };
 
     Control(Window &window, Kind kind, const QString &name);
 
@@ -169,37 +179,40 @@ private:
     bool default_ = false;
 };
 
-class CheckBox : public Control
+// A control with an on/off value that a click flips: a value set by code
+// raises no action, a click flips it and runs the action.
+class Toggle : public Control
 {
     Q_OBJECT
 public:
-    CheckBox(Window &window, const QString &name) : Control(window, Kind::CheckBox, name) {}
-    const QString &caption() const { return caption_; }
-    void setCaption(const QString &caption);
+    Toggle(Window &window, Kind kind, const QString &name, bool value) : Control(window, kind, name), value_(value) {}
     bool value() const { return value_; }
-    // Set by code: no action.
     void setValue(bool on);
-    // A click: the value flips and the action runs.
     void userClick();
     std::function<void()> onAction;
+
+private:
+    bool value_;
+};
+
+class CheckBox : public Toggle
+{
+    Q_OBJECT
+public:
+    CheckBox(Window &window, const QString &name) : Toggle(window, Kind::CheckBox, name, false) {}
+    const QString &caption() const { return caption_; }
+    void setCaption(const QString &caption);
 
 private:
     QString caption_;
-    bool value_ = false;
 };
 
-class DisclosureTriangle : public Control
+// Open (true) or closed.
+class DisclosureTriangle : public Toggle
 {
     Q_OBJECT
 public:
-    DisclosureTriangle(Window &window, const QString &name) : Control(window, Kind::DisclosureTriangle, name) {}
-    bool value() const { return value_; }
-    void setValue(bool open);
-    void userClick();
-    std::function<void()> onAction;
-
-private:
-    bool value_ = true;
+    DisclosureTriangle(Window &window, const QString &name) : Toggle(window, Kind::DisclosureTriangle, name, true) {}
 };
 
 class Line : public Control

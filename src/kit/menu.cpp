@@ -4,8 +4,7 @@ namespace kit {
 
 MenuItem::MenuItem(QString name, QString text, QString shortcut, bool applicationMenu)
     : name_(std::move(name)), text_(std::move(text)), shortcut_(std::move(shortcut)), applicationMenu_(applicationMenu)
-{
-}
+{}
 
 MenuItem &MenuItem::append(std::unique_ptr<MenuItem> item)
 {
@@ -34,14 +33,17 @@ MenuItem *MenuItem::find(const QString &name)
 
 MenuItem &MenuBar::appendMenu(QString name, QString text, QString shortcut, bool applicationMenu)
 {
-    return root_.append(std::make_unique<MenuItem>(std::move(name), std::move(text), std::move(shortcut), applicationMenu));
+    return root_.append(
+        std::make_unique<MenuItem>(std::move(name), std::move(text), std::move(shortcut), applicationMenu));
 }
 
-MenuItem &MenuBar::appendItem(const QString &menuName, QString name, QString text, QString shortcut, bool applicationMenu)
+MenuItem &MenuBar::appendItem(const QString &menuName, QString name, QString text, QString shortcut,
+                              bool applicationMenu)
 {
     MenuItem *menu = root_.child(menuName);
     Q_ASSERT(menu);
-    return menu->append(std::make_unique<MenuItem>(std::move(name), std::move(text), std::move(shortcut), applicationMenu));
+    return menu->append(
+        std::make_unique<MenuItem>(std::move(name), std::move(text), std::move(shortcut), applicationMenu));
 }
 
 void MenuBar::appendStandardEditMenu()

@@ -47,7 +47,8 @@ public:
     MenuItem *find(const QString &name) { return root_.find(name); }
     MenuItem &appendMenu(QString name, QString text, QString shortcut = {}, bool applicationMenu = false);
     // Appends an item to the bar's direct child menu of that name.
-    MenuItem &appendItem(const QString &menuName, QString name, QString text, QString shortcut = {}, bool applicationMenu = false);
+    MenuItem &appendItem(const QString &menuName, QString name, QString text, QString shortcut = {},
+                         bool applicationMenu = false);
     // The Edit menu that every window's menu bar carries, item for item.
     void appendStandardEditMenu();
 

@@ -52,7 +52,10 @@ public:
     // The interval the engine counts. A once-timer with a period below 1 ms
     // fires at the next turn of the event loop (1 ms); a repeating timer with
     // such a period is never started, so that it cannot spin.
-    static bool startable(int mode, std::int32_t periodMs) { return mode == Once || (mode == Repeating && periodMs >= 1); }
+    static bool startable(int mode, std::int32_t periodMs)
+    {
+        return mode == Once || (mode == Repeating && periodMs >= 1);
+    }
 
 private:
     TimerEngine &engine_;

@@ -6,8 +6,7 @@ namespace kit {
 
 Window::Window(Platform &platform, QString designTitle, int width, int height, WindowFrame frame)
     : platform_(platform), title_(std::move(designTitle)), width_(width), height_(height), frame_(frame)
-{
-}
+{}
 
 Window::~Window()
 {
@@ -61,6 +60,42 @@ Timer &Window::addTimer(const QString &name, int mode, std::int32_t periodMs)
 {
     timers_.push_back(std::make_unique<Timer>(platform_.timers(), name, mode, periodMs));
     return *timers_.back();
+}
+
+namespace {
+
+template <class C>
+C &designed(C &control, const QRect &place, const TextStyle &style, int tab)
+{
+    control.setGeometry(place.left(), place.top(), place.width(), place.height());
+    control.setStyle(style);
+    control.setTabIndex(tab);
+    return control;
+}
+
+} // namespace
+
+Label &Window::addLabel(const QString &name, const QRect &place, const QString &text, const TextStyle &style, int tab)
+{
+    Label &c = designed(add<Label>(name), place, style, tab);
+    c.setText(text);
+    return c;
+}
+
+TextField &Window::addTextField(const QString &name, const QRect &place, const QString &text, const TextStyle &style,
+                                int tab)
+{
+    TextField &c = designed(add<TextField>(name), place, style, tab);
+    c.setText(text);
+    return c;
+}
+
+PushButton &Window::addPushButton(const QString &name, const QRect &place, const QString &caption,
+                                  const TextStyle &style, int tab)
+{
+    PushButton &c = designed(add<PushButton>(name), place, style, tab);
+    c.setCaption(caption);
+    return c;
 }
 
 std::vector<Control *> Window::controls() const

@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QRect>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -63,11 +64,19 @@ public:
         return ref;
     }
     Timer &addTimer(const QString &name, int mode, std::int32_t periodMs);
+    // The common controls with their design values: place and size, text,
+    // text style and place in the focus order.
+    Label &addLabel(const QString &name, const QRect &place, const QString &text, const TextStyle &style, int tab = -1);
+    TextField &addTextField(const QString &name, const QRect &place, const QString &text, const TextStyle &style,
+                            int tab);
+    PushButton &addPushButton(const QString &name, const QRect &place, const QString &caption, const TextStyle &style,
+                              int tab);
 
     // Every control in creation order (a list box by its control part).
     std::vector<Control *> controls() const;
     Control *control(const QString &name) const;
-    template <class T> T *find(const QString &name) const;
+    template <class T>
+    T *find(const QString &name) const;
     Timer *timer(const QString &name) const;
     const std::vector<std::unique_ptr<Timer>> &timers() const { return timers_; }
 
@@ -119,7 +128,8 @@ private:
     QHash<QString, std::function<bool()>> menuHandlers_;
 };
 
-template <class T> T *Window::find(const QString &name) const
+template <class T>
+T *Window::find(const QString &name) const
 {
     for (const auto &c : controls_)
         if (auto *t = qobject_cast<T *>(c.get()))

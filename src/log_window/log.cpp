@@ -13,14 +13,17 @@ const QString SystemFont = QStringLiteral("System");
 
 } // namespace
 
-Log::Log(App &app) : kit::Window(app.platform(), QStringLiteral("Vellary Log"), 700, 520, {false, false, false, false}), app_(app) {}
+Log::Log(App &app)
+    : kit::Window(app.platform(), QStringLiteral("Vellary Log"), 700, 520, {false, false, false, false}), app_(app)
+{}
 
 kit::MenuBar &MenuBar2(App &app)
 {
     if (!app.menuBar2Instance) {
         auto bar = std::make_unique<kit::MenuBar>();
         bar->appendMenu(QStringLiteral("FileMenu"), QStringLiteral("&File"));
-        bar->appendItem(QStringLiteral("FileMenu"), QStringLiteral("FilePrint"), QStringLiteral("Print Log"), QStringLiteral("Cmd+P"));
+        bar->appendItem(QStringLiteral("FileMenu"), QStringLiteral("FilePrint"), QStringLiteral("Print Log"),
+                        QStringLiteral("Cmd+P"));
         bar->appendStandardEditMenu();
         app.menuBar2Instance = std::move(bar);
     }
@@ -42,27 +45,16 @@ void Log::CreateControls()
 {
     using A = kit::Align;
     auto label = [this](const char *name, int l, int t, int w, const char *text, const QString &font, A align) {
-        kit::Label &c = add<kit::Label>(QString::fromLatin1(name));
-        c.setGeometry(l, t, w, 20);
-        c.setText(QString::fromLatin1(text));
-        c.setStyle({font, true, align, QStringLiteral("#000000")});
-        return &c;
+        return &addLabel(QString::fromLatin1(name), {l, t, w, 20}, QString::fromLatin1(text),
+                         {font, true, align, QStringLiteral("#000000")});
     };
     auto field = [this](const char *name, int l, int t, int w, const char *text, bool bold, A align, int tab) {
-        kit::TextField &c = add<kit::TextField>(QString::fromLatin1(name));
-        c.setGeometry(l, t, w, 22);
-        c.setText(QString::fromLatin1(text));
-        c.setStyle({HelveticaNeue, bold, align, QStringLiteral("#000000")});
-        c.setTabIndex(tab);
-        return &c;
+        return &addTextField(QString::fromLatin1(name), {l, t, w, 22}, QString::fromLatin1(text),
+                             {HelveticaNeue, bold, align, QStringLiteral("#000000")}, tab);
     };
     auto button = [this](const char *name, int l, int t, int w, const char *caption, int tab) {
-        kit::PushButton &c = add<kit::PushButton>(QString::fromLatin1(name));
-        c.setGeometry(l, t, w, 20);
-        c.setCaption(QString::fromLatin1(caption));
-        c.setStyle({SystemFont, true, A::Center, QStringLiteral("#000000")});
-        c.setTabIndex(tab);
-        return &c;
+        return &addPushButton(QString::fromLatin1(name), {l, t, w, 20}, QString::fromLatin1(caption),
+                              {SystemFont, true, A::Center, QStringLiteral("#000000")}, tab);
     };
 
     MyLog = &add<kit::ListBox>(QStringLiteral("MyLog"), 4);

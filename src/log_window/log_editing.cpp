@@ -60,7 +60,8 @@ void Log::AddRow_Action()
 {
     kit::Platform &ui = app_.platform();
     if (clockRunning(app_)) {
-        ui.messageBox(QStringLiteral("First, you must Stop the Clock!  You can Start the Clock again after you add the row."));
+        ui.messageBox(
+            QStringLiteral("First, you must Stop the Clock!  You can Start the Clock again after you add the row."));
         return;
     }
     if (LogMonDayYr->text().isEmpty()) {

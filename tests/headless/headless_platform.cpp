@@ -46,8 +46,7 @@ void VirtualTimers::advance(qint64 ms)
 
 FakeLayout::FakeLayout(QString text, double charWidth, double ascent, double descent)
     : text_(std::move(text)), charWidth_(charWidth), ascent_(ascent), descent_(descent)
-{
-}
+{}
 
 int FakeLayout::breakLine(int start, double width)
 {

@@ -69,7 +69,10 @@ private:
 class RecordingContext : public kit::DrawContext
 {
 public:
-    void clearRect(const QRectF &rect) override { ops.push_back(QStringLiteral("clear %1x%2").arg(rect.width()).arg(rect.height())); }
+    void clearRect(const QRectF &rect) override
+    {
+        ops.push_back(QStringLiteral("clear %1x%2").arg(rect.width()).arg(rect.height()));
+    }
     void fillRect(const QRectF &rect) override
     {
         ops.push_back(QStringLiteral("fill %1x%2").arg(rect.width()).arg(rect.height()));

@@ -17,7 +17,9 @@ namespace headless {
 
 struct TestApp
 {
-    explicit TestApp(const QDateTime &start = QDateTime(QDate(2013, 1, 5), QTime(9, 0, 0))) : platform(start), app(platform) {}
+    explicit TestApp(const QDateTime &start = QDateTime(QDate(2013, 1, 5), QTime(9, 0, 0)))
+        : platform(start), app(platform)
+    {}
 
     // Writes a preferences file with these settings and a project list.
     void givenPrefs(const QByteArray &text) { platform.writeFile(QStringLiteral("vellary.txt"), text); }
@@ -26,13 +28,17 @@ struct TestApp
     {
         platform.writeFile(vellary::Module1::logFileName(project), text);
     }
-    QByteArray logFile(const QString &project) const { return platform.readFile(vellary::Module1::logFileName(project)); }
+    QByteArray logFile(const QString &project) const
+    {
+        return platform.readFile(vellary::Module1::logFileName(project));
+    }
 
     // A launch with one current project, "Report", and its log.
     void launchWith(const QByteArray &log, const QByteArray &useBreak = "True")
     {
         givenPrefs("#Window1Position 150,150\n#TimeBetweenBreaks 45\n#HoldOffTime 5\n#MyMinutes 0\n"
-                   "#ShrinkWindow False\n#MyProject Report\n#UseBreak " + useBreak + "\n");
+                   "#ShrinkWindow False\n#MyProject Report\n#UseBreak " +
+                   useBreak + "\n");
         givenProjects("Report\n");
         givenLog(QStringLiteral("Report"), log);
         app.Open();

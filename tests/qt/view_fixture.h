@@ -36,7 +36,8 @@ struct ViewFixture : ::testing::Test
         settle();
         ASSERT_TRUE(view->isVisible());
     }
-    template <class W = QWidget> W *widget(const kit::Control &control) const
+    template <class W = QWidget>
+    W *widget(const kit::Control &control) const
     {
         return dynamic_cast<W *>(view->widgetOf(&control));
     }

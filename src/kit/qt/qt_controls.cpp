@@ -64,7 +64,8 @@ void setTextKeepingCaret(QLineEdit *edit, const QString &text)
 // Connects the control's changes to a refresh of its widget and runs the
 // refresh once. The refresh applies what every control has (geometry,
 // enabled, visible, font) and then what is the kind's own.
-template <class W, class C, class Sync> W *bind(C &control, W *widget, Sync sync)
+template <class W, class C, class Sync>
+W *bind(C &control, W *widget, Sync sync)
 {
     auto apply = [widget, &control, sync] {
         const QRect geometry(control.left(), control.top(), control.width(), control.height());
