@@ -230,6 +230,29 @@ TEST_F(LogFile, WhatIsWrittenReadsBackTheSame)
     EXPECT_EQ(rows(), written);
 }
 
+TEST_F(LogFile, LoadingAgainReadsTheFileWheneverTheFileOrTheListChanged)
+{
+    // Loading the same file twice in a row may skip reading it, but never
+    // when the rows in memory or the file on disk changed since.
+    const LogRow other{"1/6/13  9:00 AM", "1/6/13  9:30 AM", "30", "Other work"};
+    load("75\n" + ClosedLine + "\n");
+    t.log().MyLog->setListIndex(0);
+    t.m1().getLog();
+    EXPECT_EQ(rows(), std::vector<LogRow>{Closed});
+    EXPECT_EQ(t.log().MyLog->listIndex(), -1);
+
+    t.log().MyLog->setCell(0, 3, QStringLiteral("changed in memory"));
+    t.m1().getLog();
+    EXPECT_EQ(rows(), std::vector<LogRow>{Closed});
+
+    t.log().MyLog->addRow(QStringLiteral("1/7/13  8:00 AM"));
+    t.m1().getLog();
+    EXPECT_EQ(rows(), std::vector<LogRow>{Closed});
+
+    load("105\n" + ClosedLine + "\n1/6/13  9:00 AM\t1/6/13  9:30 AM\t30\tOther work\n");
+    EXPECT_EQ(rows(), (std::vector<LogRow>{Closed, other}));
+}
+
 TEST_F(LogFile, NoCurrentProjectWritesNothing)
 {
     t.platform.writeFile(vellary::Module1::logFileName(QString()), "0\nstale\t\t\t\n");

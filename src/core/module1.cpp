@@ -8,7 +8,10 @@
 #include "text.h"
 #include "window1.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
+#include <climits>
 
 namespace vellary {
 
@@ -22,6 +25,54 @@ QChar *putField(QChar *out, const QString &field)
     for (const QChar c : field)
         *out++ = (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r')) ? QLatin1Char(' ') : c;
     return out;
+}
+
+// Appends the rows of a log file's text: line 1 (the total) is skipped, and
+// the rows end at the end of the text or at the first empty line. A line's
+// fields are split at tabs: start, stop, minutes, note; a missing field is
+// empty and anything after a fourth tab is ignored. A "#" before the start
+// marks a row added by hand.
+void loadRows(kit::ListBox &list, const QString &text)
+{
+    const QStringView all(text);
+    qsizetype at = all.indexOf(QLatin1Char('\n'));
+    if (at < 0)
+        return;
+    list.reserve(int(std::min<qsizetype>(all.count(QLatin1Char('\n')), INT_MAX)));
+    ++at;
+    while (at < all.size()) {
+        qsizetype end = all.indexOf(QLatin1Char('\n'), at);
+        if (end < 0)
+            end = all.size();
+        QStringView line = all.sliced(at, end - at);
+        at = end + 1;
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        if (line.isEmpty())
+            break;
+        kit::ListBox::Row row;
+        if (line.startsWith(QLatin1Char('#'))) {
+            row.tag = QStringLiteral("1");
+            line = line.sliced(1);
+        }
+        for (size_t k = 0; k < row.cells.size(); ++k) {
+            const qsizetype tab = line.indexOf(QLatin1Char('\t'));
+            row.cells[k] = (tab < 0 ? line : line.first(tab)).toString();
+            if (tab < 0)
+                break;
+            line = line.sliced(tab + 1);
+        }
+        list.appendRow(std::move(row));
+    }
+}
+
+// The entry row of the log window, emptied when a log is loaded.
+void clearEntryFields(Log &log)
+{
+    log.LogMonDayYr->setText(QString());
+    log.LogHours->setText(QString());
+    log.LogMinutes->setText(QString());
+    log.LogNotes->setText(QString());
 }
 
 } // namespace
@@ -99,10 +150,23 @@ void Module1::getLog()
     unreadableLog_.clear();
     const QString name = logFileName(MyProject);
     const QString path = projectNameProblem(MyProject).isEmpty() ? app_.dataFilePath(name) : QString();
-    const bool exists = !path.isEmpty() && QFile::exists(path);
-    kit::ReadResult file;
+    const QFileInfo info(path);
+    const bool exists = !path.isEmpty() && info.exists();
+    const LoadedLog current{path, info.size(), info.lastModified().toMSecsSinceEpoch(), list.revision()};
+    if (exists && current.path == loaded_.path && current.size == loaded_.size &&
+        current.modified == loaded_.modified && current.revision == loaded_.revision) {
+        // The list holds this file's rows already: what a fresh load would
+        // change besides the rows is done all the same.
+        list.setListIndex(-1);
+        list.setScrollPosition(0);
+        clearEntryFields(log);
+        LogScroll();
+        return;
+    }
+    loaded_ = LoadedLog{};
+    kit::TextResult file;
     if (exists)
-        file = kit::readLines(path);
+        file = kit::readText(path);
     if (exists && !file.ok) {
         QFile probe(path);
         probe.open(QIODevice::ReadOnly);
@@ -115,34 +179,11 @@ void Module1::getLog()
         {
             kit::ListBox::Batch batch(list);
             list.deleteAllRows();
-            for (qsizetype i = 1; i < file.lines.size(); ++i) {
-                const QString &line = file.lines.at(i);
-                if (line.isEmpty())
-                    break;
-                kit::ListBox::Row row;
-                qsizetype from = 0;
-                for (int k = 0; k < 4; ++k) {
-                    const qsizetype tab = line.indexOf(QLatin1Char('\t'), from);
-                    row.cells[size_t(k)] = line.mid(from, tab < 0 ? -1 : tab - from);
-                    if (tab < 0) {
-                        from = line.size() + 1;
-                        for (int rest = k + 1; rest < 4; ++rest)
-                            row.cells[size_t(rest)].clear();
-                        break;
-                    }
-                    from = tab + 1;
-                }
-                if (row.cells[0].startsWith(QLatin1Char('#'))) {
-                    row.cells[0].remove(0, 1);
-                    row.tag = QStringLiteral("1");
-                }
-                list.appendRow(std::move(row));
-            }
+            loadRows(list, file.text);
         }
-        log.LogMonDayYr->setText(QString());
-        log.LogHours->setText(QString());
-        log.LogMinutes->setText(QString());
-        log.LogNotes->setText(QString());
+        loaded_ = current;
+        loaded_.revision = list.revision();
+        clearEntryFields(log);
     } else {
         list.deleteAllRows();
     }

@@ -69,6 +69,15 @@ private:
     // Set while the current log file exists but could not be read, so that a
     // save cannot replace it with the empty list.
     QString unreadableLog_;
+    // The log file as the list last loaded it, so that loading the same,
+    // unchanged file into the unchanged list again reads nothing.
+    struct LoadedLog
+    {
+        QString path;
+        qint64 size = -1;
+        qint64 modified = 0;
+        quint64 revision = 0;
+    } loaded_;
     friend class App;
 };
 

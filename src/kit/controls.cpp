@@ -233,6 +233,7 @@ void ListBox::setCell(int row, int column, const QString &text)
     if (row < 0 || row >= listCount() || column < 0 || column >= columns_)
         return;
     rows_[size_t(row)].cells[size_t(column)] = text;
+    ++revision_;
     if (batchDepth_ == 0)
         emit dataChanged(index(row, column), index(row, column));
 }
@@ -249,6 +250,7 @@ void ListBox::setCellTag(int row, const QString &tag)
     if (row < 0 || row >= listCount())
         return;
     rows_[size_t(row)].tag = tag;
+    ++revision_;
 }
 
 void ListBox::addRow(const QString &text)
@@ -264,6 +266,7 @@ void ListBox::appendRow(Row row)
     if (batchDepth_ == 0)
         beginInsertRows({}, at, at);
     rows_.push_back(std::move(row));
+    ++revision_;
     lastIndex_ = at;
     if (batchDepth_ == 0)
         endInsertRows();
@@ -276,6 +279,7 @@ void ListBox::removeRow(int row)
     if (batchDepth_ == 0)
         beginRemoveRows({}, row, row);
     rows_.erase(rows_.begin() + row);
+    ++revision_;
     if (lastIndex_ == row)
         lastIndex_ = -1;
     else if (lastIndex_ > row)
@@ -293,6 +297,7 @@ void ListBox::deleteAllRows()
     if (batchDepth_ == 0)
         beginResetModel();
     rows_.clear();
+    ++revision_;
     lastIndex_ = -1;
     listIndex_ = -1;
     scrollPosition_ = 0;
@@ -311,6 +316,8 @@ ListBox::Batch::~Batch()
     if (--list_.batchDepth_ == 0)
         list_.endResetModel();
 }
+
+void ListBox::reserve(int rows) { rows_.reserve(size_t(std::max(0, rows))); }
 
 void ListBox::setListIndex(int row)
 {
@@ -353,6 +360,7 @@ void ListBox::userMoveRow(int from, int to)
     Row moved = std::move(rows_[size_t(from)]);
     rows_.erase(rows_.begin() + from);
     rows_.insert(rows_.begin() + to, std::move(moved));
+    ++revision_;
     auto follow = [&](int &i) {
         if (i == from)
             i = to;

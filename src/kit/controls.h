@@ -285,6 +285,11 @@ public:
     void appendRow(Row row);
     int lastIndex() const { return lastIndex_; }
     void removeRow(int row);
+    // Room for this many rows, so that a bulk load does not move them.
+    void reserve(int rows);
+    // Changes with every change of a row's content or order, so that a
+    // caller can tell the rows are still those it last put in.
+    quint64 revision() const { return revision_; }
     void deleteAllRows();
 
     // Many appends in one go: the view is told once, at the end.
@@ -348,6 +353,7 @@ private:
     int listIndex_ = -1;
     int scrollPosition_ = 0;
     int batchDepth_ = 0;
+    quint64 revision_ = 0;
     std::array<Align, MaxColumns> align_{Align::Left, Align::Left, Align::Left, Align::Left};
     std::array<bool, MaxColumns> editable_{false, false, false, false};
 };

@@ -47,6 +47,14 @@ SaveResult saveLines(const QString &path, const QStringList &lines)
     return saveBytes(path, all.toUtf8());
 }
 
+TextResult readText(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return {true, QString::fromUtf8(file.readAll())};
+}
+
 ReadResult readLines(const QString &path)
 {
     QFile file(path);

@@ -27,4 +27,12 @@ struct ReadResult
 };
 ReadResult readLines(const QString &path);
 
+// Reads a UTF-8 text file whole; ok == false when it is missing or unreadable.
+struct TextResult
+{
+    bool ok = false;
+    QString text;
+};
+TextResult readText(const QString &path);
+
 } // namespace kit
