@@ -47,8 +47,24 @@ void BM_Log(benchmark::State &state, void (vellary::Module1::*routine)())
         (a.t.m1().*routine)();
     checkRows(state, a.t, bench::LargeLogRows);
 }
-BENCHMARK_CAPTURE(BM_Log, Load, &vellary::Module1::getLog)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Log, Save, &vellary::Module1::saveLog)->Unit(benchmark::kMillisecond);
+
+// Loading the large log into the log list as a fresh load does: the list
+// holds rows the file no longer matches (one row's mark is touched before
+// each load, outside the measurement), so the file is read and split.
+void BM_LoadLog(benchmark::State &state)
+{
+    LargeLogApp a;
+    kit::ListBox &list = *a.t.log().MyLog;
+    for (auto _ : state) {
+        state.PauseTiming();
+        list.setCellTag(0, list.cellTag(0));
+        state.ResumeTiming();
+        a.t.m1().getLog();
+    }
+    checkRows(state, a.t, bench::LargeLogRows);
+}
+BENCHMARK(BM_LoadLog)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Log, AddMinutes, &vellary::Module1::AddMinutes)->Unit(benchmark::kMillisecond);
 
 // Start Clock from the pick to the file on disk; the clock is stopped again,

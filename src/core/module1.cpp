@@ -11,7 +11,9 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <climits>
+#include <cstring>
 
 namespace vellary {
 
@@ -27,42 +29,46 @@ QChar *putField(QChar *out, const QString &field)
     return out;
 }
 
-// Appends the rows of a log file's text: line 1 (the total) is skipped, and
+// Appends the rows of a log file (UTF-8): line 1 (the total) is skipped, and
 // the rows end at the end of the text or at the first empty line. A line's
 // fields are split at tabs: start, stop, minutes, note; a missing field is
 // empty and anything after a fourth tab is ignored. A "#" before the start
 // marks a row added by hand.
-void loadRows(kit::ListBox &list, const QString &text)
+void loadRows(kit::ListBox &list, const QByteArray &bytes)
 {
-    const QStringView all(text);
-    qsizetype at = all.indexOf(QLatin1Char('\n'));
-    if (at < 0)
+    const char *at = bytes.constData();
+    const char *const stop = at + bytes.size();
+    auto lineEnd = [stop](const char *from) {
+        const void *nl = std::memchr(from, '\n', size_t(stop - from));
+        return nl ? static_cast<const char *>(nl) : stop;
+    };
+    at = lineEnd(at);
+    if (at == stop)
         return;
-    list.reserve(int(std::min<qsizetype>(all.count(QLatin1Char('\n')), INT_MAX)));
     ++at;
-    while (at < all.size()) {
-        qsizetype end = all.indexOf(QLatin1Char('\n'), at);
-        if (end < 0)
-            end = all.size();
-        QStringView line = all.sliced(at, end - at);
-        at = end + 1;
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        if (line.isEmpty())
+    list.reserve(int(std::min<std::ptrdiff_t>(std::count(at, stop, '\n') + 1, INT_MAX)));
+    while (at < stop) {
+        const char *end = lineEnd(at);
+        const char *next = end == stop ? stop : end + 1;
+        if (end > at && end[-1] == '\r')
+            --end;
+        if (end == at)
             break;
         kit::ListBox::Row row;
-        if (line.startsWith(QLatin1Char('#'))) {
+        if (*at == '#') {
             row.tag = QStringLiteral("1");
-            line = line.sliced(1);
+            ++at;
         }
         for (size_t k = 0; k < row.cells.size(); ++k) {
-            const qsizetype tab = line.indexOf(QLatin1Char('\t'));
-            row.cells[k] = (tab < 0 ? line : line.first(tab)).toString();
-            if (tab < 0)
+            const void *tab = std::memchr(at, '\t', size_t(end - at));
+            const char *fieldEnd = tab ? static_cast<const char *>(tab) : end;
+            row.cells[k] = QString::fromUtf8(at, fieldEnd - at);
+            if (!tab)
                 break;
-            line = line.sliced(tab + 1);
+            at = fieldEnd + 1;
         }
         list.appendRow(std::move(row));
+        at = next;
     }
 }
 
@@ -164,9 +170,9 @@ void Module1::getLog()
         return;
     }
     loaded_ = LoadedLog{};
-    kit::TextResult file;
+    kit::BytesResult file;
     if (exists)
-        file = kit::readText(path);
+        file = kit::readBytes(path);
     if (exists && !file.ok) {
         QFile probe(path);
         probe.open(QIODevice::ReadOnly);
@@ -179,7 +185,7 @@ void Module1::getLog()
         {
             kit::ListBox::Batch batch(list);
             list.deleteAllRows();
-            loadRows(list, file.text);
+            loadRows(list, file.bytes);
         }
         loaded_ = current;
         loaded_.revision = list.revision();

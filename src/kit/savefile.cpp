@@ -47,12 +47,12 @@ SaveResult saveLines(const QString &path, const QStringList &lines)
     return saveBytes(path, all.toUtf8());
 }
 
-TextResult readText(const QString &path)
+BytesResult readBytes(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    return {true, QString::fromUtf8(file.readAll())};
+    return {true, file.readAll()};
 }
 
 ReadResult readLines(const QString &path)

@@ -27,12 +27,12 @@ struct ReadResult
 };
 ReadResult readLines(const QString &path);
 
-// Reads a UTF-8 text file whole; ok == false when it is missing or unreadable.
-struct TextResult
+// Reads a file whole; ok == false when it is missing or unreadable.
+struct BytesResult
 {
     bool ok = false;
-    QString text;
+    QByteArray bytes;
 };
-TextResult readText(const QString &path);
+BytesResult readBytes(const QString &path);
 
 } // namespace kit
