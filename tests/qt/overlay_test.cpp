@@ -214,11 +214,29 @@ TEST_F(OverlayTest, BoundsChangeIsReportedOncePerRealChange)
     QCoreApplication::processEvents();
     EXPECT_EQ(reports, 1);
     EXPECT_EQ(overlay.width(), 1000);
+    overlay.context().fillRect(QRectF(0, 0, 1000, 700));
     EXPECT_EQ(overlay.image().size(), QSize(1000, 700));
 
     overlay.widget()->setGeometry(0, 20, 1000, 700);
     QCoreApplication::processEvents();
     EXPECT_EQ(reports, 1);
+}
+
+TEST_F(OverlayTest, AHiddenOverlayHoldsNoPictureOfTheScreen)
+{
+    // The picture of the whole screen exists only from the first drawing to
+    // the next hiding, so that the idle application does not hold it.
+    EXPECT_TRUE(overlay.image().isNull()) << "made before anything was drawn";
+    overlay.show();
+    veil();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(overlay.image().size(), QSize(W, H));
+    overlay.hide();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(overlay.image().isNull());
+    overlay.show();
+    veil();
+    EXPECT_EQ(pixel(W / 2, H / 2).alpha(), 102);
 }
 
 } // namespace

@@ -24,9 +24,16 @@ QColor colorOf(const Rgba &c)
 
 void ImageContext::resize(QSize size)
 {
-    if (image_.size() == size)
+    if (size_ == size)
         return;
-    image_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    size_ = size;
+    if (!image_.isNull())
+        allocate();
+}
+
+void ImageContext::allocate()
+{
+    image_ = QImage(size_, QImage::Format_ARGB32_Premultiplied);
     // Text is measured at the screen's resolution; the image draws it at the
     // same one so that measured and drawn widths agree.
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
@@ -36,25 +43,34 @@ void ImageContext::resize(QSize size)
     image_.fill(Qt::transparent);
 }
 
+QImage *ImageContext::paintable()
+{
+    if (image_.isNull() && !size_.isEmpty())
+        allocate();
+    return image_.isNull() ? nullptr : &image_;
+}
+
 QRectF ImageContext::toImage(const QRectF &rect) const
 {
-    return QRectF(rect.x(), double(image_.height()) - rect.y() - rect.height(), rect.width(), rect.height());
+    return QRectF(rect.x(), double(size_.height()) - rect.y() - rect.height(), rect.width(), rect.height());
 }
 
 void ImageContext::clearRect(const QRectF &rect)
 {
-    if (image_.isNull())
+    QImage *image = paintable();
+    if (!image)
         return;
-    QPainter p(&image_);
+    QPainter p(image);
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.fillRect(toImage(rect), Qt::transparent);
 }
 
 void ImageContext::fillRect(const QRectF &rect)
 {
-    if (image_.isNull())
+    QImage *image = paintable();
+    if (!image)
         return;
-    QPainter p(&image_);
+    QPainter p(image);
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     p.fillRect(toImage(rect), colorOf(fill_));
 }
@@ -108,9 +124,10 @@ TextLayout::Metrics QtTextLayout::measureText(int start, int length)
 void QtTextLayout::drawText(DrawContext &context, int start, int length, double x, double y)
 {
     auto *image = dynamic_cast<ImageContext *>(&context);
-    if (!drawable_ || !image || image->image().isNull())
+    QImage *target = image && drawable_ ? image->paintable() : nullptr;
+    if (!target)
         return;
-    QPainter p(&image->paintable());
+    QPainter p(target);
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setFont(font_);
     p.setPen(Qt::black);
@@ -183,6 +200,9 @@ void QtOverlayWindow::setShown(bool on)
     QTimer::singleShot(0, widget_.get(), [this] {
         pending_ = false;
         widget_->setVisible(shown_);
+        // The picture of a whole screen is kept only while it is shown.
+        if (!shown_)
+            context_.release();
     });
 }
 

@@ -16,7 +16,10 @@ namespace kit::qt {
 class ImageContext : public DrawContext
 {
 public:
+    // The image is made on the first drawing and let go by release(), so
+    // that a hidden overlay holds no picture of the screen's size.
     void resize(QSize size);
+    void release() { image_ = QImage(); }
     const QImage &image() const { return image_; }
 
     void clearRect(const QRectF &rect) override;
@@ -27,11 +30,14 @@ public:
 
     // A rectangle or a point of the kit's coordinates in the image's (y down).
     QRectF toImage(const QRectF &rect) const;
-    QPointF toImage(double x, double y) const { return {x, double(image_.height()) - y}; }
-    QImage &paintable() { return image_; }
+    QPointF toImage(double x, double y) const { return {x, double(size_.height()) - y}; }
+    // The image to paint on, made when needed; null for an empty size.
+    QImage *paintable();
     QColor strokeColor() const;
 
 private:
+    void allocate();
+    QSize size_;
     QImage image_;
     Rgba fill_{0, 0, 0, 1};
     Rgba stroke_{0, 0, 0, 1};
