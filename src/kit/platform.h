@@ -65,6 +65,9 @@ public:
 
     // Ends the event loop with an exit code.
     virtual void quit(int exitCode) = 0;
+
+    // Runs a modal loop until the window has closed.
+    virtual void runModal(Window &window) = 0;
 };
 
 } // namespace kit

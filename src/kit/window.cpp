@@ -174,10 +174,24 @@ void Window::userPressReturn()
         button->userClick();
 }
 
-void Window::userClose()
+void Window::userClose() { close(); }
+
+void Window::close()
 {
+    if (closed_)
+        return;
     if (onClose)
         onClose();
+    closed_ = true;
+    shown_ = false;
+    emit changed();
+    emit closed();
+}
+
+void Window::showModal()
+{
+    show();
+    platform_.runModal(*this);
 }
 
 void Window::attachView() { platform_.attachWindow(*this); }

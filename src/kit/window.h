@@ -102,7 +102,15 @@ public:
     void userPressReturn();
     // The user closed the window with its close button.
     void userClose();
+    // The window's Close event, run when the user or code closes it.
     std::function<void()> onClose;
+    // Closes the window: its Close event runs, then the window and its
+    // controls are gone from the screen. The application makes a new one on
+    // the next use of a window that can be closed.
+    void close();
+    bool isClosed() const { return closed_; }
+    // Shows the window modally: returns once it has closed.
+    void showModal();
 
     // Shows the window's view on screen; the platform fills this in.
     void attachView();
@@ -113,6 +121,7 @@ signals:
     void showRequested();
     void focusRequested(kit::Control *control);
     void controlAdded(kit::Control *control);
+    void closed();
 
 private:
     friend class Control;
@@ -121,6 +130,7 @@ private:
     int top_ = 0, left_ = 0, width_, height_;
     WindowFrame frame_;
     bool shown_ = false;
+    bool closed_ = false;
     MenuBar *menuBar_ = nullptr;
     std::vector<std::unique_ptr<QObject>> controls_;
     std::vector<std::unique_ptr<Timer>> timers_;

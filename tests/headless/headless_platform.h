@@ -146,6 +146,16 @@ public:
     void attachStatusItem(kit::StatusItem &item) override { statusItem = &item; }
     std::unique_ptr<kit::OverlayWindow> newOverlayWindow() override;
     void quit(int exitCode) override { quitCodes.push_back(exitCode); }
+    // A modal window: the test's script runs while it is up (answering a
+    // request, pressing a button); the window is expected closed after it.
+    void runModal(kit::Window &window) override
+    {
+        modalWindows.push_back(&window);
+        if (onModal)
+            onModal(window);
+    }
+    std::vector<kit::Window *> modalWindows;
+    std::function<void(kit::Window &)> onModal;
 
     // Moves the virtual clock on, firing the timers that fall due on the way.
     void advance(qint64 ms) { timers_.advance(ms); }

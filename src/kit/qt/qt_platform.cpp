@@ -6,6 +6,7 @@
 #include "qt_window.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QScreen>
@@ -156,6 +157,16 @@ void QtPlatform::quit(int exitCode)
     quitRequested_ = true;
     exitCode_ = exitCode;
     QCoreApplication::exit(exitCode);
+}
+
+void QtPlatform::runModal(Window &window)
+{
+    if (window.isClosed())
+        return;
+    QEventLoop loop;
+    QObject::connect(&window, &Window::closed, &loop, &QEventLoop::quit);
+    QObject::connect(&window, &QObject::destroyed, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 } // namespace kit::qt

@@ -38,6 +38,7 @@ public:
     void attachStatusItem(StatusItem &item) override;
     std::unique_ptr<OverlayWindow> newOverlayWindow() override;
     void quit(int exitCode) override;
+    void runModal(Window &window) override;
 
     // Whether quit() was called, and with which code: a quit asked for before
     // the event loop runs must still end the program.
