@@ -1,5 +1,6 @@
 #include "window1.h"
 
+#include "about_box.h"
 #include "app.h"
 #include "break_overlay.h"
 #include "log.h"
@@ -181,7 +182,11 @@ void Window1::EnableMenuItems()
 // The help window and the about box are not part of this build; their menu
 // items stay bound so that they reach those windows once they exist.
 bool Window1::_HelpShow_Action() { return true; }
-bool Window1::_VellaryHelpAbout_Action() { return true; }
+bool Window1::_VellaryHelpAbout_Action()
+{
+    app_.aboutBox().show();
+    return true;
+}
 bool Window1::_FilePrintHelp_Action() { return true; }
 
 void Window1::Open()

@@ -1,5 +1,8 @@
 #include "app.h"
 
+#include "about_box.h"
+#include "self_test.h"
+#include "update_window.h"
 #include "break_overlay.h"
 #include "log.h"
 #include "status_item.h"
@@ -17,6 +20,9 @@ App::~App()
 {
     // The windows hold timers and controls that reach the shared state; they
     // go first.
+    updateWindow_.reset();
+    selfTest_.reset();
+    aboutBox_.reset();
     log_.reset();
     window1_.reset();
 }
@@ -71,8 +77,7 @@ void App::EnableMenuItems()
 
 bool App::_CheckforUpdateCheckNow_Action()
 {
-    // The check-for-updates dialog is not part of this build; the command
-    // stays bound so that the menu item reaches it once it exists.
+    selfTest().show();
     return false;
 }
 
@@ -93,6 +98,31 @@ Log &App::log()
     }
     return *log_;
 }
+
+namespace {
+
+// A window that the user or the program closes: the open one, or a new one
+// in place of a closed one. The slot holds the new window before it is
+// built, so that its building reaches this same window.
+template <class W>
+W &openOrMake(std::unique_ptr<W> &slot, App &app)
+{
+    if (!slot || slot->isClosed()) {
+        slot.reset();
+        slot = std::make_unique<W>(app);
+        slot->construct();
+    }
+    return *slot;
+}
+
+} // namespace
+
+AboutBox &App::aboutBox() { return openOrMake(aboutBox_, *this); }
+SelfTest &App::selfTest() { return openOrMake(selfTest_, *this); }
+UpdateWindow &App::updateWindow() { return openOrMake(updateWindow_, *this); }
+bool App::hasAboutBox() const { return aboutBox_ && !aboutBox_->isClosed(); }
+bool App::hasSelfTest() const { return selfTest_ && !selfTest_->isClosed(); }
+bool App::hasUpdateWindow() const { return updateWindow_ && !updateWindow_->isClosed(); }
 
 kit::Sound *App::Laser()
 {

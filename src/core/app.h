@@ -15,6 +15,9 @@ namespace vellary {
 
 class Window1;
 class Log;
+class AboutBox;
+class SelfTest;
+class UpdateWindow;
 
 class App
 {
@@ -41,6 +44,15 @@ public:
     Log &log();
     bool hasWindow1() const { return window1_ != nullptr; }
     bool hasLog() const { return log_ != nullptr; }
+    // The windows that can be closed: the open one, or a new one when there
+    // is none or the last one was closed.
+    AboutBox &aboutBox();
+    SelfTest &selfTest();
+    UpdateWindow &updateWindow();
+    // Whether such a window is open now.
+    bool hasAboutBox() const;
+    bool hasSelfTest() const;
+    bool hasUpdateWindow() const;
 
     // The alert sound, loaded on the first call; nothing when it cannot be.
     kit::Sound *Laser();
@@ -48,7 +60,15 @@ public:
     // Version of this build.
     static constexpr int MajorVersion = 1, MinorVersion = 0, BugVersion = 0;
     static QString ShortVersion() { return QStringLiteral("1.0.0"); }
-    static QString LongVersion() { return QStringLiteral("Vellary 1.0.0"); }
+    static QString LongVersion() { return QStringLiteral("1.0.0 Linux"); }
+
+    // The maker's web site: its home page, the update feed on the same host,
+    // the page the new-version dialog sends the user to, and the author's
+    // mail address. Only these fixed addresses are ever opened or asked.
+    static QString HomePage() { return QStringLiteral("http://www.vellary.example/"); }
+    static QString UpdateFeedURL() { return QStringLiteral("http://www.vellary.example/Updates/vellary.xml"); }
+    static QString DownloadPage() { return QStringLiteral("http://www.vellary.example/Downloads/"); }
+    static QString AuthorMail() { return QStringLiteral("mailto:author@vellary.example"); }
 
     // The full path of a data file in the preferences folder, or empty when
     // the folder cannot be had.
@@ -70,6 +90,9 @@ private:
     PrefModule prefModule_;
     std::unique_ptr<Window1> window1_;
     std::unique_ptr<Log> log_;
+    std::unique_ptr<AboutBox> aboutBox_;
+    std::unique_ptr<SelfTest> selfTest_;
+    std::unique_ptr<UpdateWindow> updateWindow_;
     std::unique_ptr<kit::Sound> laser_;
     bool laserLoaded_ = false;
     bool folderChecked_ = false;

@@ -138,6 +138,14 @@ void PushButton::setCaption(const QString &caption)
 
 void PushButton::setDefault(bool on) { window().makeDefault(this, on); }
 
+void PushButton::setCancel(bool on)
+{
+    if (cancel_ == on)
+        return;
+    cancel_ = on;
+    notify();
+}
+
 void PushButton::userClick()
 {
     if (enabled() && visible() && onAction)
@@ -147,6 +155,22 @@ void PushButton::userClick()
 void CheckBox::setCaption(const QString &caption)
 {
     caption_ = caption;
+    notify();
+}
+
+void ProgressBar::setValue(int value)
+{
+    if (value_ == value)
+        return;
+    value_ = value;
+    notify();
+}
+
+void ProgressBar::setMaximum(int maximum)
+{
+    if (maximum_ == maximum)
+        return;
+    maximum_ = maximum;
     notify();
 }
 

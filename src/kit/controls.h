@@ -30,6 +30,8 @@ struct TextStyle
     bool bold = false;
     Align align = Align::Left;
     QString color = QStringLiteral("#000000");
+    // The layout's text size, one pixel per point; 0 for the default size.
+    int size = 0;
 };
 
 class Control : public QObject
@@ -45,7 +47,8 @@ public:
         CheckBox,
         ListBox,
         Line,
-        DisclosureTriangle
+        DisclosureTriangle,
+        ProgressBar
     };
 
     Control(Window &window, Kind kind, const QString &name);
@@ -170,6 +173,9 @@ public:
     // of a window is the default button.
     bool isDefault() const { return default_; }
     void setDefault(bool on);
+    // The window's cancel button, which Escape presses.
+    bool isCancel() const { return cancel_; }
+    void setCancel(bool on);
     void userClick();
     std::function<void()> onAction;
 
@@ -177,6 +183,7 @@ private:
     friend class Window;
     QString caption_;
     bool default_ = false;
+    bool cancel_ = false;
 };
 
 // A control with an on/off value that a click flips: a value set by code
@@ -221,6 +228,23 @@ class Line : public Control
 public:
     Line(Window &window, const QString &name) : Control(window, Kind::Line, name) {}
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+// A bar that shows how far a task has come: value out of maximum; a maximum
+// of 0 shows that the task is busy without telling how far it is.
+class ProgressBar : public Control
+{
+    Q_OBJECT
+public:
+    ProgressBar(Window &window, const QString &name) : Control(window, Kind::ProgressBar, name) {}
+    int value() const { return value_; }
+    void setValue(int value);
+    int maximum() const { return maximum_; }
+    void setMaximum(int maximum);
+
+private:
+    int value_ = 0;
+    int maximum_ = 100;
 };
 
 // An editable combo box: its own text beside a list of rows.

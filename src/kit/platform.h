@@ -3,6 +3,8 @@
 // holds one Platform: the Qt one in the real application, a headless one with
 // a virtual clock in the tests.
 
+#include "messagedialog.h"
+#include "network.h"
 #include "timer.h"
 
 #include <QDateTime>
@@ -68,6 +70,16 @@ public:
 
     // Runs a modal loop until the window has closed.
     virtual void runModal(Window &window) = 0;
+
+    // A new HTTP client socket, not yet asking.
+    virtual std::unique_ptr<HTTPSocket> newHTTPSocket() = 0;
+    // Hands an address to the desktop: a web address to the browser, a
+    // mailto: address to the mail program. Returns at once.
+    virtual void showURL(const QString &address) = 0;
+    // The system alert sound.
+    virtual void beep() = 0;
+    // Shows the dialog modally and tells which of its buttons was pressed.
+    virtual MessageDialog::Answer showMessageDialog(const MessageDialog &dialog) = 0;
 };
 
 } // namespace kit

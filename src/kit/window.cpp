@@ -174,6 +174,20 @@ void Window::userPressReturn()
         button->userClick();
 }
 
+PushButton *Window::cancelButton() const
+{
+    for (Control *c : controls())
+        if (c->kind() == Control::Kind::PushButton && static_cast<PushButton *>(c)->isCancel())
+            return static_cast<PushButton *>(c);
+    return nullptr;
+}
+
+void Window::userPressEscape()
+{
+    if (PushButton *button = cancelButton())
+        button->userClick();
+}
+
 void Window::userClose() { close(); }
 
 void Window::close()
@@ -195,5 +209,12 @@ void Window::showModal()
 }
 
 void Window::attachView() { platform_.attachWindow(*this); }
+
+void Window::openControls()
+{
+    for (Control *c : controls())
+        if (c->onOpen)
+            c->onOpen();
+}
 
 } // namespace kit

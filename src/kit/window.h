@@ -100,6 +100,10 @@ public:
 
     // The user pressed Return: the default button acts.
     void userPressReturn();
+    // The first button marked as the cancel button, or nothing.
+    PushButton *cancelButton() const;
+    // The user pressed Escape: the cancel button acts.
+    void userPressEscape();
     // The user closed the window with its close button.
     void userClose();
     // The window's Close event, run when the user or code closes it.
@@ -114,6 +118,8 @@ public:
 
     // Shows the window's view on screen; the platform fills this in.
     void attachView();
+    // Runs the controls' Open events, in the order the controls were made.
+    void openControls();
 
 signals:
     void changed();

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace headless {
@@ -148,6 +149,27 @@ std::unique_ptr<kit::OverlayWindow> Platform::newOverlayWindow()
     o->createResult = overlayCreateResult;
     overlay = o.get();
     return o;
+}
+
+FakeHTTPSocket::~FakeHTTPSocket() { live_.erase(std::find(live_.begin(), live_.end(), this)); }
+
+std::unique_ptr<kit::HTTPSocket> Platform::newHTTPSocket()
+{
+    ++socketsMade;
+    return std::make_unique<FakeHTTPSocket>(sockets);
+}
+
+kit::MessageDialog::Answer Platform::showMessageDialog(const kit::MessageDialog &dialog)
+{
+    auto answer = kit::MessageDialog::Answer::None;
+    if (dialogAnswers.empty()) {
+        ADD_FAILURE() << "Unexpected message dialog: " << dialog.message.toStdString();
+    } else {
+        answer = dialogAnswers.front();
+        dialogAnswers.pop_front();
+    }
+    dialogs.push_back({dialog, answer});
+    return answer;
 }
 
 QString Platform::filePath(const QString &name) const { return QDir(folder_).filePath(name); }

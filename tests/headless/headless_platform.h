@@ -126,6 +126,36 @@ private:
     const qint64 &nowMs_;
 };
 
+// An HTTP socket whose answer the test gives: it records what was asked and
+// delivers a body or an error code when the test says so.
+class FakeHTTPSocket : public kit::HTTPSocket
+{
+public:
+    explicit FakeHTTPSocket(std::vector<FakeHTTPSocket *> &live) : live_(live) { live_.push_back(this); }
+    ~FakeHTTPSocket() override;
+
+    // The answer arrives, as from the event loop.
+    void answerPage(const QByteArray &body, int status = 200) { deliverPage(status, body); }
+    void answerError(int code) { deliverError(code); }
+
+    QStringList requested;
+    bool abandoned = false;
+
+protected:
+    void startGet(const QString &url) override { requested.append(url); }
+    void abandon() override { abandoned = true; }
+
+private:
+    std::vector<FakeHTTPSocket *> &live_;
+};
+
+// What the test answers to a message dialog, and what the dialog showed.
+struct ShownDialog
+{
+    kit::MessageDialog dialog;
+    kit::MessageDialog::Answer answer;
+};
+
 class Platform : public kit::Platform
 {
 public:
@@ -156,6 +186,22 @@ public:
     }
     std::vector<kit::Window *> modalWindows;
     std::function<void(kit::Window &)> onModal;
+
+    // HTTP: the sockets that exist, oldest first; each records its requests.
+    std::unique_ptr<kit::HTTPSocket> newHTTPSocket() override;
+    std::vector<FakeHTTPSocket *> sockets;
+    int socketsMade = 0;
+    // The addresses handed to the browser or the mail program, and the beeps.
+    void showURL(const QString &address) override { shownURLs.append(address); }
+    void beep() override { beeps.push_back(int(messages.size())); }
+    QStringList shownURLs;
+    // For each beep, how many message boxes had been shown before it.
+    std::vector<int> beeps;
+    // Message dialogs answer from the script in order; one with no answer
+    // left fails the running test and is answered None.
+    kit::MessageDialog::Answer showMessageDialog(const kit::MessageDialog &dialog) override;
+    std::deque<kit::MessageDialog::Answer> dialogAnswers;
+    std::vector<ShownDialog> dialogs;
 
     // Moves the virtual clock on, firing the timers that fall due on the way.
     void advance(qint64 ms) { timers_.advance(ms); }

@@ -9,11 +9,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace kit::qt {
 
@@ -87,7 +89,10 @@ QWidget *makeLabel(Label &label, QWidget *content)
     auto *w = new QLabel(content);
     w->setTextFormat(Qt::PlainText);
     return bind(label, w, [](QLabel *w, Label &l) {
-        w->setText(l.text());
+        // A label of several lines separates them with carriage returns.
+        QString text = l.text();
+        text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        w->setText(text);
         w->setAlignment(alignmentOf(l.style().align));
         setTextColor(w, QPalette::WindowText, l.style().color);
     });
@@ -202,6 +207,17 @@ QWidget *makeComboBox(ComboBox &combo, QWidget *content)
     });
 }
 
+QWidget *makeProgressBar(ProgressBar &bar, QWidget *content)
+{
+    auto *w = new QProgressBar(content);
+    w->setTextVisible(false);
+    return bind(bar, w, [](QProgressBar *w, ProgressBar &b) {
+        // A maximum of 0 gives the range 0..0, which Qt shows as busy.
+        w->setRange(0, std::max(0, b.maximum()));
+        w->setValue(std::clamp(b.value(), 0, std::max(0, b.maximum())));
+    });
+}
+
 QWidget *makeList(ListBox &list, QWidget *content)
 {
     auto *w = new ListView(list, content);
@@ -223,6 +239,7 @@ bool takesFocus(Control::Kind kind)
     case Control::Kind::UpDownArrows:
     case Control::Kind::Line:
     case Control::Kind::DisclosureTriangle:
+    case Control::Kind::ProgressBar:
         break;
     }
     return false;
@@ -259,6 +276,9 @@ QWidget *makeControlWidget(Window &window, Control &control, QWidget *content)
         break;
     case Control::Kind::DisclosureTriangle:
         w = makeTriangle(static_cast<DisclosureTriangle &>(control), content);
+        break;
+    case Control::Kind::ProgressBar:
+        w = makeProgressBar(static_cast<ProgressBar &>(control), content);
         break;
     }
     if (w) {

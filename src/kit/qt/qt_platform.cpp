@@ -1,16 +1,22 @@
 #include "qt_platform.h"
 
+#include "qt_network.h"
 #include "qt_overlay.h"
 #include "qt_sound.h"
 #include "qt_status.h"
+#include "qt_style.h"
 #include "qt_window.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QUrl>
 #include <filesystem>
 #include <system_error>
 #include <unistd.h>
@@ -163,10 +169,73 @@ void QtPlatform::runModal(Window &window)
 {
     if (window.isClosed())
         return;
+    // The other windows take no input meanwhile, so that no command of theirs
+    // reaches the code that waits for this window.
+    if (WindowView *view = viewOf(window); view && !view->isVisible())
+        view->setWindowModality(Qt::ApplicationModal);
     QEventLoop loop;
     QObject::connect(&window, &Window::closed, &loop, &QEventLoop::quit);
     QObject::connect(&window, &QObject::destroyed, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+std::unique_ptr<HTTPSocket> QtPlatform::newHTTPSocket() { return std::make_unique<QtHTTPSocket>(); }
+
+void QtPlatform::showURL(const QString &address) { QDesktopServices::openUrl(QUrl(address)); }
+
+void QtPlatform::beep() { QApplication::beep(); }
+
+namespace {
+
+QMessageBox::Icon messageIconOf(int icon)
+{
+    switch (icon) {
+    case MessageDialog::NoteIcon:
+        return QMessageBox::Information;
+    case MessageDialog::CautionIcon:
+        return QMessageBox::Warning;
+    case MessageDialog::StopIcon:
+        return QMessageBox::Critical;
+    case MessageDialog::QuestionIcon:
+        return QMessageBox::Question;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+
+} // namespace
+
+MessageDialog::Answer QtPlatform::showMessageDialog(const MessageDialog &dialog)
+{
+    for (const auto &view : views_)
+        view->applyPending();
+    QMessageBox box(messageIconOf(dialog.icon), dialog.title, dialog.message, QMessageBox::NoButton, dialogParent());
+    box.setTextFormat(Qt::PlainText);
+    box.setInformativeText(dialog.explanation);
+    // The explanation may come from outside (the update feed's description):
+    // it is shown as it is, never read as markup or as links.
+    if (auto *informative = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel"))) {
+        informative->setTextFormat(Qt::PlainText);
+        informative->setOpenExternalLinks(false);
+    }
+    auto addButton = [&box](const MessageDialogButton &button, QMessageBox::ButtonRole role) -> QPushButton * {
+        return button.visible ? box.addButton(literalCaption(button.caption), role) : nullptr;
+    };
+    QPushButton *action = addButton(dialog.actionButton, QMessageBox::AcceptRole);
+    QPushButton *alternate = addButton(dialog.alternateActionButton, QMessageBox::ActionRole);
+    QPushButton *cancel = addButton(dialog.cancelButton, QMessageBox::RejectRole);
+    if (action)
+        box.setDefaultButton(action);
+    box.setEscapeButton(cancel);
+    box.exec();
+    QAbstractButton *pressed = box.clickedButton();
+    if (pressed && pressed == action)
+        return MessageDialog::Answer::Action;
+    if (pressed && pressed == cancel)
+        return MessageDialog::Answer::Cancel;
+    if (pressed && pressed == alternate)
+        return MessageDialog::Answer::Alternate;
+    return MessageDialog::Answer::None;
 }
 
 } // namespace kit::qt

@@ -39,6 +39,10 @@ public:
     std::unique_ptr<OverlayWindow> newOverlayWindow() override;
     void quit(int exitCode) override;
     void runModal(Window &window) override;
+    std::unique_ptr<HTTPSocket> newHTTPSocket() override;
+    void showURL(const QString &address) override;
+    void beep() override;
+    MessageDialog::Answer showMessageDialog(const MessageDialog &dialog) override;
 
     // Whether quit() was called, and with which code: a quit asked for before
     // the event loop runs must still end the program.

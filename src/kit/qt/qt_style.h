@@ -12,7 +12,7 @@ namespace kit::qt {
 
 // "System" is the desktop's default font; "Helvetica Neue" a Helvetica-like
 // sans-serif that is installed here; any other name is asked for as it is.
-// The size is always the default one; bold as the style says.
+// The default size unless the style gives one; bold as the style says.
 QFont fontOf(const TextStyle &style);
 
 // Horizontal alignment, vertically centred.

@@ -164,6 +164,11 @@ void WindowView::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    if (event->key() == Qt::Key_Escape && !detached_ && window_.cancelButton()) {
+        window_.userPressEscape();
+        event->accept();
+        return;
+    }
     QMainWindow::keyPressEvent(event);
 }
 

@@ -1,0 +1,37 @@
+#pragma once
+// The about box: the product's name, the running version, the credits, and
+// buttons that write to the author and visit the maker's web site.
+
+#include "window.h"
+
+namespace vellary {
+
+class App;
+
+class AboutBox : public kit::Window
+{
+public:
+    explicit AboutBox(App &app);
+    // Its controls, their Open events, then it shows.
+    void construct();
+
+    // The credits: five lines separated by carriage returns.
+    static QString credits();
+
+    kit::PushButton *PushButton1 = nullptr;
+    kit::PushButton *PushButton2 = nullptr;
+    kit::Label *StaticText2 = nullptr;
+    kit::Label *StaticText1 = nullptr;
+    kit::Label *StaticText3 = nullptr;
+    kit::Label *StaticText4 = nullptr;
+
+    void PushButton1_Action();
+    void PushButton2_Action();
+    void StaticText4_Open();
+
+private:
+    void CreateControls();
+    App &app_;
+};
+
+} // namespace vellary

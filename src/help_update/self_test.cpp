@@ -1,0 +1,36 @@
+#include "self_test.h"
+
+#include "app.h"
+#include "update_window.h"
+#include "window_place.h"
+
+namespace vellary {
+
+SelfTest::SelfTest(App &app)
+    : kit::Window(app.platform(), QStringLiteral("Self Test"), 212, 102, {true, false, false, false}), app_(app)
+{}
+
+void SelfTest::construct()
+{
+    placeNewWindow(*this);
+    using A = kit::Align;
+    const QString system = QStringLiteral("System");
+    StaticText1 =
+        &addLabel(QStringLiteral("StaticText1"), {46, 20, 62, 20}, QStringLiteral("Version:"), {system, true, A::Left});
+    StaticText2 = &addLabel(QStringLiteral("StaticText2"), {108, 20, 67, 20}, QStringLiteral("2.2.0 Intel"),
+                            {system, false, A::Right});
+    StaticText2->onOpen = [this] { StaticText2_Open(); };
+    PushButton1 = &addPushButton(QStringLiteral("PushButton1"), {28, 61, 157, 21}, QStringLiteral("Check for Updates"),
+                                 {system, true, A::Center}, 0);
+    PushButton1->setDefault(true);
+    PushButton1->onAction = [this] { PushButton1_Action(); };
+    attachView();
+    openControls();
+    show();
+}
+
+void SelfTest::StaticText2_Open() { StaticText2->setText(App::LongVersion()); }
+
+void SelfTest::PushButton1_Action() { app_.updateWindow().showModal(); }
+
+} // namespace vellary

@@ -1,0 +1,31 @@
+#pragma once
+// The check-for-updates dialog: the running version and the button that
+// starts an update check.
+
+#include "window.h"
+
+namespace vellary {
+
+class App;
+
+class SelfTest : public kit::Window
+{
+public:
+    explicit SelfTest(App &app);
+    // Its controls, their Open events, then it shows.
+    void construct();
+
+    kit::Label *StaticText1 = nullptr;
+    kit::Label *StaticText2 = nullptr;
+    kit::PushButton *PushButton1 = nullptr;
+
+    void StaticText2_Open();
+    // "Check for Updates": the update window, shown modally; it closes this
+    // dialog as it opens, and the call returns when the check has ended.
+    void PushButton1_Action();
+
+private:
+    App &app_;
+};
+
+} // namespace vellary

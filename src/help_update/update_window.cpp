@@ -1,0 +1,145 @@
+#include "update_window.h"
+
+#include "app.h"
+#include "messagedialog.h"
+#include "platform.h"
+#include "self_test.h"
+#include "text.h"
+#include "window_place.h"
+
+namespace vellary {
+
+UpdateWindow::UpdateWindow(App &app)
+    : kit::Window(app.platform(), QStringLiteral("Update"), 300, 120, {true, true, false, false}), app_(app)
+{}
+
+UpdateWindow::~UpdateWindow() = default;
+
+void UpdateWindow::construct()
+{
+    placeNewWindow(*this);
+    StaticText1 = &addLabel(QStringLiteral("StaticText1"), {20, 19, 266, 20}, QStringLiteral("Checking for update..."),
+                            {QStringLiteral("Arial"), false, kit::Align::Left, QStringLiteral("#000000"), 12});
+    ProgressBar1 = &add<kit::ProgressBar>(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setGeometry(20, 46, 260, 12);
+    hp = app_.platform().newHTTPSocket();
+    hp->onPageReceived = [this](const QString &url, int status, const QByteArray &body) {
+        hp_PageReceived(url, status, body);
+    };
+    hp->onError = [this](int code) { hp_Error(code); };
+    PushButton1 = &addPushButton(QStringLiteral("PushButton1"), {208, 80, 72, 20}, QStringLiteral("Cancel"),
+                                 {QStringLiteral("System"), false, kit::Align::Center}, 0);
+    PushButton1->setDefault(true);
+    PushButton1->setCancel(true);
+    PushButton1->onAction = [this] { PushButton1_Action(); };
+    // Closing the window abandons the request: nothing of it is handled
+    // afterwards.
+    onClose = [this] { hp->close(); };
+    attachView();
+    Open();
+    show();
+}
+
+void UpdateWindow::Open()
+{
+    ProgressBar1->setMaximum(0);
+    hp->get(App::UpdateFeedURL());
+    // The dialog that started the check goes; the check never makes it again.
+    if (app_.hasSelfTest())
+        app_.selfTest().close();
+}
+
+QString UpdateWindow::startTag(const QString &name) { return QLatin1Char('<') + name + QLatin1Char('>'); }
+
+QString UpdateWindow::endTag(const QString &name) { return QStringLiteral("</") + name + QLatin1Char('>'); }
+
+QString UpdateWindow::returnValue(const QString &content, const QString &name)
+{
+    const QString start = startTag(name);
+    // p and a are 1-based: p is 0 when the start tag is missing, and the value
+    // is then sought from the position the tag's length gives.
+    const qsizetype p = content.indexOf(start) + 1;
+    const qsizetype a = p + start.size();
+    const qsizetype b = content.indexOf(endTag(name), a - 1) + 1;
+    if (b == 0)
+        return {};
+    return content.mid(a - 1, b - a);
+}
+
+bool UpdateWindow::isCurrentVersion(const QString &version, int major, int minor, int bug)
+{
+    const QStringList pieces = version.split(QLatin1Char('.'));
+    auto piece = [&pieces](int n) { return kit::intValue(n < pieces.size() ? pieces.at(n) : QString()); };
+    return piece(0) == major && piece(1) == minor && piece(2) == bug;
+}
+
+void UpdateWindow::hp_PageReceived(const QString &, int, const QByteArray &body)
+{
+    if (body.isEmpty()) {
+        close();
+        return;
+    }
+    const QString content = QString::fromUtf8(body);
+    const QString version = returnValue(content, QStringLiteral("CurrentVersion"));
+    const QString description = returnValue(content, QStringLiteral("Description"));
+    const bool free = kit::sameText(returnValue(content, QStringLiteral("Free")), QStringLiteral("Yes"));
+    ProgressBar1->setVisible(false);
+
+    if (!isCurrentVersion(version, App::MajorVersion, App::MinorVersion, App::BugVersion)) {
+        askUpgrade(version, description, App::DownloadPage(), free);
+        return;
+    }
+    StaticText1->setText(QStringLiteral("This version is current."));
+    StaticText1->refresh();
+    if (!automaticCheck)
+        app_.platform().messageBox(QStringLiteral("You are using the current version. No update is available."));
+    close();
+}
+
+void UpdateWindow::askUpgrade(const QString &version, const QString &description, const QString &downloadAddress,
+                              bool free)
+{
+    kit::MessageDialog dialog;
+    dialog.title = QStringLiteral("New version available!");
+    dialog.message = QStringLiteral("Version ") + version + QStringLiteral(" is now available. ");
+    dialog.message += QStringLiteral("(You are using version ") + App::ShortVersion() + QStringLiteral(".) ");
+    dialog.message += free ? QStringLiteral("This is a free upgrade. ") : QStringLiteral("This is a paid upgrade. ");
+    dialog.message += QStringLiteral("Would you like to automatically download ");
+    dialog.message += free ? QStringLiteral("this update (using your web browser)?")
+                           : QStringLiteral("the trial version (using your web browser)?");
+    dialog.explanation = description;
+    dialog.cancelButton.visible = true;
+    dialog.alternateActionButton = {QStringLiteral("Go to Website"), true};
+    dialog.icon = kit::MessageDialog::QuestionIcon;
+
+    kit::Platform &platform = app_.platform();
+    switch (platform.showMessageDialog(dialog)) {
+    case kit::MessageDialog::Answer::Cancel:
+        close();
+        break;
+    case kit::MessageDialog::Answer::Action:
+        if (!downloadAddress.isEmpty())
+            platform.showURL(downloadAddress);
+        close();
+        break;
+    case kit::MessageDialog::Answer::Alternate:
+        // The window stays until the user cancels it.
+        platform.showURL(App::HomePage());
+        break;
+    case kit::MessageDialog::Answer::None:
+        break;
+    }
+}
+
+void UpdateWindow::hp_Error(int code)
+{
+    app_.platform().beep();
+    app_.platform().messageBox(QStringLiteral("There was a communication error with the website. Please try again "
+                                              "later. (Code: %1)")
+                                   .arg(code));
+    close();
+}
+
+void UpdateWindow::PushButton1_Action() { close(); }
+
+} // namespace vellary

@@ -1,0 +1,54 @@
+#pragma once
+// The update window: one update check. As it opens it asks the maker's web
+// site for the update feed and closes the check-for-updates dialog; the
+// answer ends in "This version is current.", in the offer of the new version,
+// or in the report of a communication error. The user may cancel meanwhile.
+
+#include "network.h"
+#include "window.h"
+
+#include <memory>
+
+namespace vellary {
+
+class App;
+
+class UpdateWindow : public kit::Window
+{
+public:
+    explicit UpdateWindow(App &app);
+    ~UpdateWindow() override;
+    // Its controls, Open (which starts the request), then it shows.
+    void construct();
+
+    kit::Label *StaticText1 = nullptr;
+    kit::ProgressBar *ProgressBar1 = nullptr;
+    std::unique_ptr<kit::HTTPSocket> hp;
+    kit::PushButton *PushButton1 = nullptr;
+
+    // When true, a check that finds this version current ends without telling
+    // the user so.
+    bool automaticCheck = false;
+
+    void hp_PageReceived(const QString &url, int status, const QByteArray &body);
+    void hp_Error(int code);
+    void PushButton1_Action();
+    void Open();
+
+    // "<name>" and "</name>".
+    static QString startTag(const QString &name);
+    static QString endTag(const QString &name);
+    // Offers the new version; the action button opens the download address.
+    void askUpgrade(const QString &version, const QString &description, const QString &downloadAddress, bool free);
+    // The text between the first start tag of the name and the first end tag
+    // after it; empty when no end tag follows.
+    static QString returnValue(const QString &content, const QString &name);
+    // Whether a feed's version names the running one: its first three pieces,
+    // each read as a number, against the major, minor and bug version.
+    static bool isCurrentVersion(const QString &version, int major, int minor, int bug);
+
+private:
+    App &app_;
+};
+
+} // namespace vellary
