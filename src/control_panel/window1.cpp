@@ -3,6 +3,7 @@
 #include "about_box.h"
 #include "app.h"
 #include "break_overlay.h"
+#include "help.h"
 #include "log.h"
 #include "text.h"
 
@@ -179,15 +180,20 @@ void Window1::EnableMenuItems()
         item->setEnabled(true);
 }
 
-// The help window and the about box are not part of this build; their menu
-// items stay bound so that they reach those windows once they exist.
-bool Window1::_HelpShow_Action() { return true; }
+// The help window: the open one brought to the front, or a new one.
+bool Window1::_HelpShow_Action()
+{
+    app_.help().show();
+    return true;
+}
 bool Window1::_VellaryHelpAbout_Action()
 {
     app_.aboutBox().show();
     return true;
 }
-bool Window1::_FilePrintHelp_Action() { return true; }
+// The help window's own Print Help, on the open help window or a new one
+// made for it; either way the help window is gone afterwards.
+bool Window1::_FilePrintHelp_Action() { return app_.help()._FilePrintHelp_Action(); }
 
 void Window1::Open()
 {

@@ -4,6 +4,7 @@
 #include "self_test.h"
 #include "update_window.h"
 #include "break_overlay.h"
+#include "help.h"
 #include "log.h"
 #include "status_item.h"
 #include "window1.h"
@@ -23,6 +24,7 @@ App::~App()
     updateWindow_.reset();
     selfTest_.reset();
     aboutBox_.reset();
+    help_.reset();
     log_.reset();
     window1_.reset();
 }
@@ -123,6 +125,10 @@ UpdateWindow &App::updateWindow() { return openOrMake(updateWindow_, *this); }
 bool App::hasAboutBox() const { return aboutBox_ && !aboutBox_->isClosed(); }
 bool App::hasSelfTest() const { return selfTest_ && !selfTest_->isClosed(); }
 bool App::hasUpdateWindow() const { return updateWindow_ && !updateWindow_->isClosed(); }
+
+Help &App::help() { return openOrMake(help_, *this); }
+
+bool App::hasHelp() const { return help_ && !help_->isClosed(); }
 
 kit::Sound *App::Laser()
 {

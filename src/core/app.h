@@ -15,6 +15,7 @@ namespace vellary {
 
 class Window1;
 class Log;
+class Help;
 class AboutBox;
 class SelfTest;
 class UpdateWindow;
@@ -44,6 +45,11 @@ public:
     Log &log();
     bool hasWindow1() const { return window1_ != nullptr; }
     bool hasLog() const { return log_ != nullptr; }
+    // The help window that is open, or a new one, which shows at once; a
+    // help window that has closed is let go then.
+    Help &help();
+    // Whether a help window is open.
+    bool hasHelp() const;
     // The windows that can be closed: the open one, or a new one when there
     // is none or the last one was closed.
     AboutBox &aboutBox();
@@ -83,6 +89,7 @@ public:
 
     // The single instances of the menu bars, made on first use.
     std::unique_ptr<kit::MenuBar> menuBar1Instance, menuBar2Instance;
+    std::unique_ptr<kit::MenuBar> menuBar4Instance;
 
 private:
     kit::Platform &platform_;
@@ -90,6 +97,7 @@ private:
     PrefModule prefModule_;
     std::unique_ptr<Window1> window1_;
     std::unique_ptr<Log> log_;
+    std::unique_ptr<Help> help_;
     std::unique_ptr<AboutBox> aboutBox_;
     std::unique_ptr<SelfTest> selfTest_;
     std::unique_ptr<UpdateWindow> updateWindow_;

@@ -7,21 +7,25 @@
 
 namespace vellary {
 
-QString TimeStamp(const QDateTime &moment)
+QString ShortDate(const QDateTime &moment)
 {
     const QDate d = moment.date();
+    return QStringLiteral("%1/%2/%3").arg(d.month()).arg(d.day()).arg(d.year() % 100, 2, 10, QLatin1Char('0'));
+}
+
+QString ShortTime(const QDateTime &moment)
+{
     const QTime t = moment.time();
     int hour12 = t.hour() % 12;
     if (hour12 == 0)
         hour12 = 12;
-    return QStringLiteral("%1/%2/%3  %4:%5 %6")
-        .arg(d.month())
-        .arg(d.day())
-        .arg(d.year() % 100, 2, 10, QLatin1Char('0'))
+    return QStringLiteral("%1:%2 %3")
         .arg(hour12)
         .arg(t.minute(), 2, 10, QLatin1Char('0'))
         .arg(t.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM"));
 }
+
+QString TimeStamp(const QDateTime &moment) { return ShortDate(moment) + QStringLiteral("  ") + ShortTime(moment); }
 
 namespace {
 

@@ -11,6 +11,9 @@ namespace vellary {
 
 // M/D/YY, two blanks, h:mm AM or PM; no leading zeros on month, day or hour.
 QString TimeStamp(const QDateTime &moment);
+// The two halves of a stamp: the short date M/D/YY and the short time h:mm AM.
+QString ShortDate(const QDateTime &moment);
+QString ShortTime(const QDateTime &moment);
 
 // Whole minutes from the start stamp to now, counted between the two clock
 // readings: the start moment takes the seconds of now. Negative when the

@@ -440,4 +440,68 @@ Qt::ItemFlags ListBox::flags(const QModelIndex &index) const
     return f;
 }
 
+void TextArea::setText(const QString &text)
+{
+    text_ = StyledText(text);
+    selStart_ = selLength_ = 0;
+    restyled();
+}
+
+void TextArea::setReadOnly(bool on)
+{
+    if (readOnly_ == on)
+        return;
+    readOnly_ = on;
+    notify();
+}
+
+void TextArea::setMultiline(bool on)
+{
+    if (multiline_ == on)
+        return;
+    multiline_ = on;
+    notify();
+}
+
+void TextArea::select(int start, int length)
+{
+    const int size = int(text_.text().size());
+    const int s = std::clamp(start, 0, size);
+    const int n = std::clamp(length, 0, size - s);
+    if (s == selStart_ && n == selLength_)
+        return;
+    selStart_ = s;
+    selLength_ = n;
+    emit selectionChanged();
+}
+
+void TextArea::setSelStart(int start) { select(start, selLength_); }
+
+void TextArea::setSelLength(int length) { select(selStart_, length); }
+
+void TextArea::setSelBold(bool on)
+{
+    text_.setBold(selStart_, selLength_, on);
+    restyled();
+}
+
+void TextArea::setSelTextColor(Rgb color)
+{
+    text_.setColor(selStart_, selLength_, color);
+    restyled();
+}
+
+void TextArea::restyled()
+{
+    ++revision_;
+    notify();
+}
+
+std::unique_ptr<StyledTextPrinter> TextArea::styledTextPrinter(PageGraphics &graphics, double width) const
+{
+    return graphics.styledTextPrinter(text_, width);
+}
+
+void TextArea::userSelect(int start, int length) { select(start, length); }
+
 } // namespace kit

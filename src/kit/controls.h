@@ -8,6 +8,8 @@
 // combo box's text); a value set by code on a check box or a disclosure
 // triangle raises no action, and a list cell written by code is never an edit.
 
+#include "printing.h"
+
 #include <QAbstractTableModel>
 #include <QObject>
 #include <QString>
@@ -48,7 +50,8 @@ public:
         ListBox,
         Line,
         DisclosureTriangle,
-        ProgressBar
+        ProgressBar,
+        TextArea
     };
 
     Control(Window &window, Kind kind, const QString &name);
@@ -245,6 +248,55 @@ public:
 private:
     int value_ = 0;
     int maximum_ = 100;
+};
+
+// A multi-line area of styled text. Its selection counts characters from 0 at
+// the start of the text, a line break counting one; bold and colour set by
+// code apply to the selected characters.
+class TextArea : public Control
+{
+    Q_OBJECT
+public:
+    TextArea(Window &window, const QString &name) : Control(window, Kind::TextArea, name) {}
+
+    const StyledText &styledText() const { return text_; }
+    const QString &text() const { return text_.text(); }
+    // A new plain text: the styles and the selection start afresh.
+    void setText(const QString &text);
+    bool readOnly() const { return readOnly_; }
+    void setReadOnly(bool on);
+    bool multiline() const { return multiline_; }
+    void setMultiline(bool on);
+    // Changes with every change of the text or its styles.
+    quint64 revision() const { return revision_; }
+
+    int selStart() const { return selStart_; }
+    // Moves the selection's start, keeping as much of its length as the text
+    // allows.
+    void setSelStart(int start);
+    int selLength() const { return selLength_; }
+    void setSelLength(int length);
+    void setSelBold(bool on);
+    void setSelTextColor(Rgb color);
+
+    // A printer of the area's styled text laid out in this width.
+    std::unique_ptr<StyledTextPrinter> styledTextPrinter(PageGraphics &graphics, double width) const;
+
+    // The user selected characters.
+    void userSelect(int start, int length);
+
+signals:
+    void selectionChanged();
+
+private:
+    void select(int start, int length);
+    void restyled();
+
+    StyledText text_;
+    bool readOnly_ = false;
+    bool multiline_ = true;
+    int selStart_ = 0, selLength_ = 0;
+    quint64 revision_ = 0;
 };
 
 // An editable combo box: its own text beside a list of rows.

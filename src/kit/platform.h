@@ -17,6 +17,7 @@ namespace kit {
 class Window;
 class StatusItem;
 class OverlayWindow;
+class PageGraphics;
 
 // A sound loaded once and played without waiting for it to finish.
 class Sound
@@ -70,6 +71,11 @@ public:
 
     // Runs a modal loop until the window has closed.
     virtual void runModal(Window &window) = 0;
+
+    // The print dialog, for pages in landscape or portrait: the graphics of
+    // the job to draw, or nothing when the user cancels. The job is printed
+    // when the graphics are released.
+    virtual std::unique_ptr<PageGraphics> openPrintDialog(bool landscape) = 0;
 
     // A new HTTP client socket, not yet asking.
     virtual std::unique_ptr<HTTPSocket> newHTTPSocket() = 0;

@@ -1,6 +1,8 @@
 #include "log.h"
 
 #include "app.h"
+#include "platform.h"
+#include "printing.h"
 #include "text.h"
 #include "window1.h"
 
@@ -104,8 +106,57 @@ void Log::AddMenuHandlers()
     bindMenuHandler(QStringLiteral("FilePrint"), [this] { return _FilePrint_Action(); });
 }
 
-// Printing the log is not part of this build; the menu item stays bound.
-bool Log::_FilePrint_Action() { return true; }
+// Prints the log on landscape pages: a header with the project and its
+// running time, underlined column titles, and as many rows as a page holds.
+// True when the user cancels the print dialog, false once printed.
+bool Log::_FilePrint_Action()
+{
+    const std::unique_ptr<kit::PageGraphics> g = app_.platform().openPrintDialog(true);
+    if (!g)
+        return true;
+    g->setTextFont(QStringLiteral("Geneva"));
+    g->setTextSize(10);
+    g->setForeColor({0, 0, 0});
+    const int h = g->textHeight();
+    // A page holds rows at j = 0 .. c.
+    const int c = h > 0 ? 450 / h : 450;
+    const QString notesTitle = QStringLiteral("Notes") + QString(129, QLatin1Char(' '));
+    int r = 0;
+    int j = 0;
+    for (;;) {
+        g->setBold(true);
+        g->drawString(app_.module1().MyProject + QStringLiteral(" Vellary Log"), 25, 40);
+        g->drawString(QStringLiteral("Running Time (Hours : Minutes) ") + Hours->text() + QStringLiteral(" : ") +
+                          Minutes->text(),
+                      295, 40);
+        g->setBold(false);
+        g->setUnderline(true);
+        g->drawString(QStringLiteral("Start (M/D/Y)"), 25, 60);
+        g->drawString(QStringLiteral("Stop (M/D/Y)"), 135, 60);
+        g->drawString(QStringLiteral("Minutes"), 245, 60);
+        g->drawString(notesTitle, 295, 60);
+        g->setUnderline(false);
+        bool pageFull = false;
+        while (r < MyLog->listCount()) {
+            const double y = 80 + j * h;
+            g->drawString(MyLog->cell(r, 0), 25, y);
+            g->drawString(MyLog->cell(r, 1), 135, y);
+            g->drawString(MyLog->cell(r, 2), 255, y);
+            g->drawString(MyLog->cell(r, 3), 295, y);
+            ++r;
+            if (++j > c) {
+                // A full page is ended at once, so rows that fill the last
+                // page exactly are followed by a page with only the header.
+                g->nextPage();
+                j = 0;
+                pageFull = true;
+                break;
+            }
+        }
+        if (!pageFull)
+            return false;
+    }
+}
 
 void Log::MyLog_Open()
 {

@@ -172,6 +172,14 @@ kit::MessageDialog::Answer Platform::showMessageDialog(const kit::MessageDialog 
     return answer;
 }
 
+std::unique_ptr<kit::PageGraphics> Platform::openPrintDialog(bool landscape)
+{
+    printer.dialogs.push_back({landscape, now()});
+    if (onPrintDialog)
+        onPrintDialog();
+    return printer.confirm ? printer.startJob(landscape) : nullptr;
+}
+
 QString Platform::filePath(const QString &name) const { return QDir(folder_).filePath(name); }
 
 void Platform::writeFile(const QString &name, const QByteArray &bytes) const

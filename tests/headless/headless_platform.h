@@ -3,6 +3,7 @@
 // timer; message boxes answer from a script and record what they showed; the
 // overlay, the sound and the status item record what was done to them.
 
+#include "headless_printing.h"
 #include "overlay.h"
 #include "platform.h"
 #include "statusitem.h"
@@ -186,6 +187,13 @@ public:
     }
     std::vector<kit::Window *> modalWindows;
     std::function<void(kit::Window &)> onModal;
+
+    // The print dialog: recorded with the moment it opened; onPrintDialog
+    // runs while it is up (the clock may move on); then it prints or is
+    // cancelled as printer.confirm says.
+    std::unique_ptr<kit::PageGraphics> openPrintDialog(bool landscape) override;
+    std::function<void()> onPrintDialog;
+    RecordingPrinter printer;
 
     // HTTP: the sockets that exist, oldest first; each records its requests.
     std::unique_ptr<kit::HTTPSocket> newHTTPSocket() override;

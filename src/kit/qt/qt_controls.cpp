@@ -1,6 +1,7 @@
 #include "qt_controls.h"
 
 #include "qt_listview.h"
+#include "qt_printing.h"
 #include "qt_style.h"
 #include "window.h"
 
@@ -13,8 +14,10 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <memory>
 #include <algorithm>
 
 namespace kit::qt {
@@ -218,6 +221,41 @@ QWidget *makeProgressBar(ProgressBar &bar, QWidget *content)
     });
 }
 
+// The styled text, read-only, wrapped to the area's width with a vertical
+// scroll bar. The text is always plain text with the model's styles, never
+// markup.
+QWidget *makeTextArea(TextArea &area, QWidget *content)
+{
+    auto *w = new QTextEdit(content);
+    w->setAcceptRichText(false);
+    w->setTabChangesFocus(true);
+    w->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    w->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    w->setLineWrapMode(QTextEdit::WidgetWidth);
+    auto showSelection = [w, &area] {
+        QSignalBlocker block(w);
+        QTextCursor cursor = w->textCursor();
+        cursor.setPosition(area.selStart());
+        cursor.setPosition(area.selStart() + area.selLength(), QTextCursor::KeepAnchor);
+        w->setTextCursor(cursor);
+    };
+    QObject::connect(w, &QTextEdit::selectionChanged, &area, [w, &area] {
+        const QTextCursor cursor = w->textCursor();
+        area.userSelect(cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart());
+    });
+    QObject::connect(&area, &TextArea::selectionChanged, w, showSelection);
+    auto shownRevision = std::make_shared<quint64>(~quint64(0));
+    return bind(area, w, [shownRevision, showSelection](QTextEdit *w, TextArea &a) {
+        w->setReadOnly(a.readOnly());
+        if (*shownRevision == a.revision())
+            return;
+        *shownRevision = a.revision();
+        QSignalBlocker block(w);
+        fillDocument(*w->document(), a.styledText(), fontOf(a.style()));
+        showSelection();
+    });
+}
+
 QWidget *makeList(ListBox &list, QWidget *content)
 {
     auto *w = new ListView(list, content);
@@ -234,6 +272,7 @@ bool takesFocus(Control::Kind kind)
     case Control::Kind::ComboBox:
     case Control::Kind::CheckBox:
     case Control::Kind::ListBox:
+    case Control::Kind::TextArea:
         return true;
     case Control::Kind::Label:
     case Control::Kind::UpDownArrows:
@@ -276,6 +315,9 @@ QWidget *makeControlWidget(Window &window, Control &control, QWidget *content)
         break;
     case Control::Kind::DisclosureTriangle:
         w = makeTriangle(static_cast<DisclosureTriangle &>(control), content);
+        break;
+    case Control::Kind::TextArea:
+        w = makeTextArea(static_cast<TextArea &>(control), content);
         break;
     case Control::Kind::ProgressBar:
         w = makeProgressBar(static_cast<ProgressBar &>(control), content);

@@ -2,6 +2,7 @@
 
 #include "qt_network.h"
 #include "qt_overlay.h"
+#include "qt_printing.h"
 #include "qt_sound.h"
 #include "qt_status.h"
 #include "qt_style.h"
@@ -157,6 +158,13 @@ void QtPlatform::attachStatusItem(StatusItem &item)
 }
 
 std::unique_ptr<OverlayWindow> QtPlatform::newOverlayWindow() { return std::make_unique<QtOverlayWindow>(); }
+
+std::unique_ptr<PageGraphics> QtPlatform::openPrintDialog(bool landscape)
+{
+    for (const auto &view : views_)
+        view->applyPending();
+    return startPrintJob(landscape, printToFile, dialogParent());
+}
 
 void QtPlatform::quit(int exitCode)
 {

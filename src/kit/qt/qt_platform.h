@@ -54,6 +54,11 @@ public:
     StatusView *statusView() const { return status_.get(); }
     const SoundPlayer *soundPlayer() const { return player_.get(); }
 
+    // The print dialog, or with printToFile set (by tests) a PDF file of
+    // that path without a dialog.
+    std::unique_ptr<PageGraphics> openPrintDialog(bool landscape) override;
+    QString printToFile;
+
     // The folder that preferencesFolder() uses: the desktop's configuration
     // folder followed by "vellary".
     static QString defaultPreferencesFolder();

@@ -1,0 +1,188 @@
+#include "help.h"
+
+#include "app.h"
+#include "platform.h"
+#include "timestamp.h"
+#include "window_place.h"
+
+#include <QFile>
+
+// The guide is a resource of the logic's own library; its registration is
+// pulled in by name.
+static void initHelpResource() { Q_INIT_RESOURCE(help); }
+
+namespace vellary {
+
+namespace {
+
+constexpr kit::Rgb Black{0, 0, 0};
+constexpr kit::Rgb Blue{0, 0, 255};
+constexpr kit::Rgb Red{255, 0, 0};
+
+// A passage of the guide that is shown bold and coloured: a part of one line
+// (counted from 1), from the first occurrence of `from` to the end of the
+// first occurrence of `to` after it; no `from` means the line's start, no
+// `to` its end.
+struct Passage
+{
+    int line;
+    const char *from;
+    const char *to;
+    kit::Rgb color;
+};
+
+const Passage Passages[] = {
+    {1, nullptr, nullptr, Blue},
+    {5, nullptr, nullptr, Blue},
+    {6, "(DO NOT USE THE VELLARY / HIDE VELLARY)", "(DO NOT USE THE VELLARY / HIDE VELLARY)", Red},
+    {12, nullptr, nullptr, Blue},
+    {15, nullptr, nullptr, Blue},
+    {16, "Start and stop times must", "back correctly.", Red},
+    {22, nullptr, nullptr, Blue},
+    {23, "We advise you", nullptr, Red},
+    {25, nullptr, nullptr, Blue},
+};
+
+} // namespace
+
+Help::Help(App &app)
+    : kit::Window(app.platform(), QStringLiteral("Vellary Help"), Width, Height, {true, false, false, false}), app_(app)
+{}
+
+kit::MenuBar &MenuBar4(App &app)
+{
+    if (!app.menuBar4Instance) {
+        auto bar = std::make_unique<kit::MenuBar>();
+        bar->appendMenu(QStringLiteral("FileMenu"), QStringLiteral("File"));
+        bar->appendItem(QStringLiteral("FileMenu"), QStringLiteral("FilePrintHelp"), QStringLiteral("Print Help"),
+                        QStringLiteral("Cmd+P"));
+        bar->appendStandardEditMenu();
+        app.menuBar4Instance = std::move(bar);
+    }
+    return *app.menuBar4Instance;
+}
+
+QString Help::HelpText()
+{
+    initHelpResource();
+    QFile file(QStringLiteral(":/help/help.txt"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QString text = QString::fromUtf8(file.readAll());
+    // The guide ends with its last line, whatever the file's own end.
+    while (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    return text;
+}
+
+void Help::construct()
+{
+    setMenuBar(&MenuBar4(app_));
+    placeNewWindow(*this);
+    CreateControls();
+    AddMenuHandlers();
+    attachView();
+    for (kit::Control *c : controls())
+        if (c->onOpen)
+            c->onOpen();
+    show();
+}
+
+void Help::CreateControls()
+{
+    const kit::TextStyle plain{QStringLiteral("System"), false, kit::Align::Left, QStringLiteral("#000000")};
+    TextArea1 = &add<kit::TextArea>(QStringLiteral("TextArea1"));
+    TextArea1->setGeometry(20, 19, 310, 309);
+    TextArea1->setStyle(plain);
+    TextArea1->setTabIndex(0);
+    TextArea1->setReadOnly(true);
+    TextArea1->setMultiline(true);
+    TextArea1->setText(HelpText());
+    TextArea1->onOpen = [this] { TextArea1_Open(); };
+    PushButton1 = &addPushButton(QStringLiteral("PushButton1"), {379, 328, 13, 13}, QString(), plain, 1);
+    PushButton1->onAction = [this] { PushButton1_Action(); };
+}
+
+void Help::TextArea1_Open()
+{
+    const QStringList lines = TextArea1->text().split(QLatin1Char('\n'));
+    std::vector<int> lineStart;
+    int at = 0;
+    for (const QString &line : lines) {
+        lineStart.push_back(at);
+        at += int(line.size()) + 1;
+    }
+    for (const Passage &p : Passages) {
+        if (p.line > int(lines.size()))
+            continue;
+        const QString &line = lines[p.line - 1];
+        const int from = p.from ? int(line.indexOf(QString::fromUtf8(p.from))) : 0;
+        if (from < 0)
+            continue;
+        int to = int(line.size());
+        if (p.to) {
+            const QString end = QString::fromUtf8(p.to);
+            const int found = int(line.indexOf(end, from));
+            if (found < 0)
+                continue;
+            to = found + int(end.size());
+        }
+        TextArea1->setSelStart(lineStart[size_t(p.line - 1)] + from);
+        TextArea1->setSelLength(to - from);
+        TextArea1->setSelBold(true);
+        TextArea1->setSelTextColor(p.color);
+    }
+    TextArea1->setSelStart(0);
+    TextArea1->setSelLength(0);
+}
+
+void Help::PushButton1_Action()
+{
+    app_.platform().messageBox(
+        QStringLiteral("Start: %1 Length: %2").arg(TextArea1->selStart()).arg(TextArea1->selLength()));
+}
+
+void Help::AddMenuHandlers()
+{
+    bindMenuHandler(QStringLiteral("FilePrintHelp"), [this] { return _FilePrintHelp_Action(); });
+}
+
+void Help::drawFooter(kit::PageGraphics &g, int page, const QString &stamp)
+{
+    g.setTextFont(QStringLiteral("Arial"));
+    g.setBold(false);
+    g.drawString(QStringLiteral("page ") + QString::number(page), PageNumberX, FooterY);
+    g.drawString(stamp, StampX, FooterY);
+}
+
+bool Help::_FilePrintHelp_Action()
+{
+    // The stamp is that of the moment the command was given, on every page,
+    // however long the dialog stays open.
+    const QDateTime now = app_.platform().now();
+    const QString stamp = ShortTime(now) + QStringLiteral(", ") + ShortDate(now);
+    int page = 1;
+    if (std::unique_ptr<kit::PageGraphics> g = app_.platform().openPrintDialog(false)) {
+        g->setTextFont(QStringLiteral("Courier"));
+        g->setTextSize(10);
+        g->setForeColor(Black);
+        g->setBold(true);
+        const std::unique_ptr<kit::StyledTextPrinter> printer = app_.help().TextArea1->styledTextPrinter(*g, BodyWidth);
+        while (!printer->eof()) {
+            printer->drawBlock(BodyLeft, BodyTop, BodyHeight);
+            if (!printer->eof()) {
+                drawFooter(*g, page, stamp);
+                g->setTextFont(QStringLiteral("Courier"));
+                g->setBold(true);
+                ++page;
+                g->nextPage();
+            }
+        }
+        drawFooter(*g, page, stamp);
+    }
+    // Printed or cancelled, the help window goes.
+    app_.help().close();
+    return true;
+}
+
+} // namespace vellary

@@ -1,0 +1,315 @@
+// The help window: its design, the guide and its styled passages, the
+// measuring button, its menu bar, opening it from the control panel, and
+// printing the guide from either menu.
+
+#include "help.h"
+#include "test_app.h"
+#include "timestamp.h"
+
+namespace {
+
+using headless::TestApp;
+
+constexpr kit::Rgb Black{0, 0, 0}, Blue{0, 0, 255}, Red{255, 0, 0};
+
+QStringList helpLines() { return vellary::Help::HelpText().split(QLatin1Char('\n')); }
+
+struct Launched : TestApp
+{
+    Launched() { launchWith("0\n"); }
+};
+
+TEST(HelpText, HasTwentyEightLinesWithItsEmptyLinesAndSigns)
+{
+    const QString text = vellary::Help::HelpText();
+    const QStringList lines = helpLines();
+    ASSERT_EQ(lines.size(), 28);
+    for (int n = 1; n <= 28; ++n) {
+        const bool empty = QList<int>{2, 4, 7, 9, 11, 14, 17, 19, 21, 24, 27}.contains(n);
+        EXPECT_EQ(lines[n - 1].isEmpty(), empty) << "line " << n;
+    }
+    for (int n : {5, 12, 15, 22, 25})
+        EXPECT_TRUE(lines[n - 1].endsWith(QLatin1Char(':'))) << "heading on line " << n;
+    EXPECT_FALSE(text.endsWith(QLatin1Char('\n')));
+    EXPECT_FALSE(text.contains(QLatin1Char('\r')));
+    EXPECT_TRUE(lines[2].contains(QChar(0x25C9)));
+    EXPECT_TRUE(lines[5].contains(QChar(0x25B6)));
+}
+
+TEST(HelpWindow, IsMadeAsDesignedAndShowsAtOnce)
+{
+    Launched t;
+    vellary::Help &h = t.app.help();
+    EXPECT_TRUE(h.isShown());
+    EXPECT_EQ(h.title(), QStringLiteral("Vellary Help"));
+    EXPECT_EQ(h.width(), 350);
+    EXPECT_EQ(h.height(), 348);
+    EXPECT_TRUE(h.frame().closeButton);
+    EXPECT_FALSE(h.frame().minimizeButton);
+    EXPECT_FALSE(h.frame().maximizeButton);
+    EXPECT_FALSE(h.frame().resizable);
+
+    const kit::TextArea &area = *h.TextArea1;
+    EXPECT_EQ(QRect(area.left(), area.top(), area.width(), area.height()), QRect(20, 19, 310, 309));
+    EXPECT_TRUE(area.readOnly());
+    EXPECT_TRUE(area.multiline());
+    EXPECT_EQ(area.text(), vellary::Help::HelpText());
+    EXPECT_EQ(area.tabIndex(), 0);
+    const kit::PushButton &button = *h.PushButton1;
+    EXPECT_EQ(QRect(button.left(), button.top(), button.width(), button.height()), QRect(379, 328, 13, 13));
+    EXPECT_GT(button.left(), h.width());
+    EXPECT_TRUE(button.caption().isEmpty());
+    EXPECT_EQ(button.tabIndex(), 1);
+}
+
+TEST(HelpWindow, NinePassagesAreBoldInBlueOrRedAndNothingElse)
+{
+    Launched t;
+    const kit::TextArea &area = *t.app.help().TextArea1;
+    const QStringList lines = helpLines();
+    const QString &line16 = lines[15];
+    const QString &line23 = lines[22];
+
+    struct Expected
+    {
+        QString text;
+        kit::Rgb color;
+    };
+    const int warning = int(line16.indexOf(QStringLiteral("Start and stop times")));
+    const int warningEnd = int(line16.indexOf(QStringLiteral("The log of each project")));
+    ASSERT_GT(warning, 0);
+    ASSERT_GT(warningEnd, warning);
+    const int advice = int(line23.lastIndexOf(QStringLiteral(".  "))) + 3;
+    const std::vector<Expected> expected = {
+        {lines[0], Blue},
+        {QStringLiteral("Vellary Control Panel:"), Blue},
+        {QStringLiteral("(DO NOT USE THE VELLARY / HIDE VELLARY)"), Red},
+        {QStringLiteral("Vellary Menu Item:"), Blue},
+        {QStringLiteral("Vellary Log:"), Blue},
+        // Four sentences, with the blanks between them; the blanks before
+        // the sentence that follows are not styled.
+        {line16.mid(warning, warningEnd - warning).trimmed(), Red},
+        {QStringLiteral("Break Alert:"), Blue},
+        // The line's last sentence.
+        {line23.mid(advice), Red},
+        {QStringLiteral("Misc:"), Blue},
+    };
+    EXPECT_EQ(expected[5].text.count(QStringLiteral(".  ")), 3) << "four sentences";
+
+    std::vector<Expected> bold;
+    for (const kit::StyledText::Run &run : area.styledText().runs()) {
+        if (run.style.bold)
+            bold.push_back({area.text().mid(run.start, run.length), run.style.color});
+        else
+            EXPECT_EQ(run.style.color, Black) << "plain text at " << run.start;
+    }
+    ASSERT_EQ(bold.size(), expected.size());
+    for (size_t i = 0; i < bold.size(); ++i) {
+        EXPECT_EQ(bold[i].text, expected[i].text) << "passage " << i + 1;
+        EXPECT_EQ(bold[i].color, expected[i].color) << "passage " << i + 1;
+    }
+    EXPECT_EQ(area.selStart(), 0);
+    EXPECT_EQ(area.selLength(), 0);
+}
+
+TEST(HelpWindow, MeasuringButtonTellsTheSelection)
+{
+    Launched t;
+    vellary::Help &h = t.app.help();
+    h.PushButton1->userClick();
+    h.TextArea1->userSelect(5, 7);
+    h.PushButton1->userClick();
+    EXPECT_EQ(t.platform.messages,
+              (QStringList{QStringLiteral("Start: 0 Length: 0"), QStringLiteral("Start: 5 Length: 7")}));
+}
+
+TEST(HelpWindow, MenuBarHasFileAndEditOnlyAndIsShared)
+{
+    Launched t;
+    vellary::Help &first = t.app.help();
+    kit::MenuBar *bar = first.menuBar();
+    ASSERT_NE(bar, nullptr);
+    const auto &menus = bar->root().children();
+    ASSERT_EQ(menus.size(), 2u);
+    EXPECT_EQ(menus[0]->name(), QStringLiteral("FileMenu"));
+    EXPECT_EQ(menus[0]->text(), QStringLiteral("File"));
+    ASSERT_EQ(menus[0]->children().size(), 1u);
+    const kit::MenuItem &print = *menus[0]->children()[0];
+    EXPECT_EQ(print.name(), QStringLiteral("FilePrintHelp"));
+    EXPECT_EQ(print.text(), QStringLiteral("Print Help"));
+    EXPECT_EQ(print.shortcut(), QStringLiteral("Cmd+P"));
+    EXPECT_EQ(menus[1]->name(), QStringLiteral("EditMenu"));
+    EXPECT_EQ(menus[1]->children().size(), 8u);
+    EXPECT_TRUE(first.hasMenuHandler(QStringLiteral("FilePrintHelp")));
+
+    first.userClose();
+    EXPECT_EQ(t.app.help().menuBar(), bar);
+}
+
+TEST(ShowHelp, OpensOneHelpWindowAndANewOneAfterItCloses)
+{
+    Launched t;
+    EXPECT_FALSE(t.app.hasHelp());
+    t.w1().userPickMenu(QStringLiteral("HelpShow"));
+    ASSERT_TRUE(t.app.hasHelp());
+    vellary::Help *first = &t.app.help();
+    EXPECT_TRUE(first->isShown());
+
+    first->TextArea1->userSelect(3, 4);
+    t.w1().userPickMenu(QStringLiteral("HelpShow"));
+    EXPECT_EQ(&t.app.help(), first);
+    EXPECT_EQ(first->TextArea1->selStart(), 3) << "the same window, brought forward";
+
+    first->userClose();
+    EXPECT_FALSE(t.app.hasHelp());
+    t.w1().userPickMenu(QStringLiteral("HelpShow"));
+    ASSERT_TRUE(t.app.hasHelp());
+    vellary::Help &second = t.app.help();
+    EXPECT_TRUE(second.isShown());
+    EXPECT_EQ(second.TextArea1->selStart(), 0);
+    EXPECT_EQ(second.TextArea1->styledText().runs(), t.app.help().TextArea1->styledText().runs());
+}
+
+// Where Print Help is chosen, and whether the dialog is confirmed.
+struct PrintHelpCase
+{
+    const char *name;
+    bool fromHelpWindow;
+    bool helpOpenBefore;
+    bool confirm;
+};
+
+class PrintHelp : public ::testing::TestWithParam<PrintHelpCase>
+{};
+
+TEST_P(PrintHelp, PrintsOrNotAndTheHelpWindowIsGone)
+{
+    const PrintHelpCase &p = GetParam();
+    Launched t;
+    t.platform.printer.confirm = p.confirm;
+    kit::Window *before = p.helpOpenBefore ? &t.app.help() : nullptr;
+    bool shownDuringDialog = false;
+    t.platform.onPrintDialog = [&] { shownDuringDialog = t.app.hasHelp() && t.app.help().isShown(); };
+
+    if (p.fromHelpWindow)
+        t.app.help().userPickMenu(QStringLiteral("FilePrintHelp"));
+    else
+        EXPECT_TRUE(t.w1()._FilePrintHelp_Action());
+
+    EXPECT_TRUE(shownDuringDialog);
+    ASSERT_EQ(t.platform.printer.dialogs.size(), 1u);
+    EXPECT_FALSE(t.platform.printer.dialogs[0].landscape);
+    EXPECT_EQ(t.platform.printer.jobs.size(), p.confirm ? 1u : 0u);
+    EXPECT_FALSE(t.app.hasHelp());
+    if (before) {
+        EXPECT_TRUE(before->isClosed());
+    }
+    // Every help window made was attached once and is closed now.
+    for (kit::Window *w : t.platform.windows) {
+        if (w->title() == QStringLiteral("Vellary Help")) {
+            EXPECT_TRUE(w->isClosed());
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PrintHelp,
+                         ::testing::Values(PrintHelpCase{"ControlPanelNoHelpWindow", false, false, true},
+                                           PrintHelpCase{"ControlPanelNoHelpWindowCancelled", false, false, false},
+                                           PrintHelpCase{"ControlPanelHelpWindowOpen", false, true, true},
+                                           PrintHelpCase{"ControlPanelHelpWindowOpenCancelled", false, true, false},
+                                           PrintHelpCase{"HelpWindow", true, true, true},
+                                           PrintHelpCase{"HelpWindowCancelled", true, true, false}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(PrintHelp, ControlPanelMenuItemPrintsThroughANewHelpWindow)
+{
+    Launched t;
+    t.w1().userPickMenu(QStringLiteral("FilePrintHelp"));
+    EXPECT_EQ(t.platform.printer.jobs.size(), 1u);
+    EXPECT_FALSE(t.app.hasHelp());
+}
+
+// How tall a line of the guide is, and so how many pages it takes.
+struct HelpPagesCase
+{
+    double lineHeight;
+};
+
+class HelpPages : public ::testing::TestWithParam<HelpPagesCase>
+{};
+
+TEST_P(HelpPages, EachPageHasOneBodyBlockItsNumberAndTheSameStamp)
+{
+    // The command is given at 1:07 PM; the dialog stays open ten minutes.
+    TestApp t(QDateTime(QDate(2013, 1, 5), QTime(13, 7, 0)));
+    t.launchWith("0\n");
+    t.platform.printer.styledLineHeight = GetParam().lineHeight;
+    t.platform.onPrintDialog = [&] { t.platform.advanceMinutes(10); };
+
+    EXPECT_TRUE(t.app.help()._FilePrintHelp_Action());
+
+    const QStringList lines = headless::wrapLines(vellary::Help::HelpText(), 492 / 6);
+    const int perPage = std::max(1, int(672 / GetParam().lineHeight));
+    const size_t pages = size_t((lines.size() + perPage - 1) / perPage);
+    ASSERT_EQ(t.platform.printer.jobs.size(), 1u);
+    const headless::PrintJob &job = t.platform.printer.jobs[0];
+    EXPECT_FALSE(job.landscape);
+    EXPECT_TRUE(job.finished);
+    ASSERT_EQ(job.pages.size(), pages);
+    QStringList printed;
+    for (size_t k = 0; k < pages; ++k) {
+        SCOPED_TRACE(testing::Message() << "page " << k + 1);
+        const headless::PrintedPage &page = job.pages[k];
+        ASSERT_EQ(page.blocks.size(), 1u);
+        const headless::DrawnBlock &block = page.blocks[0];
+        EXPECT_EQ(QRectF(block.left, block.top, 492, block.height), QRectF(36, 36, 492, 672));
+        EXPECT_EQ(block.font, QStringLiteral("Courier"));
+        EXPECT_EQ(block.size, 10);
+        EXPECT_TRUE(block.bold);
+        printed += block.lines;
+
+        ASSERT_EQ(page.strings.size(), 2u);
+        const headless::DrawnString &number = page.strings[0];
+        const headless::DrawnString &stamp = page.strings[1];
+        EXPECT_EQ(number.text, QStringLiteral("page %1").arg(k + 1));
+        EXPECT_EQ(QPointF(number.x, number.y), QPointF(40, 720));
+        EXPECT_EQ(stamp.text, QStringLiteral("1:07 PM, 1/5/13"));
+        EXPECT_EQ(QPointF(stamp.x, stamp.y), QPointF(100, 720));
+        for (const headless::DrawnString &s : page.strings) {
+            EXPECT_EQ(s.font, QStringLiteral("Arial"));
+            EXPECT_EQ(s.size, 10);
+            EXPECT_FALSE(s.bold);
+            EXPECT_EQ(s.color, Black);
+        }
+    }
+    EXPECT_EQ(printed, lines) << "the whole guide, once, in order";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HelpPages,
+                         ::testing::Values(
+                             // All on one page.
+                             HelpPagesCase{1},
+                             // A page a line, and two lines a page.
+                             HelpPagesCase{672}, HelpPagesCase{336}, HelpPagesCase{100}));
+
+TEST(PrintStamp, IsTheShortTimeAndTheShortDate)
+{
+    const struct
+    {
+        QTime time;
+        const char *stamp;
+    } cases[] = {{QTime(0, 5), "12:05 AM, 12/31/99"},
+                 {QTime(9, 0), "9:00 AM, 12/31/99"},
+                 {QTime(12, 30), "12:30 PM, 12/31/99"},
+                 {QTime(23, 59), "11:59 PM, 12/31/99"}};
+    for (const auto &c : cases) {
+        TestApp t(QDateTime(QDate(1999, 12, 31), c.time));
+        t.launchWith("0\n");
+        t.w1()._FilePrintHelp_Action();
+        const auto &strings = t.platform.printer.jobs.at(0).pages.back().strings;
+        ASSERT_EQ(strings.size(), 2u);
+        EXPECT_EQ(strings[1].text, QString::fromLatin1(c.stamp));
+    }
+}
+
+} // namespace
