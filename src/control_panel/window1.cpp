@@ -9,10 +9,10 @@
 
 namespace vellary {
 
-namespace {
+using kit::HelveticaNeue;
+using kit::SystemFont;
 
-const QString HelveticaNeue = QStringLiteral("Helvetica Neue");
-const QString SystemFont = QStringLiteral("System");
+namespace {
 
 kit::TextStyle style(const QString &font, bool bold, kit::Align align, const QString &color = QStringLiteral("#000000"))
 {

@@ -6,10 +6,11 @@
 
 namespace vellary {
 
+using kit::SystemFont;
+
 namespace {
 
 const QString Arial = QStringLiteral("Arial");
-const QString SystemFont = QStringLiteral("System");
 
 } // namespace
 

@@ -14,7 +14,7 @@ void SelfTest::construct()
 {
     placeNewWindow(*this);
     using A = kit::Align;
-    const QString system = QStringLiteral("System");
+    const QString &system = kit::SystemFont;
     StaticText1 =
         &addLabel(QStringLiteral("StaticText1"), {46, 20, 62, 20}, QStringLiteral("Version:"), {system, true, A::Left});
     StaticText2 = &addLabel(QStringLiteral("StaticText2"), {108, 20, 67, 20}, QStringLiteral("2.2.0 Intel"),

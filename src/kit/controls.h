@@ -24,11 +24,16 @@ class Window;
 
 enum class Align { Left, Center, Right };
 
+// The font names of the layouts: the desktop's own font, and a
+// Helvetica-like sans-serif face.
+inline const QString SystemFont = QStringLiteral("System");
+inline const QString HelveticaNeue = QStringLiteral("Helvetica Neue");
+
 // Design values of a control's text: the font name as the layout names it
 // ("System" for the desktop's default font), bold, alignment and colour.
 struct TextStyle
 {
-    QString font = QStringLiteral("System");
+    QString font = SystemFont;
     bool bold = false;
     Align align = Align::Left;
     QString color = QStringLiteral("#000000");

@@ -8,12 +8,8 @@
 
 namespace vellary {
 
-namespace {
-
-const QString HelveticaNeue = QStringLiteral("Helvetica Neue");
-const QString SystemFont = QStringLiteral("System");
-
-} // namespace
+using kit::HelveticaNeue;
+using kit::SystemFont;
 
 Log::Log(App &app)
     : kit::Window(app.platform(), QStringLiteral("Vellary Log"), 700, 520, {false, false, false, false}), app_(app)
