@@ -1,7 +1,7 @@
 #pragma once
 // The application object: it owns the settings, the shared state, the status
-// item, the break overlay and the two windows, and runs the launch in its
-// fixed order. There is exactly one per run; tests make a fresh one each.
+// item, the break overlay and the windows, and runs the launch in its fixed
+// order. There is exactly one per run; tests make a fresh one each.
 
 #include "module1.h"
 #include "menu.h"
