@@ -4,6 +4,8 @@
 #include "qt_menus.h"
 #include "view_fixture.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -132,6 +134,28 @@ TEST_F(MenusTest, EditCommandsWorkOnTheFocusedField)
     item(1, QStringLiteral("Select &All"))->trigger();
     item(1, QStringLiteral("&Delete"))->trigger();
     EXPECT_EQ(field.text(), QString());
+}
+
+TEST_F(MenusTest, CopyAndSelectAllWorkInAReadOnlyTextArea)
+{
+    kit::TextArea &area = window.add<kit::TextArea>(QStringLiteral("Text"));
+    area.setGeometry(10, 40, 200, 100);
+    area.setTabIndex(1);
+    area.setReadOnly(true);
+    area.setMultiline(true);
+    area.setText(QStringLiteral("Vellary Log:\rrows by hand"));
+    attachAndShow();
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view));
+    view->widgetOf(&area)->setFocus();
+    QGuiApplication::clipboard()->clear();
+
+    item(1, QStringLiteral("Select &All"))->trigger();
+    item(1, QStringLiteral("&Copy"))->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text().size(), area.text().size());
+    item(1, QStringLiteral("Cu&t"))->trigger();
+    item(1, QStringLiteral("&Delete"))->trigger();
+    EXPECT_EQ(area.text(), QStringLiteral("Vellary Log:\rrows by hand")) << "the help text cannot be changed";
 }
 
 TEST(MenuShortcuts, LayoutShortcutsMapToCtrl)

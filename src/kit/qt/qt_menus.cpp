@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTextEdit>
 
 #include <utility>
 
@@ -84,8 +85,16 @@ bool performEditCommand(const QString &itemName)
     for (const auto &[name, run] : commands) {
         if (itemName != QLatin1String(name))
             continue;
-        if (QLineEdit *edit = focusedLineEdit())
+        if (QLineEdit *edit = focusedLineEdit()) {
             run(*edit);
+        } else if (auto *area = qobject_cast<QTextEdit *>(QApplication::focusWidget())) {
+            // A text area that the user may only read: it can be copied and
+            // selected whole; the commands that change text do nothing.
+            if (itemName == QLatin1String("EditCopy"))
+                area->copy();
+            else if (itemName == QLatin1String("EditSelectAll"))
+                area->selectAll();
+        }
         return true;
     }
     return false;
