@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
 
 namespace vellary {
 
@@ -47,6 +49,7 @@ void loadRows(kit::ListBox &list, const QByteArray &bytes)
         return;
     ++at;
     list.reserve(int(std::min<std::ptrdiff_t>(std::count(at, stop, '\n') + 1, INT_MAX)));
+    std::unordered_map<std::string_view, QString> minutes;
     while (at < stop) {
         const char *end = lineEnd(at);
         const char *next = end == stop ? stop : end + 1;
@@ -62,7 +65,16 @@ void loadRows(kit::ListBox &list, const QByteArray &bytes)
         for (size_t k = 0; k < row.cells.size(); ++k) {
             const void *tab = std::memchr(at, '\t', size_t(end - at));
             const char *fieldEnd = tab ? static_cast<const char *>(tab) : end;
-            row.cells[k] = QString::fromUtf8(at, fieldEnd - at);
+            if (k == 2) {
+                // The minutes repeat from row to row: equal texts share one
+                // string instead of each taking its own.
+                auto [known, added] = minutes.try_emplace(std::string_view(at, size_t(fieldEnd - at)));
+                if (added)
+                    known->second = QString::fromUtf8(at, fieldEnd - at);
+                row.cells[k] = known->second;
+            } else {
+                row.cells[k] = QString::fromUtf8(at, fieldEnd - at);
+            }
             if (!tab)
                 break;
             at = fieldEnd + 1;
