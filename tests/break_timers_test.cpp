@@ -9,15 +9,13 @@
 
 #include <limits>
 
-// Failures show texts as texts.
-
 namespace {
 
 using headless::TestApp;
 
-const QString Start = QStringLiteral("    Start Clock");
-const QString Stop = QStringLiteral("    Stop Clock");
-const QString Postpone = QStringLiteral("    Postpone Break");
+using headless::menu::Postpone;
+using headless::menu::Start;
+using headless::menu::Stop;
 const QString BreakText = QStringLiteral("Time for a Break!");
 constexpr qint64 Minute = 60000;
 

@@ -6,8 +6,6 @@
 
 #include <ostream>
 
-// Failures show texts as texts.
-
 namespace {
 
 using headless::TestApp;

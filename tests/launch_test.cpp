@@ -7,8 +7,6 @@
 
 #include <ostream>
 
-// Failures show texts as texts.
-
 namespace {
 
 using headless::TestApp;

@@ -8,8 +8,6 @@
 
 #include <cmath>
 
-// Failures show texts as texts.
-
 namespace {
 
 using headless::TestApp;

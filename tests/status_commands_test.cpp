@@ -9,18 +9,11 @@
 
 #include <QDir>
 
-// Failures show texts as texts.
-
 namespace {
 
 using headless::TestApp;
 
-const QString ThankYou = QStringLiteral("Thank You");
-const QString Start = QStringLiteral("    Start Clock");
-const QString Stop = QStringLiteral("    Stop Clock");
-const QString Postpone = QStringLiteral("    Postpone Break");
-const QString Settings = QStringLiteral("Time and Settings");
-const QString ShowLog = QStringLiteral("Show Log");
+using namespace headless::menu;
 const QString Report = QStringLiteral("Report");
 
 const QByteArray Closed30 = "1/4/13  8:00 AM\t1/4/13  8:30 AM\t30\tdraft\n";

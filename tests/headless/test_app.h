@@ -15,6 +15,16 @@ inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.
 
 namespace headless {
 
+// The status menu's items, by their exact titles.
+namespace menu {
+inline const QString ThankYou = QStringLiteral("Thank You");
+inline const QString Start = QStringLiteral("    Start Clock");
+inline const QString Stop = QStringLiteral("    Stop Clock");
+inline const QString Postpone = QStringLiteral("    Postpone Break");
+inline const QString Settings = QStringLiteral("Time and Settings");
+inline const QString ShowLog = QStringLiteral("Show Log");
+} // namespace menu
+
 struct TestApp
 {
     explicit TestApp(const QDateTime &start = QDateTime(QDate(2013, 1, 5), QTime(9, 0, 0)))
