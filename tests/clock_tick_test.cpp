@@ -12,7 +12,10 @@ using headless::TestApp;
 
 const QString Report = QStringLiteral("Report");
 
-QDateTime at(int hour, int minute, int second = 0) { return QDateTime(QDate(2013, 1, 5), QTime(hour, minute, second)); }
+QDateTime at(int hour, int minute, int second = 0, int ms = 0)
+{
+    return QDateTime(QDate(2013, 1, 5), QTime(hour, minute, second, ms));
+}
 
 // Hours and minutes of the control panel, then of the log window.
 QStringList runningTime(TestApp &t)
@@ -62,6 +65,16 @@ TEST(ClockTick, AddsTheRunningRowsElapsedMinutesToTheOtherRows)
          "1/4/13  7:00 AM\t1/4/13  7:10 AM\t10\t\n1/5/13  10:20 AM\t\t\t\n",
          -70,
          {"-1", "-10", "-1", "-10"}},
+        {"start 80 minutes ahead, the clock read with milliseconds",
+         at(9, 0, 0, 400),
+         "1/4/13  7:00 AM\t1/4/13  7:10 AM\t10\t\n1/5/13  10:20 AM\t\t\t\n",
+         -70,
+         {"-1", "-10", "-1", "-10"}},
+        {"started a minute ago, the clock read with milliseconds",
+         at(10, 20, 53, 999),
+         "1/5/13  10:19 AM\t\t\t\n",
+         1,
+         {"0", "1", "0", "1"}},
         {"start the day before", at(0, 10, 0), "1/4/13  11:50 PM\t\t\t\n", 20, {"0", "20", "0", "20"}},
     };
     for (const Case &c : cases) {

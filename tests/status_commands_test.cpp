@@ -195,6 +195,34 @@ TEST(StatusCommand, StopClockAcrossMidnightCountsTheMinutesBetweenTheStamps)
     }
 }
 
+TEST(StatusCommand, StopClockCountsTheMinutesBetweenTheClockReadingsWhateverTheMilliseconds)
+{
+    // A clock picked up from the log and stopped at once: the minutes written
+    // are those between the start stamp and the stop stamp, also for a start
+    // after now and for a clock read part-way through a second.
+    struct Case
+    {
+        QTime stop;
+        const char *start;
+        QByteArray minutes, stopStamp;
+    };
+    const std::vector<Case> cases{
+        {QTime(9, 0, 0, 0), "10:20 AM", "-80", "9:00 AM"},    {QTime(9, 0, 0, 400), "10:20 AM", "-80", "9:00 AM"},
+        {QTime(9, 0, 59, 999), "10:20 AM", "-80", "9:00 AM"}, {QTime(9, 5, 30, 500), "9:06 AM", "-1", "9:05 AM"},
+        {QTime(9, 5, 59, 999), "9:05 AM", "< 1", "9:05 AM"},  {QTime(10, 20, 45, 250), "9:05 AM", "75", "10:20 AM"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.stop.toString(QStringLiteral("hh:mm:ss.zzz")).toStdString());
+        TestApp t(QDateTime(QDate(2013, 1, 5), c.stop));
+        t.launchWith("0\n1/5/13  " + QByteArray(c.start) + "\t\t\t\n");
+        t.pick(Stop);
+        const std::int32_t total = c.minutes == "< 1" ? 0 : c.minutes.toInt();
+        EXPECT_EQ(t.prefs().MyMinutes, total);
+        EXPECT_EQ(t.logFile(Report), QByteArray::number(total) + "\n1/5/13  " + c.start + "\t1/5/13  " + c.stopStamp +
+                                         "\t" + c.minutes + "\t\n");
+    }
+}
+
 TEST(StatusCommand, StopClockTotalsAllRowsIntoEveryDisplayAndKeepsTheNotes)
 {
     // 30 + 45 + "< 1" = 75 closed, and a clock running since 8:35 with a

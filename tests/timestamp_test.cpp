@@ -13,7 +13,10 @@ namespace {
 using vellary::elapsedMinutes;
 using vellary::TimeStamp;
 
-QDateTime at(int y, int mo, int d, int h, int mi, int s = 0) { return QDateTime(QDate(y, mo, d), QTime(h, mi, s)); }
+QDateTime at(int y, int mo, int d, int h, int mi, int s = 0, int ms = 0)
+{
+    return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms));
+}
 
 TEST(TimeStamp, ShortDateTwoBlanksShortTime)
 {
@@ -49,14 +52,16 @@ TEST(TimeStamp, WrittenInTheMomentsOwnZone)
 TEST(TimeStamp, EveryMinuteOfADayReadsBackAsItsOwnMinute)
 {
     // A stamp read back at the moment it was written gives 0, one whole
-    // minute later 1 and a day later 1440, for every minute of the day.
+    // minute later 1, a day later 1440 and a minute earlier -1, for every
+    // minute of the day; the real clock's readings carry milliseconds.
     for (const QDate &day : {QDate(2013, 1, 5), QDate(2013, 12, 31), QDate(2020, 2, 29)}) {
         for (int minute = 0; minute < 24 * 60; ++minute) {
-            const QDateTime moment(day, QTime(minute / 60, minute % 60, 30));
+            const QDateTime moment(day, QTime(minute / 60, minute % 60, 30, 250));
             const QString stamp = TimeStamp(moment);
             ASSERT_EQ(elapsedMinutes(stamp, moment), 0) << stamp.toStdString();
             ASSERT_EQ(elapsedMinutes(stamp, moment.addSecs(60)), 1) << stamp.toStdString();
             ASSERT_EQ(elapsedMinutes(stamp, moment.addDays(1)), 1440) << stamp.toStdString();
+            ASSERT_EQ(elapsedMinutes(stamp, moment.addSecs(-60)), -1) << stamp.toStdString();
         }
     }
 }
@@ -69,11 +74,22 @@ struct Elapsed
     const char *why;
 };
 
+// A case whose reading is in whole seconds holds as well for that reading
+// with any milliseconds part, as the real clock gives it: the count goes by
+// the clock's minutes, so the fraction of a second never changes it.
 void expectAll(const std::vector<Elapsed> &cases)
 {
-    for (const Elapsed &c : cases)
-        EXPECT_EQ(elapsedMinutes(QString::fromUtf8(c.start), c.now), c.minutes)
-            << "start \"" << c.start << "\", now " << c.now.toString(Qt::ISODate).toStdString() << ": " << c.why;
+    for (const Elapsed &c : cases) {
+        const bool wholeSeconds = c.now.time().msec() == 0;
+        for (const int ms : {0, 1, 500, 999}) {
+            if (ms != 0 && !wholeSeconds)
+                continue;
+            const QDateTime now = c.now.addMSecs(ms);
+            EXPECT_EQ(elapsedMinutes(QString::fromUtf8(c.start), now), c.minutes)
+                << "start \"" << c.start << "\", now " << now.toString(Qt::ISODateWithMs).toStdString() << ": "
+                << c.why;
+        }
+    }
 }
 
 TEST(ElapsedMinutes, CountsBetweenTheTwoClockReadings)
@@ -88,6 +104,12 @@ TEST(ElapsedMinutes, CountsBetweenTheTwoClockReadings)
         {"1/5/13  12:30 PM", at(2013, 1, 5, 13, 0, 0), 30, "12 PM is noon"},
         {"12/31/13  10:00 PM", at(2014, 1, 1, 0, 0, 0), 120, "across the new year"},
         {"1/5/13  10:20 AM", at(2013, 1, 5, 9, 0, 0), -80, "a start after now counts negative"},
+        {"1/5/13  10:20 AM", at(2013, 1, 5, 9, 0, 0, 400), -80, "a start after now, a reading with milliseconds"},
+        {"1/5/13  10:20 AM", at(2013, 1, 5, 9, 0, 59, 999), -80, "the last moment of the minute 9:00"},
+        {"1/5/13  10:20 AM", at(2013, 1, 5, 9, 1, 0, 0), -79, "the next minute on the clock"},
+        {"1/5/13  9:06 AM", at(2013, 1, 5, 9, 5, 30, 500), -1, "a start one minute ahead"},
+        {"1/5/13  9:05 AM", at(2013, 1, 5, 9, 5, 59, 999), 0, "the last millisecond of the stamp's minute"},
+        {"1/5/13  9:05 AM", at(2013, 1, 5, 10, 20, 45, 250), 75, "the worked example with milliseconds"},
         {"1/1/13  8:00 AM", at(2013, 1, 3, 8, 0, 10), 2880, "a clock running for days"},
         {"2/28/12  11:00 PM", at(2012, 3, 1, 1, 0, 0), 1560, "a leap day lies between"},
         {"1/5/13  9:05 PM", at(2013, 1, 5, 21, 5, 0), 0, "PM adds twelve hours"},

@@ -66,24 +66,29 @@ std::int32_t elapsedMinutes(const QString &start, const QDateTime &now)
     const int safeYear = int(std::clamp<std::int64_t>(year, 1, 9999));
     QDate day1 = QDate(safeYear, 1, 1).addMonths(std::clamp<std::int64_t>(std::int64_t(month) - 1, -120000, 120000));
     day1 = day1.addDays(std::clamp<std::int64_t>(std::int64_t(day) - 1, -4000000, 4000000));
+    // The start moment takes now's seconds and their fraction too, so that
+    // the two moments differ by whole minutes: a start after now then counts
+    // the same minutes as one before it (10:20 read at 9:00:00.4 is -80, not
+    // -79 as a start at 10:20:00.0 would give).
     const int second = now.time().second();
+    const int msec = now.time().msec();
     QDateTime startMoment;
     if (hourOfDay >= 0 && hourOfDay < 24 && minute >= 0 && minute < 60) {
-        startMoment = QDateTime(day1, QTime(int(hourOfDay), minute, second), now.timeZone());
+        startMoment = QDateTime(day1, QTime(int(hourOfDay), minute, second, msec), now.timeZone());
     } else {
-        startMoment =
-            QDateTime(day1, QTime(0, 0, second), now.timeZone()).addSecs(hourOfDay * 3600 + std::int64_t(minute) * 60);
+        startMoment = QDateTime(day1, QTime(0, 0, second, msec), now.timeZone())
+                          .addSecs(hourOfDay * 3600 + std::int64_t(minute) * 60);
     }
     if (!startMoment.isValid()) {
         // A wall-clock time that a daylight-saving change skipped: it is read
         // with the offset in force a day before, as if the clock had not
         // moved on yet (2:30 standard time is 3:30 daylight time).
         const QDateTime wall =
-            QDateTime(day1, QTime(0, 0, second), Qt::UTC).addSecs(hourOfDay * 3600 + std::int64_t(minute) * 60);
+            QDateTime(day1, QTime(0, 0, second, msec), Qt::UTC).addSecs(hourOfDay * 3600 + std::int64_t(minute) * 60);
         startMoment = wall.addSecs(-now.timeZone().offsetFromUtc(wall.addDays(-1)));
     }
-    const std::int64_t seconds = startMoment.secsTo(now);
-    return kit::saturate(seconds / 60);
+    const std::int64_t ms = startMoment.msecsTo(now);
+    return kit::saturate(ms / 60000);
 }
 
 QString minutesText(std::int32_t minutes) { return minutes == 0 ? QStringLiteral("< 1") : QString::number(minutes); }

@@ -16,9 +16,10 @@ QString ShortDate(const QDateTime &moment);
 QString ShortTime(const QDateTime &moment);
 
 // Whole minutes from the start stamp to now, counted between the two clock
-// readings: the start moment takes the seconds of now. Negative when the
-// start lies after now. The real time between the two moments is counted,
-// so an hour gained or lost at a daylight-saving change counts as it passed.
+// readings: the start moment takes the seconds of now, with their fraction.
+// Negative when the start lies after now. The real time between the two
+// moments is counted, so an hour gained or lost at a daylight-saving change
+// counts as it passed.
 // A text that is no stamp still yields some number and never fails.
 std::int32_t elapsedMinutes(const QString &start, const QDateTime &now);
 

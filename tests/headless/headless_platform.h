@@ -160,7 +160,8 @@ struct ShownDialog
 class Platform : public kit::Platform
 {
 public:
-    // The clock starts at the given local date and time.
+    // The clock starts at the given local date and time, to the millisecond
+    // as a real clock reads; advance() moves it on by milliseconds.
     explicit Platform(const QDateTime &start = QDateTime(QDate(2013, 1, 5), QTime(9, 0, 0)));
     ~Platform() override;
 
