@@ -409,15 +409,49 @@ TEST(ControlPanelOpen, TitleIsTheProjectFollowedByTheProductName)
     EXPECT_EQ(none.w1().title(), QStringLiteral(" Vellary"));
 }
 
-TEST(ControlPanelOpen, TheStoredPositionIsAppliedUnchanged)
+TEST(ControlPanelOpen, AStoredPlaceOffTheScreensIsMovedOntoOneAndSavedSo)
 {
-    TestApp t;
-    t.givenPrefs(
-        "#Window1Position -500,9000\n#TimeBetweenBreaks 45\n#HoldOffTime 5\n#MyProject Report\n#UseBreak True\n");
-    t.givenProjects("Report\n");
-    t.app.Open();
-    EXPECT_EQ(t.w1().top(), -500);
-    EXPECT_EQ(t.w1().left(), 9000);
+    // The control panel is 293 wide and 240 high (80 collapsed); its menu
+    // bar adds 22 above the content. The preferences saved at quit hold the
+    // place the window was shown at.
+    const QRect laptop(0, 0, 1440, 900);
+    const QRect rightScreen(1440, 0, 1920, 1200);
+    struct Case
+    {
+        const char *why;
+        QByteArray stored; // top,left
+        const char *shrink;
+        std::vector<QRect> screens;
+        int top, left;
+    };
+    const std::vector<Case> cases{
+        {"seen whole: kept exactly", "120,340", "False", {laptop}, 120, 340},
+        {"off to the right and below", "5000,5000", "False", {laptop}, 900 - 240, 1440 - 293},
+        {"collapsed, off to the right and below", "5000,5000", "True", {laptop}, 900 - 80, 1440 - 293},
+        {"collapsed near the bottom: seen whole at its height", "800,300", "True", {laptop}, 800, 300},
+        {"expanded near the bottom: moved up", "800,300", "False", {laptop}, 660, 300},
+        {"above and left of the screen", "-500,-9000", "False", {laptop}, 22, 0},
+        {"the menu bar above the top edge", "10,300", "False", {laptop}, 22, 300},
+        {"on a second screen: kept", "900,2000", "False", {laptop, rightScreen}, 900, 2000},
+        {"on a second screen that is gone", "900,2000", "False", {laptop}, 660, 1147},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        TestApp t;
+        t.platform.screens = c.screens;
+        t.platform.frame = QMargins(0, 22, 0, 0);
+        t.givenPrefs("#Window1Position " + c.stored + "\n#TimeBetweenBreaks 45\n#HoldOffTime 5\n#ShrinkWindow " +
+                     c.shrink + "\n#MyProject Report\n#UseBreak True\n");
+        t.givenProjects("Report\n");
+        t.app.Open();
+        EXPECT_EQ(t.w1().top(), c.top);
+        EXPECT_EQ(t.w1().left(), c.left);
+        EXPECT_TRUE(t.w1().isShown());
+        t.w1().userClose();
+        EXPECT_TRUE(
+            t.platform.readFile(QStringLiteral("vellary.txt"))
+                .startsWith("#Window1Position " + QByteArray::number(c.top) + "," + QByteArray::number(c.left) + "\n"));
+    }
 }
 
 // ------------------------------------------------------------ closing

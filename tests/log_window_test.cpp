@@ -295,6 +295,40 @@ TEST(LogWindowPlace, ShowLogBringsBackTheParkedWindowWithTheSameRows)
     EXPECT_EQ(t.platform.windows.size(), 2u);
 }
 
+TEST(LogWindowPlace, ShowLogPutsTheWindowWhereItIsSeenWhole)
+{
+    // The log window is 700 x 520 and shown at top 70; its left is where the
+    // user last put it. Its menu bar adds 22 above the content.
+    struct Case
+    {
+        const char *why;
+        QSize screen;
+        int movedLeft;
+        int top, left;
+    };
+    const std::vector<Case> cases{
+        {"seen whole at top 70: kept", {1440, 900}, 70, 70, 70},
+        {"moved by the user to the right edge: kept", {1440, 900}, 740, 70, 740},
+        {"a left beyond the screen's right edge", {1440, 900}, 5000, 70, 740},
+        {"a left beyond the screen's left edge", {1440, 900}, -5000, 70, 0},
+        {"a screen too low for top 70: moved up just enough", {1024, 560}, 70, 40, 70},
+        {"a screen smaller than the window", {640, 480}, 70, 22, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        TestApp t;
+        t.platform.screen = c.screen;
+        t.platform.frame = QMargins(0, 22, 0, 0);
+        t.launchWith(ThreeRows);
+        ASSERT_EQ(t.log().top(), -1000) << "parked out of sight at launch, as always";
+        t.log().setLeft(c.movedLeft);
+        t.pick(QStringLiteral("Show Log"));
+        EXPECT_EQ(t.log().top(), c.top);
+        EXPECT_EQ(t.log().left(), c.left);
+        EXPECT_TRUE(t.log().isShown());
+    }
+}
+
 TEST(LogWindowPlace, ShowLogWithoutProjectRefusesAndLeavesTheWindowParked)
 {
     TestApp t;

@@ -206,6 +206,10 @@ void Window1::Open()
         DisclosureTriangle1->setValue(false);
         DisclosureTriangle1_Action();
     }
+    // A stored place off the screens the desktop has now (another monitor
+    // then, a hand-edited file) would hide the window where no one can bring
+    // it back; it is judged at the height the window is shown with.
+    placeOnScreen();
     app_.module1().getProjects();
     setTitle(app_.module1().MyProject + QStringLiteral(" Vellary"));
     app_.module1().SetUpStatusMenu();

@@ -158,6 +158,7 @@ void ShowLog(App &app)
     }
     Log &log = app.log();
     log.setTop(Log::ShownTop);
+    log.placeOnScreen();
     log.show();
     m.LogScroll();
     log.LogMonDayYr->setFocus();

@@ -8,9 +8,12 @@
 #include "timer.h"
 
 #include <QDateTime>
+#include <QMargins>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <memory>
+#include <vector>
 
 namespace kit {
 
@@ -49,6 +52,14 @@ public:
 
     // The usable size of the main screen, in pixels.
     virtual QSize availableScreenSize() const = 0;
+    // The usable area of each screen (without the desktop's panels and
+    // docks), in the coordinates of window tops and lefts; the main screen
+    // first.
+    virtual std::vector<QRect> screenAreas() const = 0;
+    // How far the window as the user sees it reaches beyond its content area
+    // on each side: its menu bar and, once the desktop has drawn them, its
+    // title bar and borders.
+    virtual QMargins windowFrame(const Window &window) const = 0;
 
     // The folder of the preferences and the data files, made when missing;
     // empty when it cannot be had.

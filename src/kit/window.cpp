@@ -1,6 +1,7 @@
 #include "window.h"
 
 #include "platform.h"
+#include "screens.h"
 
 namespace kit {
 
@@ -45,6 +46,14 @@ void Window::setHeight(int height)
         return;
     height_ = height;
     emit changed();
+}
+
+void Window::placeOnScreen()
+{
+    const QPoint at =
+        placeOnScreens({left_, top_}, {width_, height_}, platform_.windowFrame(*this), platform_.screenAreas());
+    setLeft(at.x());
+    setTop(at.y());
 }
 
 void Window::show()

@@ -45,6 +45,9 @@ public:
     int height() const { return height_; }
     void setHeight(int height);
     const WindowFrame &frame() const { return frame_; }
+    // Moves the window where the user can see it whole when its place would
+    // leave part of it off every screen; a place that shows it whole is kept.
+    void placeOnScreen();
 
     // Shown: makes the window visible and brings it to the front.
     bool isShown() const { return shown_; }

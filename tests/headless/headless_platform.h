@@ -171,6 +171,11 @@ public:
     int askYesNo(const QString &text) override;
     void debugLog(const QString &line) override { debugLines.append(line); }
     QSize availableScreenSize() const override { return screen; }
+    std::vector<QRect> screenAreas() const override
+    {
+        return screens.empty() ? std::vector<QRect>{QRect(QPoint(0, 0), screen)} : screens;
+    }
+    QMargins windowFrame(const kit::Window &) const override { return frame; }
     QString preferencesFolder() override;
     QString preferencesFolderError() const override { return folderError; }
     std::unique_ptr<kit::Sound> loadSound(const QString &resourceName) override;
@@ -234,6 +239,11 @@ public:
     void answerNo() { answerYesNo(NoAnswer); }
 
     QSize screen{1440, 900};
+    // The screens' usable areas, main screen first; when empty, the one main
+    // screen of the size above.
+    std::vector<QRect> screens;
+    // What every window's frame adds around its content area.
+    QMargins frame;
     QString folderError;
     QStringList messages;
     QStringList questions;

@@ -158,6 +158,23 @@ TEST_F(MenusTest, CopyAndSelectAllWorkInAReadOnlyTextArea)
     EXPECT_EQ(area.text(), QStringLiteral("Vellary Log:\rrows by hand")) << "the help text cannot be changed";
 }
 
+TEST_F(MenusTest, TheFrameAroundTheContentIsKnownBeforeTheWindowIsFirstShown)
+{
+    // A stored place is checked against the screens before the window is
+    // first shown: the menu bar above the content counts already then, and
+    // so does the desktop's frame where the desktop tells it that early (the
+    // offscreen platform draws one of 2 pixels).
+    attach();
+    const QMargins before = platform.windowFrame(window);
+    EXPECT_GT(before.top(), view->menuBar()->sizeHint().height());
+    EXPECT_EQ(before.left(), 2);
+    attachAndShow();
+    const QMargins after = platform.windowFrame(window);
+    EXPECT_EQ(after, before);
+    const QRect content(view->content()->mapToGlobal(QPoint(0, 0)), view->content()->size());
+    EXPECT_EQ(content.marginsAdded(after), view->frameGeometry());
+}
+
 TEST(MenuShortcuts, LayoutShortcutsMapToCtrl)
 {
     struct Case

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -144,6 +145,16 @@ TEST(QtMessageBoxes, QuestionIsACautionWithNoAsDefault)
 }
 
 // ---------------------------------------------------------------- preferences folder
+
+TEST(QtScreens, TheMainScreensUsableAreaComesFirst)
+{
+    QtPlatform platform;
+    const std::vector<QRect> areas = platform.screenAreas();
+    ASSERT_EQ(areas.size(), size_t(QGuiApplication::screens().size()));
+    ASSERT_FALSE(areas.empty());
+    EXPECT_EQ(areas.front(), QGuiApplication::primaryScreen()->availableGeometry());
+    EXPECT_EQ(areas.front().size(), platform.availableScreenSize());
+}
 
 TEST(QtPreferencesFolder, MadeInTheConfigurationFolder)
 {

@@ -82,6 +82,21 @@ QSize QtPlatform::availableScreenSize() const
     return screen ? screen->availableGeometry().size() : QSize();
 }
 
+std::vector<QRect> QtPlatform::screenAreas() const
+{
+    // Qt lists the primary screen first.
+    std::vector<QRect> areas;
+    for (const QScreen *screen : QGuiApplication::screens())
+        areas.push_back(screen->availableGeometry());
+    return areas;
+}
+
+QMargins QtPlatform::windowFrame(const Window &window) const
+{
+    WindowView *view = viewOf(window);
+    return view ? view->frameAroundContent() : QMargins();
+}
+
 QString QtPlatform::defaultPreferencesFolder()
 {
     const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);

@@ -31,6 +31,8 @@ public:
     int askYesNo(const QString &text) override;
     void debugLog(const QString &line) override;
     QSize availableScreenSize() const override;
+    std::vector<QRect> screenAreas() const override;
+    QMargins windowFrame(const Window &window) const override;
     QString preferencesFolder() override;
     QString preferencesFolderError() const override { return folderError_; }
     std::unique_ptr<Sound> loadSound(const QString &resourceName) override;

@@ -10,6 +10,7 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <utility>
 
@@ -84,6 +85,19 @@ void WindowView::setUpTabOrder()
                      [](const Control *a, const Control *b) { return a->tabIndex() < b->tabIndex(); });
     for (size_t i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(widgets_.value(order[i - 1]), widgets_.value(order[i]));
+}
+
+QMargins WindowView::frameAroundContent()
+{
+    // The layout places the menu bar also before the window is first shown,
+    // and a desktop that knows its frame before showing a window tells it
+    // once the window exists.
+    layout()->activate();
+    QMargins around(0, content_->y(), 0, std::max(0, height() - content_->y() - content_->height()));
+    create();
+    if (const QWindow *handle = windowHandle())
+        around += handle->frameMargins();
+    return around;
 }
 
 bool WindowView::wantsOnScreen() const { return window_.isShown() && window_.top() + window_.height() > 0; }

@@ -22,6 +22,10 @@ public:
     // The widget that shows a control, or nothing.
     QWidget *widgetOf(const Control *control) const { return widgets_.value(control); }
 
+    // How far the window reaches beyond its content area: the menu bar above
+    // it, and the desktop's title bar and borders once it has drawn them.
+    QMargins frameAroundContent();
+
     // Whether the window's state puts it on screen: shown, and not parked
     // above the top of the screen.
     bool wantsOnScreen() const;
