@@ -338,6 +338,34 @@ TEST_F(UpdateCheck, ErrorBeepsThenTellsTheCodeAndCloses)
     }
 }
 
+TEST_F(UpdateCheck, AnswerLongerThanTheCapIsACommunicationError)
+{
+    const qsizetype cap = kit::HTTPSocket::MaxAnswerBytes;
+    // A feed naming the running version, padded with blanks to a length.
+    auto padded = [](qsizetype size) {
+        QByteArray body = feed(runningVersion(), "", "Yes");
+        return body + QByteArray(size - body.size(), ' ');
+    };
+    const struct
+    {
+        qsizetype size;
+        bool read;
+    } cases[] = {{cap, true}, {cap + 1, false}, {10 * cap, false}};
+    for (const auto &c : cases) {
+        t.platform.messages.clear();
+        t.platform.beeps.clear();
+        answer(padded(c.size));
+        const QString expected =
+            c.read ? CurrentMessage
+                   : QStringLiteral("There was a communication error with the website. Please try again later. "
+                                    "(Code: %1)")
+                         .arg(kit::HTTPSocket::AnswerTooLongError);
+        EXPECT_EQ(t.platform.messages, QStringList{expected}) << c.size;
+        EXPECT_EQ(t.platform.beeps.size(), c.read ? 0u : 1u) << c.size;
+        EXPECT_FALSE(updateWindowOpen());
+    }
+}
+
 TEST_F(UpdateCheck, CancelAbandonsTheRequestAndALateAnswerIsNotHandled)
 {
     const std::function<void(UpdateWindow &)> ways[] = {

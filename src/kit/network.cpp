@@ -25,6 +25,10 @@ void HTTPSocket::deliverPage(int status, const QByteArray &body)
 {
     if (state_ != State::Asking)
         return;
+    if (body.size() > MaxAnswerBytes) {
+        deliverError(AnswerTooLongError);
+        return;
+    }
     state_ = State::Done;
     if (onPageReceived)
         onPageReceived(url_, status, body);

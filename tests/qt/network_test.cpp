@@ -5,6 +5,8 @@
 #include "qt_platform.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -19,12 +21,16 @@ namespace {
 
 using kit::qt::QtHTTPSocket;
 
-// Answers each request on the loopback with a fixed reply, or holds the
-// connection open without a word. It lives only as long as the test.
+// A server on the loopback that the test drives. Once a request has come it
+// sends the head and the body as they are, and ends the connection unless told
+// to hold it open: silent (nothing at all), endless (the body without end, as
+// fast as the client takes it) or dripping (one byte of body at a time).
 class LoopbackServer
 {
 public:
-    explicit LoopbackServer(QByteArray reply) : reply_(std::move(reply))
+    enum class Then { Close, Silent, Endless, Drip };
+
+    explicit LoopbackServer(QByteArray reply, Then then = Then::Close) : reply_(std::move(reply)), then_(then)
     {
         EXPECT_TRUE(server_.listen(QHostAddress::LocalHost, 0));
         QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] {
@@ -43,25 +49,64 @@ public:
     }
     QByteArray request;
     int disconnects = 0;
+    // Bytes of body sent after the reply.
+    qint64 sent = 0;
+    // What an endless or dripping server sends at most, so that a client that
+    // reads on without a limit cannot take the whole machine's memory.
+    static constexpr qint64 SafetyBytes = 256 * 1024 * 1024;
+    int dripMs = 100;
 
 private:
     void serve(QTcpSocket *client)
     {
         request += client->readAll();
-        if (!request.contains("\r\n\r\n") || reply_.isEmpty())
+        if (!request.contains("\r\n\r\n") || then_ == Then::Silent || served_)
             return;
+        served_ = true;
         client->write(reply_);
-        client->disconnectFromHost();
+        switch (then_) {
+        case Then::Close:
+            client->disconnectFromHost();
+            break;
+        case Then::Silent:
+            break;
+        case Then::Endless: {
+            const QByteArray chunk(64 * 1024, '.');
+            auto more = [this, client, chunk] {
+                while (client->bytesToWrite() < 4 * chunk.size() && sent < SafetyBytes) {
+                    client->write(chunk);
+                    sent += chunk.size();
+                }
+            };
+            QObject::connect(client, &QTcpSocket::bytesWritten, client, more);
+            more();
+            break;
+        }
+        case Then::Drip: {
+            auto *timer = new QTimer(client);
+            QObject::connect(timer, &QTimer::timeout, client, [this, client] {
+                if (sent < SafetyBytes && client->write(".", 1) == 1)
+                    ++sent;
+            });
+            timer->start(dripMs);
+            break;
+        }
+        }
     }
     QTcpServer server_;
     QByteArray reply_;
+    Then then_;
+    bool served_ = false;
 };
 
-QByteArray httpReply(const char *statusLine, const QByteArray &body)
+QByteArray httpReply(const char *statusLine, const QByteArray &body, const QByteArray &moreHeaders = {})
 {
-    return QByteArray(statusLine) + "\r\nContent-Type: text/xml\r\nContent-Length: " + QByteArray::number(body.size()) +
-           "\r\nConnection: close\r\n\r\n" + body;
+    return QByteArray(statusLine) + "\r\nContent-Type: text/xml\r\n" + moreHeaders +
+           "Content-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
 }
+
+// The head of an answer whose body ends when the connection does.
+const QByteArray OpenEndedHead = "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nConnection: close\r\n\r\n";
 
 // What the socket's events brought.
 struct Events
@@ -133,22 +178,100 @@ TEST(QtHTTPSocket, RefusedConnectionIsAnError)
     EXPECT_EQ(events.code, int(QNetworkReply::ConnectionRefusedError));
 }
 
-TEST(QtHTTPSocket, SilentServerEndsInAnErrorAfterTheTimeLimit)
+// ---------------------------------------------------------------- bounds
+
+// A line of /proc/self/status in kB ("VmRSS", "VmHWM").
+qint64 memoryKb(const char *field)
 {
-    LoopbackServer silent{QByteArray()};
-    QtHTTPSocket socket(150);
-    Events events;
-    events.watch(socket);
-    socket.get(silent.url("/Updates/vellary.xml"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return events.any(); }, 10000));
-    EXPECT_EQ(events.errors, 1);
-    EXPECT_EQ(events.code, int(QNetworkReply::OperationCanceledError));
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray prefix = QByteArray(field) + ':';
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').first().toLongLong();
+    return -1;
+}
+
+// How much the process's peak memory grew, and how long it took, while a
+// request ran to its one event.
+struct Bounds
+{
+    qint64 growthKb = 0, elapsedMs = 0;
+};
+
+Bounds runToTheEnd(kit::HTTPSocket &socket, Events &events, const QString &url, int waitMs = 35000)
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5"); // the peak starts again from the memory in use now
+    clear.close();
+    const qint64 before = memoryKb("VmRSS");
+    QElapsedTimer clock;
+    clock.start();
+    socket.get(url);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return events.any(); }, waitMs)) << "no answer";
+    return {memoryKb("VmHWM") - before, clock.elapsed()};
+}
+
+QByteArray feedWith(const QByteArray &version, const QByteArray &description)
+{
+    return "<Update><CurrentVersion>" + version + "</CurrentVersion><Description>" + description +
+           "</Description><Free>Yes</Free></Update>";
+}
+
+TEST(QtHTTPSocket, AnswerIsReadUpToTheCapAndALongerOneEndsEarlyInAnError)
+{
+    constexpr qsizetype cap = kit::HTTPSocket::MaxAnswerBytes;
+    ASSERT_EQ(cap, 64 * 1024);
+    using Then = LoopbackServer::Then;
+    const QByteArray atCap(cap, 'x'), overCap(cap + 1, 'x');
+    const struct
+    {
+        const char *name;
+        QByteArray reply;
+        Then then;
+        bool page;
+    } cases[] = {
+        {"exactly the cap", httpReply("HTTP/1.1 200 OK", atCap), Then::Close, true},
+        {"exactly the cap, ended by closing", OpenEndedHead + atCap, Then::Close, true},
+        {"a byte over", httpReply("HTTP/1.1 200 OK", overCap), Then::Close, false},
+        {"a byte over, ended by closing", OpenEndedHead + overCap, Then::Close, false},
+        {"a byte over, on an error page", httpReply("HTTP/1.1 404 Not Found", overCap), Then::Close, false},
+        {"1 MB description", httpReply("HTTP/1.1 200 OK", feedWith("9.0.0", QByteArray(1 << 20, 'd'))), Then::Close,
+         false},
+        {"10 MB of dots in the version", httpReply("HTTP/1.1 200 OK", feedWith(QByteArray(10 << 20, '.'), "")),
+         Then::Close, false},
+        {"endless", OpenEndedHead + "<Update><Description>", Then::Endless, false},
+    };
+    for (const auto &c : cases) {
+        LoopbackServer server(c.reply, c.then);
+        QtHTTPSocket socket;
+        Events events;
+        events.watch(socket);
+        const Bounds used = runToTheEnd(socket, events, server.url("/Updates/vellary.xml"));
+        if (c.page) {
+            EXPECT_EQ(events.pages, 1) << c.name;
+            EXPECT_EQ(events.body, atCap) << c.name;
+        } else {
+            EXPECT_EQ(events.errors, 1) << c.name;
+            EXPECT_EQ(events.code, kit::HTTPSocket::AnswerTooLongError) << c.name;
+        }
+        // Loose bounds: the answer is given up on at the cap, long before the
+        // time limit, and what the client keeps of it is small.
+        EXPECT_LT(used.elapsedMs, 5000) << c.name;
+        EXPECT_LT(used.growthKb, 16 * 1024) << c.name << ": the peak memory grew by " << used.growthKb << " kB";
+        if (c.then == Then::Endless) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return server.disconnects > 0; }, 5000)) << "the client hung up";
+            EXPECT_LT(server.sent, LoopbackServer::SafetyBytes) << "the client stopped reading";
+        }
+    }
 }
 
 TEST(QtHTTPSocket, ClosedOrDestroyedSocketReportsNothing)
 {
     for (const bool destroy : {false, true}) {
-        LoopbackServer silent{QByteArray()};
+        LoopbackServer silent{{}, LoopbackServer::Then::Silent};
         auto socket = std::make_unique<QtHTTPSocket>();
         Events events;
         events.watch(*socket);

@@ -30,6 +30,14 @@ void QtHTTPSocket::startGet(const QString &url)
     // other, read from its body, and never followed to another host.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     reply_ = manager_.get(request);
+    // Qt keeps no more of the answer than one byte past the most that is
+    // read, and an answer that passes it is given up on there, so that an
+    // endless answer never fills the memory.
+    reply_->setReadBufferSize(MaxAnswerBytes + 1);
+    QObject::connect(reply_, &QNetworkReply::readyRead, &manager_, [this] {
+        if (reply_ && reply_->bytesAvailable() > MaxAnswerBytes)
+            giveUp(AnswerTooLongError);
+    });
     QObject::connect(reply_, &QNetworkReply::finished, &manager_, [this] { finished(); });
 }
 
@@ -42,6 +50,15 @@ void QtHTTPSocket::abandon()
     reply->disconnect(&manager_);
     reply->abort();
     reply->deleteLater();
+}
+
+void QtHTTPSocket::giveUp(int code)
+{
+    abandon();
+    // Not from inside the reply's own signal: the error's message box runs an
+    // event loop of its own.
+    QMetaObject::invokeMethod(
+        &manager_, [this, code] { deliverError(code); }, Qt::QueuedConnection);
 }
 
 void QtHTTPSocket::finished()

@@ -26,6 +26,8 @@ protected:
 
 private:
     void finished();
+    // Ends the request under way and reports the code from the event loop.
+    void giveUp(int code);
 
     int timeoutMs_;
     // The replies are its children: they go with the socket, and a reply that
