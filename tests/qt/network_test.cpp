@@ -268,6 +268,45 @@ TEST(QtHTTPSocket, AnswerIsReadUpToTheCapAndALongerOneEndsEarlyInAnError)
     }
 }
 
+TEST(QtHTTPSocket, WholeRequestEndsAtTheTimeLimitWhateverTrickles)
+{
+    // A shorter limit proves what the 30 s one does, without the wait.
+    constexpr int limitMs = 1000;
+    using Then = LoopbackServer::Then;
+    const struct
+    {
+        const char *name;
+        QByteArray reply;
+        Then then;
+    } cases[] = {
+        {"silent", {}, Then::Silent},
+        {"a byte every 100 ms", OpenEndedHead, Then::Drip},
+        {"a byte every 100 ms of a 2 kB body", httpReply("HTTP/1.1 200 OK", QByteArray(2048, '.')).chopped(2048),
+         Then::Drip},
+    };
+    for (const auto &c : cases) {
+        LoopbackServer server(c.reply, c.then);
+        QtHTTPSocket socket(limitMs);
+        Events events;
+        events.watch(socket);
+        const Bounds used = runToTheEnd(socket, events, server.url("/Updates/vellary.xml"));
+        EXPECT_EQ(events.errors, 1) << c.name;
+        EXPECT_EQ(events.code, int(QNetworkReply::TimeoutError)) << c.name;
+        EXPECT_GE(used.elapsedMs, limitMs - 50) << c.name;
+        EXPECT_LT(used.elapsedMs, limitMs + 2000) << c.name;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return server.disconnects > 0; }, 5000)) << c.name << ": the client hung up";
+    }
+}
+
+TEST(QtHTTPSocket, PlatformSocketsHaveTheThirtySecondLimit)
+{
+    EXPECT_EQ(QtHTTPSocket::TimeLimitMs, 30000);
+    kit::qt::QtPlatform platform;
+    const auto socket = platform.newHTTPSocket();
+    ASSERT_NE(dynamic_cast<QtHTTPSocket *>(socket.get()), nullptr);
+    EXPECT_EQ(static_cast<QtHTTPSocket &>(*socket).timeLimitMs(), QtHTTPSocket::TimeLimitMs);
+}
+
 TEST(QtHTTPSocket, ClosedOrDestroyedSocketReportsNothing)
 {
     for (const bool destroy : {false, true}) {

@@ -18,18 +18,23 @@ bool answeredByServer(QNetworkReply::NetworkError error)
 
 } // namespace
 
-QtHTTPSocket::QtHTTPSocket(int transferTimeoutMs) : timeoutMs_(transferTimeoutMs) {}
+QtHTTPSocket::QtHTTPSocket(int timeLimitMs)
+{
+    deadline_.setSingleShot(true);
+    deadline_.setInterval(timeLimitMs);
+    QObject::connect(&deadline_, &QTimer::timeout, &manager_, [this] { giveUp(int(QNetworkReply::TimeoutError)); });
+}
 
 QtHTTPSocket::~QtHTTPSocket() { abandon(); }
 
 void QtHTTPSocket::startGet(const QString &url)
 {
     QNetworkRequest request{QUrl(url)};
-    request.setTransferTimeout(timeoutMs_);
     // One request to the address asked for: a redirect is an answer like any
     // other, read from its body, and never followed to another host.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     reply_ = manager_.get(request);
+    deadline_.start();
     // Qt keeps no more of the answer than one byte past the most that is
     // read, and an answer that passes it is given up on there, so that an
     // endless answer never fills the memory.
@@ -43,6 +48,7 @@ void QtHTTPSocket::startGet(const QString &url)
 
 void QtHTTPSocket::abandon()
 {
+    deadline_.stop();
     if (!reply_)
         return;
     QNetworkReply *reply = reply_;
@@ -63,6 +69,7 @@ void QtHTTPSocket::giveUp(int code)
 
 void QtHTTPSocket::finished()
 {
+    deadline_.stop();
     QNetworkReply *reply = reply_;
     if (!reply)
         return;
@@ -70,7 +77,7 @@ void QtHTTPSocket::finished()
     reply->deleteLater();
     // A server that answered gives a page whatever its status (an error page
     // is read like any other body). A request that got no whole answer (no
-    // connection, a connection broken or silent for too long) is an error.
+    // connection, a connection broken) is an error.
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid() && answeredByServer(reply->error()))
         deliverPage(status.toInt(), reply->readAll());

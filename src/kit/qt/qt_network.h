@@ -5,6 +5,7 @@
 
 #include <QNetworkAccessManager>
 #include <QPointer>
+#include <QTimer>
 
 class QNetworkReply;
 
@@ -13,12 +14,16 @@ namespace kit::qt {
 class QtHTTPSocket : public HTTPSocket
 {
 public:
-    // A request that has seen no data for this long ends in an error; Qt has
-    // no limit of its own, and a silent server would keep the check waiting.
-    static constexpr int TransferTimeoutMs = 30000;
+    // A request ends in QNetworkReply::TimeoutError this long after it
+    // started, whatever has come by then: Qt has no limit of its own, and a
+    // silent server, or one that sends a byte now and then, would keep the
+    // check waiting.
+    static constexpr int TimeLimitMs = 30000;
 
-    explicit QtHTTPSocket(int transferTimeoutMs = TransferTimeoutMs);
+    explicit QtHTTPSocket(int timeLimitMs = TimeLimitMs);
     ~QtHTTPSocket() override;
+
+    int timeLimitMs() const { return deadline_.interval(); }
 
 protected:
     void startGet(const QString &url) override;
@@ -29,7 +34,7 @@ private:
     // Ends the request under way and reports the code from the event loop.
     void giveUp(int code);
 
-    int timeoutMs_;
+    QTimer deadline_;
     // The replies are its children: they go with the socket, and a reply that
     // ends after that reaches nobody.
     QNetworkAccessManager manager_;
