@@ -307,6 +307,48 @@ TEST(QtHTTPSocket, PlatformSocketsHaveTheThirtySecondLimit)
     EXPECT_EQ(static_cast<QtHTTPSocket &>(*socket).timeLimitMs(), QtHTTPSocket::TimeLimitMs);
 }
 
+TEST(QtHTTPSocket, EncodedOrBrokenAnswerIsAnErrorNeverAPage)
+{
+    const QByteArray feed = "<CurrentVersion>3.1.4</CurrentVersion><Description>Faster.</Description><Free>Yes</Free>";
+    // The feed packed as a server would with "deflate" (a zlib stream).
+    const QByteArray deflated = qCompress(feed).mid(4);
+    const QByteArray garbage = "\x1f\x8b\x08 not gzip at all";
+    const struct
+    {
+        const char *name;
+        QByteArray reply;
+        int code; // 0: a page with the feed
+    } cases[] = {
+        {"bad gzip", httpReply("HTTP/1.1 200 OK", garbage, "Content-Encoding: gzip\r\n"),
+         QNetworkReply::UnknownContentError},
+        {"bad gzip on an error page", httpReply("HTTP/1.1 404 Not Found", garbage, "Content-Encoding: gzip\r\n"),
+         QNetworkReply::UnknownContentError},
+        {"good deflate, never asked for", httpReply("HTTP/1.1 200 OK", deflated, "Content-Encoding: deflate\r\n"),
+         QNetworkReply::UnknownContentError},
+        {"unknown encoding", httpReply("HTTP/1.1 200 OK", feed, "Content-Encoding: x-rot13\r\n"),
+         QNetworkReply::UnknownContentError},
+        {"identity", httpReply("HTTP/1.1 200 OK", feed, "Content-Encoding: identity\r\n"), 0},
+        {"a body cut short", httpReply("HTTP/1.1 200 OK", feed + feed).chopped(feed.size()),
+         QNetworkReply::RemoteHostClosedError},
+    };
+    for (const auto &c : cases) {
+        LoopbackServer server(c.reply);
+        QtHTTPSocket socket;
+        Events events;
+        events.watch(socket);
+        runToTheEnd(socket, events, server.url("/Updates/vellary.xml"));
+        EXPECT_TRUE(server.request.toLower().contains("\r\naccept-encoding: identity\r\n"))
+            << "the answer is asked for as it is: " << server.request.constData();
+        if (c.code == 0) {
+            EXPECT_EQ(events.pages, 1) << c.name;
+            EXPECT_EQ(events.body, feed) << c.name;
+        } else {
+            EXPECT_EQ(events.errors, 1) << c.name;
+            EXPECT_EQ(events.code, c.code) << c.name;
+        }
+    }
+}
+
 TEST(QtHTTPSocket, ClosedOrDestroyedSocketReportsNothing)
 {
     for (const bool destroy : {false, true}) {

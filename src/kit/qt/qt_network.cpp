@@ -8,12 +8,22 @@ namespace kit::qt {
 
 namespace {
 
-// No error, or one that only reports the HTTP status of a whole answer: the
-// 2xx codes of content errors and the 4xx codes of server errors.
-bool answeredByServer(QNetworkReply::NetworkError error)
+// Whether the server gave a whole answer: no error, or only the one that Qt
+// derives from an HTTP error status (the 2xx codes of content errors, the 4xx
+// codes of server errors). The same codes on an answer whose status is no
+// error tell of a fault of their own.
+bool answeredByServer(QNetworkReply::NetworkError error, int status)
 {
     const int code = int(error);
-    return code == 0 || (code >= 201 && code <= 299) || (code >= 401 && code <= 499);
+    return code == 0 || (status >= 400 && ((code >= 201 && code <= 299) || (code >= 401 && code <= 499)));
+}
+
+// Whether the body comes as it is. It is asked for uncompressed; a body that
+// the server packs all the same would otherwise be read as the feed.
+bool plainBody(const QNetworkReply &reply)
+{
+    const QByteArray encoding = reply.rawHeader("Content-Encoding").trimmed();
+    return encoding.isEmpty() || encoding.compare("identity", Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -33,6 +43,10 @@ void QtHTTPSocket::startGet(const QString &url)
     // One request to the address asked for: a redirect is an answer like any
     // other, read from its body, and never followed to another host.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    // The body as it is, never compressed: Qt would otherwise ask for it
+    // packed and unpack it on the way, and a failed unpacking would pass for
+    // an answer. So the cap below counts the bytes that the server sends.
+    request.setRawHeader("Accept-Encoding", "identity");
     reply_ = manager_.get(request);
     deadline_.start();
     // Qt keeps no more of the answer than one byte past the most that is
@@ -77,12 +91,15 @@ void QtHTTPSocket::finished()
     reply->deleteLater();
     // A server that answered gives a page whatever its status (an error page
     // is read like any other body). A request that got no whole answer (no
-    // connection, a connection broken) is an error.
+    // connection, a connection broken) is an error, and so is a body packed
+    // in a way that was not asked for.
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (status.isValid() && answeredByServer(reply->error()))
-        deliverPage(status.toInt(), reply->readAll());
-    else
+    if (!status.isValid() || !answeredByServer(reply->error(), status.toInt()))
         deliverError(int(reply->error()));
+    else if (!plainBody(*reply))
+        deliverError(int(QNetworkReply::UnknownContentError));
+    else
+        deliverPage(status.toInt(), reply->readAll());
 }
 
 } // namespace kit::qt
