@@ -8,6 +8,7 @@
 
 #include <QUrl>
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -128,6 +129,13 @@ TEST(UpdateVersionTest, PiecesCompareAsNumbersAndTheFirstThreeCount)
         {"", 3, 1, 0, false},         {"", 0, 0, 0, true},        {"3.1.0", 3, 10, 0, false},
         {"3.10.0", 3, 1, 0, false},   {"3,1,0", 3, 1, 0, false}, // only "." separates
     };
+    const QString dots(60000, QLatin1Char('.'));
+    EXPECT_TRUE(UpdateWindow::isCurrentVersion(QStringLiteral("3.1.0") + dots, 3, 1, 0)) << "pieces past the third";
+    EXPECT_TRUE(UpdateWindow::isCurrentVersion(dots, 0, 0, 0));
+    EXPECT_FALSE(UpdateWindow::isCurrentVersion(QStringLiteral("3.1.") + dots, 3, 1, 1));
+    EXPECT_TRUE(UpdateWindow::isCurrentVersion(QStringLiteral("3.1.") + QString(60000, QLatin1Char('9')), 3, 1,
+                                               std::numeric_limits<std::int32_t>::max()))
+        << "a piece too big for a number counts the largest one";
     for (const auto &c : cases)
         EXPECT_EQ(UpdateWindow::isCurrentVersion(QString::fromUtf8(c.feedVersion), c.major, c.minor, c.bug), c.current)
             << c.feedVersion << " against " << c.major << '.' << c.minor << '.' << c.bug;
@@ -281,6 +289,54 @@ TEST_F(UpdateCheck, NewVersionDialogShowsTheDescriptionAsWritten)
     EXPECT_EQ(d.alternateActionButton.caption, QStringLiteral("Go to Website"));
     EXPECT_EQ(labelDuringDialog, QStringLiteral("Checking for update..."));
     EXPECT_FALSE(barDuringDialog);
+}
+
+TEST_F(UpdateCheck, NewVersionDialogShowsABoundedVersionAndDescription)
+{
+    const QString x32(32, QLatin1Char('x')), x31(31, QLatin1Char('x')), x30(30, QLatin1Char('x'));
+    const QString d500(500, QLatin1Char('d')), d499(499, QLatin1Char('d'));
+    const QString grin = QString::fromUtf8("\xF0\x9F\x98\x80"); // one character, two UTF-16 units
+    const QString ellipsis = QString::fromUtf8("\xE2\x80\xA6");
+    auto lines = [](int n, const char *end) {
+        QStringList l;
+        for (int i = 1; i <= n; ++i)
+            l.append(QStringLiteral("line %1").arg(i));
+        return l.join(QString::fromLatin1(end));
+    };
+    const struct
+    {
+        QString version, description;
+        QString shownVersion, shownDescription;
+    } cases[] = {
+        // Within the bounds: as written.
+        {QStringLiteral("3.1.4"), QStringLiteral("Faster."), QStringLiteral("3.1.4"), QStringLiteral("Faster.")},
+        {x32, d500, x32, d500},
+        {x30 + grin + grin, lines(10, "\n"), x30 + grin + grin, lines(10, "\n")},
+        {QStringLiteral("3.1.4\n"), lines(10, "\r\n") + QStringLiteral("\r\n"), QStringLiteral("3.1.4\n"),
+         lines(10, "\r\n") + QStringLiteral("\r\n")},
+        // Past them: cut, ending in an ellipsis.
+        {x32 + QLatin1Char('x'), d500 + QLatin1Char('d'), x31 + ellipsis, d499 + ellipsis},
+        {x30 + grin + grin + grin, QString(40000, QLatin1Char('d')), x30 + grin + ellipsis, d499 + ellipsis},
+        {QStringLiteral("9.0.0\nand more"), lines(11, "\n"), QStringLiteral("9.0.0") + ellipsis,
+         lines(10, "\n") + ellipsis},
+        {QStringLiteral("9.0.0\r\n"), lines(11, "\r\n"), QStringLiteral("9.0.0\r\n"), lines(10, "\r\n") + ellipsis},
+        {QStringLiteral("9.0.0\rx"), lines(11, "\r"), QStringLiteral("9.0.0") + ellipsis, lines(10, "\r") + ellipsis},
+        {QString(30000, QLatin1Char('.')), QString(20000, QLatin1Char('\n')), QString(31, QLatin1Char('.')) + ellipsis,
+         QString(9, QLatin1Char('\n')) + ellipsis},
+    };
+    for (const auto &c : cases) {
+        t.platform.dialogs.clear();
+        t.platform.dialogAnswers.push_back(Answer::Cancel);
+        const QByteArray body = feed(c.version.toUtf8(), c.description.toUtf8(), "Yes");
+        ASSERT_LE(body.size(), kit::HTTPSocket::MaxAnswerBytes) << "an answer that is read";
+        answer(body);
+        ASSERT_EQ(t.platform.dialogs.size(), 1u) << c.version.left(40).toStdString();
+        const kit::MessageDialog &d = t.platform.dialogs[0].dialog;
+        EXPECT_TRUE(
+            d.message.startsWith(QStringLiteral("Version ") + c.shownVersion + QStringLiteral(" is now available. ")))
+            << d.message.left(80).toStdString();
+        EXPECT_EQ(d.explanation, c.shownDescription) << c.description.left(40).toStdString();
+    }
 }
 
 TEST_F(UpdateCheck, AnswersToTheNewVersionDialog)

@@ -68,9 +68,44 @@ QString UpdateWindow::returnValue(const QString &content, const QString &name)
 
 bool UpdateWindow::isCurrentVersion(const QString &version, int major, int minor, int bug)
 {
-    const QStringList pieces = version.split(QLatin1Char('.'));
-    auto piece = [&pieces](int n) { return kit::intValue(n < pieces.size() ? pieces.at(n) : QString()); };
+    // The nth piece between the dots, empty past the last one.
+    auto piece = [&version](int n) {
+        qsizetype from = 0;
+        for (int k = 0; k < n; ++k) {
+            from = version.indexOf(QLatin1Char('.'), from);
+            if (from < 0)
+                return 0;
+            ++from;
+        }
+        const qsizetype to = version.indexOf(QLatin1Char('.'), from);
+        return kit::intValue(version.mid(from, to < 0 ? -1 : to - from));
+    };
     return piece(0) == major && piece(1) == minor && piece(2) == bug;
+}
+
+QString UpdateWindow::shownText(const QString &text, int maxChars, int maxLines)
+{
+    // A line break (CR, LF or CR LF) with text after it starts a line; the
+    // text is cut before the break that starts one line too many.
+    qsizetype end = text.size();
+    int lines = 1;
+    for (qsizetype i = 0; i < end; ++i) {
+        const QChar c = text.at(i);
+        if (c != QLatin1Char('\n') && c != QLatin1Char('\r'))
+            continue;
+        const bool crlf = c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n');
+        const qsizetype next = i + (crlf ? 2 : 1);
+        if (next < text.size() && ++lines > maxLines)
+            end = i;
+        i = next - 1;
+    }
+    bool cut = end < text.size();
+    QString kept = text.left(end);
+    if (kit::firstChars(kept, maxChars).size() < kept.size()) {
+        kept = kit::firstChars(kept, maxChars - 1);
+        cut = true;
+    }
+    return cut ? kept + QChar(0x2026) : kept;
 }
 
 void UpdateWindow::hp_PageReceived(const QString &, int, const QByteArray &body)
@@ -101,13 +136,15 @@ void UpdateWindow::askUpgrade(const QString &version, const QString &description
 {
     kit::MessageDialog dialog;
     dialog.title = QStringLiteral("New version available!");
-    dialog.message = QStringLiteral("Version ") + version + QStringLiteral(" is now available. ");
+    // The feed's texts are the server's: the dialog shows them within bounds.
+    dialog.message = QStringLiteral("Version ") + shownText(version, ShownVersionChars, ShownVersionLines) +
+                     QStringLiteral(" is now available. ");
     dialog.message += QStringLiteral("(You are using version ") + App::ShortVersion() + QStringLiteral(".) ");
     dialog.message += free ? QStringLiteral("This is a free upgrade. ") : QStringLiteral("This is a paid upgrade. ");
     dialog.message += QStringLiteral("Would you like to automatically download ");
     dialog.message += free ? QStringLiteral("this update (using your web browser)?")
                            : QStringLiteral("the trial version (using your web browser)?");
-    dialog.explanation = description;
+    dialog.explanation = shownText(description, ShownDescriptionChars, ShownDescriptionLines);
     dialog.cancelButton.visible = true;
     dialog.alternateActionButton = {QStringLiteral("Go to Website"), true};
     dialog.icon = kit::MessageDialog::QuestionIcon;

@@ -44,8 +44,22 @@ public:
     // after it; empty when no end tag follows.
     static QString returnValue(const QString &content, const QString &name);
     // Whether a feed's version names the running one: its first three pieces,
-    // each read as a number, against the major, minor and bug version.
+    // each read as a number, against the major, minor and bug version. The
+    // pieces after the third are not looked at, however many there are.
     static bool isCurrentVersion(const QString &version, int major, int minor, int bug);
+
+    // The most of the feed's texts that the new-version dialog shows. A real
+    // version is a short line and a real description a few lines; a longer
+    // one is cut and ends in "…", so that the dialog stays small enough for
+    // its buttons to be on the screen.
+    static constexpr int ShownVersionChars = 32;
+    static constexpr int ShownVersionLines = 1;
+    static constexpr int ShownDescriptionChars = 500;
+    static constexpr int ShownDescriptionLines = 10;
+    // The text as it is when it has no more than the characters and lines
+    // given; otherwise its first lines and characters, ending in "…", within
+    // the same bounds.
+    static QString shownText(const QString &text, int maxChars, int maxLines);
 
 private:
     App &app_;

@@ -3,6 +3,7 @@
 
 #include "qt_network.h"
 #include "qt_platform.h"
+#include "update_window.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -451,6 +453,64 @@ TEST(QtMessageDialog, ShowsItsTextsPlainAndTellsTheButtonPressed)
     answerNextDialog(seen, QStringLiteral("OK"));
     EXPECT_EQ(platform.showMessageDialog(plain), Answer::Action);
     EXPECT_EQ(seen.captions, QStringList{QStringLiteral("OK")});
+}
+
+TEST(QtMessageDialog, NewVersionDialogAtItsBoundsKeepsItsButtonsOnTheScreen)
+{
+    using vellary::UpdateWindow;
+    // The widest letter, in texts longer than the dialog shows, cut to what it
+    // shows: one long word, and many lines of words.
+    const QString longWord(100000, QLatin1Char('W'));
+    QStringList lines;
+    for (int i = 0; i < 1000; ++i)
+        lines.append(QStringLiteral("WWWW WWW WWWWW WW WWWWWW"));
+    const QString version =
+        UpdateWindow::shownText(longWord, UpdateWindow::ShownVersionChars, UpdateWindow::ShownVersionLines);
+    const QString descriptions[] = {
+        UpdateWindow::shownText(longWord, UpdateWindow::ShownDescriptionChars, UpdateWindow::ShownDescriptionLines),
+        UpdateWindow::shownText(lines.join(QLatin1Char('\n')), UpdateWindow::ShownDescriptionChars,
+                                UpdateWindow::ShownDescriptionLines),
+        UpdateWindow::shownText(lines.join(QLatin1Char(' ')), UpdateWindow::ShownDescriptionChars,
+                                UpdateWindow::ShownDescriptionLines),
+    };
+    kit::qt::QtPlatform platform;
+    for (const QString &description : descriptions) {
+        kit::MessageDialog dialog;
+        dialog.title = QStringLiteral("New version available!");
+        dialog.message = QStringLiteral("Version ") + version +
+                         QStringLiteral(" is now available. (You are using version 2.2.0.) This is a paid upgrade. "
+                                        "Would you like to automatically download the trial version (using your web "
+                                        "browser)?");
+        dialog.explanation = description;
+        dialog.icon = kit::MessageDialog::QuestionIcon;
+        dialog.cancelButton.visible = true;
+        dialog.alternateActionButton = {QStringLiteral("Go to Website"), true};
+
+        QRect screen, frame;
+        QList<QRect> buttons;
+        QTimer::singleShot(20, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            screen = box->screen()->availableGeometry();
+            frame = box->frameGeometry();
+            for (QAbstractButton *b : box->buttons())
+                buttons.append(QRect(b->mapToGlobal(QPoint(0, 0)), b->size()));
+            box->reject();
+        });
+        QElapsedTimer clock;
+        clock.start();
+        platform.showMessageDialog(dialog);
+        EXPECT_LT(clock.elapsed(), 2000) << "the dialog is quick to lay out";
+        ASSERT_FALSE(screen.isEmpty());
+        // One long word is not broken: it runs out of the label, which takes
+        // the screen's width, but the dialog keeps its height and buttons.
+        EXPECT_TRUE(frame.top() >= screen.top() && frame.bottom() <= screen.bottom())
+            << "screen " << screen.width() << "x" << screen.height() << ", dialog " << frame.width() << "x"
+            << frame.height();
+        ASSERT_EQ(buttons.size(), 3);
+        for (const QRect &b : buttons)
+            EXPECT_TRUE(screen.contains(b)) << "a button at " << b.x() << "," << b.y();
+    }
 }
 
 } // namespace
