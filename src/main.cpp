@@ -51,15 +51,17 @@ int main(int argc, char **argv)
     kit::qt::QtPlatform platform;
     vellary::App app(platform);
 
-    // Another start, a signal and the end of the session all go the way the
-    // user's own close of the control panel goes: the preferences are saved.
+    // A signal and the end of the session go the way the user's own close of
+    // the control panel goes: the preferences are saved. Nobody answers a
+    // message then, so a failed save goes to the debug log and the status.
     instance.onShowRequested = [&app] { app.window1().show(); };
-    kit::qt::SignalQuitter quitOnSignal([&app] { app.window1().userClose(); });
+    kit::qt::SignalQuitter quitOnSignal([&app] { app.endSession(); });
     QObject::connect(&qapp, &QGuiApplication::commitDataRequest, &qapp,
-                     [&app](QSessionManager &) { app.window1().userClose(); });
+                     [&app](QSessionManager &) { app.endSession(); });
 
     app.Open();
     if (platform.quitRequested())
         return platform.exitCode();
+    quitOnSignal.launchDone();
     return QApplication::exec();
 }

@@ -5,6 +5,8 @@
 #include "test_app.h"
 #include "text.h"
 
+#include <QDir>
+
 #include <ostream>
 
 namespace {
@@ -499,6 +501,105 @@ TEST(ControlPanelClose, TheNextLaunchOpensAsTheLastOneClosed)
     EXPECT_EQ(second.window1().height(), 80);
     EXPECT_EQ(second.window1().title(), QStringLiteral("Report Vellary"));
     EXPECT_EQ(platform.quitCodes, std::vector<int>{0});
+}
+
+// ------------------------------------------------------------ the end of the session
+
+// A launch with one project whose settings file can or cannot be written.
+struct SessionEnd
+{
+    explicit SessionEnd(bool settingsWritable)
+    {
+        t.givenProjects("Report\n");
+        t.givenLog(QStringLiteral("Report"), "0\n");
+        if (settingsWritable)
+            t.givenPrefs("#TimeBetweenBreaks 30\n#HoldOffTime 5\n#MyProject Report\n#UseBreak True\n");
+        else
+            EXPECT_TRUE(QDir().mkpath(t.platform.filePath(QStringLiteral("vellary.txt"))));
+        t.app.Open();
+    }
+    TestApp t;
+};
+
+TEST(SessionEnd, SavesTheSettingsAsClosingTheControlPanelDoes)
+{
+    SessionEnd s(true);
+    s.t.app.endSession();
+    EXPECT_TRUE(s.t.platform.readFile(QStringLiteral("vellary.txt")).contains("#TimeBetweenBreaks 30\n"));
+    EXPECT_TRUE(s.t.w1().isClosed());
+    EXPECT_EQ(s.t.platform.quitCodes, std::vector<int>{0});
+    EXPECT_TRUE(s.t.platform.messages.isEmpty());
+}
+
+TEST(SessionEnd, ASettingsFileThatCannotBeSavedGoesToTheDebugLogAndTheStatusIsOne)
+{
+    SessionEnd s(false);
+    s.t.app.endSession();
+    EXPECT_TRUE(s.t.platform.messages.isEmpty()) << "nobody is there to answer a box";
+    ASSERT_EQ(s.t.platform.debugLines.size(), 1);
+    EXPECT_TRUE(s.t.platform.debugLines[0].startsWith(QStringLiteral("Vellary could not save \"vellary.txt\": ")))
+        << s.t.platform.debugLines[0].toStdString();
+    EXPECT_EQ(s.t.platform.quitCodes, std::vector<int>{1});
+}
+
+TEST(SessionEnd, AskedAgainOnceItHasEndedItDoesNothingMore)
+{
+    for (const bool writable : {true, false}) {
+        SCOPED_TRACE(writable ? "saved" : "not saved");
+        SessionEnd s(writable);
+        s.t.app.endSession();
+        if (writable)
+            s.t.platform.writeFile(QStringLiteral("vellary.txt"), "marker\n");
+        s.t.platform.onMessage = [](const QString &text) { ADD_FAILURE() << "a box: " << text.toStdString(); };
+        const QStringList logged = s.t.platform.debugLines;
+        s.t.app.endSession();
+        s.t.app.endSession();
+        EXPECT_EQ(s.t.platform.debugLines, logged);
+        if (writable) {
+            EXPECT_EQ(s.t.platform.readFile(QStringLiteral("vellary.txt")), "marker\n") << "no second save";
+        }
+        EXPECT_EQ(s.t.platform.quitCodes, std::vector<int>{writable ? 0 : 1});
+    }
+}
+
+// The user closed the control panel and is being told that the settings
+// could not be saved; then the session ends. Nobody may answer that box now:
+// the program ends at once, without a second save or a second box.
+TEST(SessionEnd, WhileTheUsersCloseWaitsInItsMessageItEndsAtOnceWithOne)
+{
+    SessionEnd s(false);
+    int boxes = 0;
+    s.t.platform.onMessage = [&](const QString &text) {
+        ++boxes;
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Vellary could not save \"vellary.txt\": "))) << text.toStdString();
+        EXPECT_TRUE(s.t.w1().isClosing());
+        s.t.app.endSession();
+        s.t.app.endSession();
+        EXPECT_EQ(s.t.platform.quitCodes, std::vector<int>{1}) << "it ends while the box is up";
+    };
+    s.t.w1().userClose();
+    EXPECT_EQ(boxes, 1);
+    EXPECT_TRUE(s.t.platform.debugLines.isEmpty());
+    EXPECT_EQ(s.t.platform.quitCodes, std::vector<int>{1});
+    EXPECT_TRUE(s.t.w1().isClosed());
+}
+
+// The session ends while the launch shows its message that the settings
+// folder cannot be used: the control panel does not exist yet, and the
+// settings have only been read, so nothing is saved and the status is 0.
+TEST(SessionEnd, BeforeTheControlPanelIsMadeThereIsNothingToSave)
+{
+    TestApp t;
+    t.platform.setFolder(QString());
+    t.platform.folderError = QStringLiteral("permission denied");
+    t.platform.onMessage = [&](const QString &text) {
+        if (!text.startsWith(QStringLiteral("Vellary cannot use its settings folder")))
+            return;
+        t.app.endSession();
+        EXPECT_FALSE(t.app.hasWindow1()) << "ending makes no control panel";
+    };
+    t.app.Open();
+    EXPECT_EQ(t.platform.quitCodes, std::vector<int>{0});
 }
 
 } // namespace

@@ -160,12 +160,44 @@ QString App::dataFilePath(const QString &fileName)
 bool App::save(const QString &fileName, const QString &path, const QStringList &lines)
 {
     const kit::SaveResult result = kit::saveLines(path, lines);
-    if (!result.ok)
-        platform_.messageBox(QStringLiteral("Vellary could not save \"%1\": %2. The file keeps its previous content.")
-                                 .arg(fileName, result.error));
-    return result.ok;
+    if (result.ok)
+        return true;
+    const QString why = QStringLiteral("Vellary could not save \"%1\": %2. The file keeps its previous content.")
+                            .arg(fileName, result.error);
+    if (sessionEnding_) {
+        unsavedAtSessionEnd_ = true;
+        platform_.debugLog(why);
+    } else {
+        platform_.messageBox(why);
+    }
+    return false;
 }
 
-void App::quit(int exitCode) { platform_.quit(exitCode); }
+void App::quit(int exitCode)
+{
+    if (quitAsked_)
+        return;
+    quitAsked_ = true;
+    platform_.quit(unsavedAtSessionEnd_ ? 1 : exitCode);
+}
+
+void App::endSession()
+{
+    if (quitAsked_)
+        return;
+    sessionEnding_ = true;
+    if (!window1_) {
+        // The launch has not made the control panel yet: the settings have
+        // only been read, and there is nothing to save.
+        quit(0);
+    } else if (window1_->isClosing()) {
+        // The user's close is under way; it only waits in the message that
+        // the settings could not be saved.
+        unsavedAtSessionEnd_ = true;
+        quit(1);
+    } else {
+        window1_->userClose();
+    }
+}
 
 } // namespace vellary

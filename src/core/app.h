@@ -80,12 +80,22 @@ public:
     // the folder cannot be had.
     QString dataFilePath(const QString &fileName);
     // Writes a data file whole; on failure the old file stays and the user is
-    // told which file and why. Returns whether it was written.
+    // told which file and why (in the debug log once the session is ending).
+    // Returns whether it was written.
     bool save(const QString &fileName, const QString &path, const QStringList &lines);
 
     // Closing the control panel: the preferences are saved and the
-    // application quits with status 0.
+    // application quits with status 0. Only the first quit counts.
     void quit(int exitCode);
+
+    // A signal or the end of the desktop session asks the program to end.
+    // Nobody may be there to answer a message box: the control panel closes
+    // as when the user closes it, but a file that cannot be saved is told to
+    // the debug log, and the program then quits with status 1. Asked again
+    // while the user's own close waits in its message that the settings
+    // could not be saved, it quits at once with status 1; asked again
+    // otherwise, it does nothing more.
+    void endSession();
 
     // The single instances of the menu bars, made on first use.
     std::unique_ptr<kit::MenuBar> menuBar1Instance, menuBar2Instance;
@@ -105,6 +115,9 @@ private:
     bool laserLoaded_ = false;
     bool folderChecked_ = false;
     QString folder_;
+    bool sessionEnding_ = false;
+    bool unsavedAtSessionEnd_ = false;
+    bool quitAsked_ = false;
 };
 
 } // namespace vellary

@@ -201,10 +201,12 @@ void Window::userClose() { close(); }
 
 void Window::close()
 {
-    if (closed_)
+    if (closed_ || closing_)
         return;
+    closing_ = true;
     if (onClose)
         onClose();
+    closing_ = false;
     closed_ = true;
     shown_ = false;
     emit changed();

@@ -113,9 +113,12 @@ public:
     std::function<void()> onClose;
     // Closes the window: its Close event runs, then the window and its
     // controls are gone from the screen. The application makes a new one on
-    // the next use of a window that can be closed.
+    // the next use of a window that can be closed. A close asked for while
+    // the Close event still runs (from a message box it shows) does nothing.
     void close();
     bool isClosed() const { return closed_; }
+    // Whether the Close event is running now.
+    bool isClosing() const { return closing_; }
     // Shows the window modally: returns once it has closed.
     void showModal();
 
@@ -140,6 +143,7 @@ private:
     WindowFrame frame_;
     bool shown_ = false;
     bool closed_ = false;
+    bool closing_ = false;
     MenuBar *menuBar_ = nullptr;
     std::vector<std::unique_ptr<QObject>> controls_;
     std::vector<std::unique_ptr<Timer>> timers_;

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -16,6 +17,8 @@ struct ProgramTest : ::testing::Test
     QTemporaryDir home;
     QString config() const { return home.filePath(QStringLiteral("config")); }
     QString runtime() const { return home.filePath(QStringLiteral("run")); }
+    QString dataFile(const QString &name) const { return QDir(config()).filePath(QStringLiteral("vellary/") + name); }
+    QString socket() const { return QDir(runtime()).filePath(QStringLiteral("vellary.socket")); }
 
     void SetUp() override
     {
@@ -42,6 +45,42 @@ struct ProgramTest : ::testing::Test
         p.start(QStringLiteral(VELLARY_PATH), {});
         ASSERT_TRUE(p.waitForStarted(5000));
     }
+    void givenFile(const QString &name, const QByteArray &bytes) const
+    {
+        ASSERT_TRUE(QDir().mkpath(QDir(config()).filePath(QStringLiteral("vellary"))));
+        QFile f(dataFile(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    // A user with one project, so that the launch asks nothing.
+    void givenAProject() const
+    {
+        givenFile(QStringLiteral("vellary.txt"), "'set by hand\n#Window1Position 150,150\n#TimeBetweenBreaks 30\n"
+                                                 "#HoldOffTime 5\n#MyMinutes 0\n#ShrinkWindow False\n"
+                                                 "#MyProject Report\n#UseBreak True\n");
+        givenFile(QStringLiteral("vellaryprojects.txt"), "Report\n");
+        givenFile(QStringLiteral("Report.txt"), "0\n");
+    }
+    // Starts the program and waits until it has taken the lock and listens:
+    // a second start then hands over to it and ends with 0.
+    void startTheInstance(QProcess &first) const
+    {
+        start(first, true);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(socket()); }, 10000));
+        QProcess second;
+        start(second, true);
+        ASSERT_TRUE(second.waitForFinished(10000));
+        ASSERT_EQ(second.exitCode(), 0);
+        ASSERT_EQ(first.state(), QProcess::Running);
+    }
+    // Sends the signal; the program must end by itself, with this status.
+    static void quitBySignal(QProcess &p, int signal, int status)
+    {
+        ::kill(pid_t(p.processId()), signal);
+        ASSERT_TRUE(p.waitForFinished(10000)) << "it must not wait for an answer";
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), status);
+    }
 };
 
 TEST_F(ProgramTest, WithoutADisplayItSaysSoInOneLine)
@@ -56,24 +95,84 @@ TEST_F(ProgramTest, WithoutADisplayItSaysSoInOneLine)
 
 TEST_F(ProgramTest, SecondStartHandsOverAndATermSignalQuitsInOrder)
 {
-    QProcess first;
-    start(first, true);
     // The first run waits in its first-run message; it listens by then.
-    const QString socket = QDir(runtime()).filePath(QStringLiteral("vellary.socket"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(socket); }, 10000));
+    QProcess first;
+    startTheInstance(first);
 
-    QProcess second;
-    start(second, true);
-    ASSERT_TRUE(second.waitForFinished(10000));
-    EXPECT_EQ(second.exitCode(), 0);
-    EXPECT_EQ(first.state(), QProcess::Running);
-
-    ::kill(pid_t(first.processId()), SIGTERM);
-    ASSERT_TRUE(first.waitForFinished(10000));
-    EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(first.exitCode(), 0);
+    quitBySignal(first, SIGTERM, 0);
     // Quitting saved the preferences, as closing the control panel does.
     EXPECT_TRUE(QFile::exists(QDir(config()).filePath(QStringLiteral("vellary/vellary.txt"))));
+}
+
+// The signals of a logout, a service manager and a closed terminal all quit
+// the way closing the control panel does: the settings are written.
+TEST_F(ProgramTest, EachQuitSignalSavesTheSettingsAndEndsWithZero)
+{
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(::testing::Message() << "signal " << signal);
+        givenAProject();
+        QProcess first;
+        startTheInstance(first);
+        quitBySignal(first, signal, 0);
+        QFile prefs(dataFile(QStringLiteral("vellary.txt")));
+        ASSERT_TRUE(prefs.open(QIODevice::ReadOnly));
+        const QByteArray written = prefs.readAll();
+        EXPECT_TRUE(written.startsWith("#Window1Position ")) << "written anew: " << written.toStdString();
+        EXPECT_TRUE(written.contains("#TimeBetweenBreaks 30\n")) << written.toStdString();
+    }
+}
+
+// Nobody answers a message box at logout or under a service manager: a
+// settings file that cannot be written is reported on standard error, and
+// the status says so.
+TEST_F(ProgramTest, SettingsThatCannotBeSavedAtASignalAreReportedAndTheStatusIsOne)
+{
+    const struct
+    {
+        const char *name;
+        bool folderGoesAway; // else the settings file is a folder from the start
+    } cases[] = {{"the settings file is a folder", false}, {"the settings folder is deleted", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        givenAProject();
+        if (!c.folderGoesAway) {
+            QFile::remove(dataFile(QStringLiteral("vellary.txt")));
+            ASSERT_TRUE(QDir().mkpath(dataFile(QStringLiteral("vellary.txt"))));
+        }
+        QProcess first;
+        startTheInstance(first);
+        if (c.folderGoesAway) {
+            ASSERT_TRUE(QDir(QDir(config()).filePath(QStringLiteral("vellary"))).removeRecursively());
+        }
+
+        quitBySignal(first, SIGTERM, 1);
+        const QByteArray err = first.readAllStandardError();
+        EXPECT_TRUE(err.contains("vellary: Vellary could not save \"vellary.txt\": ")) << err.toStdString();
+        QDir(config()).removeRecursively();
+        QDir().mkpath(config());
+    }
+}
+
+// A launch that hangs before it can take a signal (here fontconfig opens the
+// user's font configuration, a pipe that nobody writes, while the first
+// window is built) still ends on SIGTERM, as the signal ends any program.
+TEST_F(ProgramTest, ALaunchThatHangsStillEndsOnATermSignal)
+{
+    ASSERT_TRUE(QDir().mkpath(QDir(config()).filePath(QStringLiteral("fontconfig"))));
+    const QByteArray fifo = QFile::encodeName(QDir(config()).filePath(QStringLiteral("fontconfig/fonts.conf")));
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    givenAProject();
+
+    QProcess first;
+    start(first, true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(socket()); }, 10000));
+    ::kill(pid_t(first.processId()), SIGTERM);
+    const bool ended = first.waitForFinished(10000);
+    if (!ended)
+        first.kill();
+    ASSERT_TRUE(ended) << "a hanging launch ignored SIGTERM";
+    EXPECT_EQ(first.exitStatus(), QProcess::CrashExit) << "it ends as the signal ends a program";
+    EXPECT_EQ(first.exitCode(), SIGTERM);
 }
 
 } // namespace

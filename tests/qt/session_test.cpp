@@ -6,7 +6,10 @@
 #include <QLockFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <thread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -61,7 +64,7 @@ TEST(SingleInstanceTest, HolderThatNeverAnswersIsBusy)
     EXPECT_EQ(late.claim(), SingleInstance::Role::Busy);
 }
 
-TEST(SignalQuitterTest, TermAndIntAreHandledOnTheEventThread)
+TEST(SignalQuitterTest, TermIntAndHupAreHandledOnTheEventThread)
 {
     int calls = 0;
     SignalQuitter quitter([&] { ++calls; });
@@ -69,12 +72,61 @@ TEST(SignalQuitterTest, TermAndIntAreHandledOnTheEventThread)
     // Only one quitter can own the signals.
     SignalQuitter second([] {});
     EXPECT_FALSE(second.active());
+    quitter.launchDone();
 
+    int expected = 0;
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        std::raise(signal);
+        EXPECT_EQ(calls, expected) << "nothing runs inside the signal handler";
+        ++expected;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return calls == expected; }, 2000)) << "signal " << signal;
+    }
+}
+
+TEST(SignalQuitterTest, DuringTheLaunchAnEventLoopThatTakesTheSignalInTimeQuitsInOrder)
+{
+    int calls = 0;
+    SignalQuitter quitter([&] { ++calls; }, 5);
     std::raise(SIGTERM);
-    EXPECT_EQ(calls, 0) << "nothing runs inside the signal handler";
     EXPECT_TRUE(QTest::qWaitFor([&] { return calls == 1; }, 2000));
-    std::raise(SIGINT);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return calls == 2; }, 2000));
+}
+
+// A launch that hangs without an event loop (in a file, or busy) and is
+// sent the signal every 300 ms for 6 s.
+[[noreturn]] void hangingLaunch(int signal)
+{
+    SignalQuitter quitter([] { std::_Exit(2); }, 1);
+    for (int i = 0; i < 20; ++i) {
+        std::raise(signal);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    std::_Exit(0);
+}
+
+// Each case runs in a process of its own: the signal ends it within the
+// grace of 1 s, as the signal ends any program, and more signals do not put
+// the end off.
+TEST(SignalQuitterDeathTest, DuringTheLaunchASignalThatNoEventLoopTakesEndsTheProgram)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+        EXPECT_EXIT(hangingLaunch(signal), ::testing::KilledBySignal(signal), "") << "signal " << signal;
+}
+
+TEST(SignalQuitterDeathTest, OnceTheLaunchIsDoneASignalWaitsForABusyEventThread)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            int calls = 0;
+            SignalQuitter quitter([&] { ++calls; }, 1);
+            quitter.launchDone();
+            std::raise(SIGTERM);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+            const bool taken = QTest::qWaitFor([&] { return calls == 1; }, 2000);
+            std::_Exit(taken ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

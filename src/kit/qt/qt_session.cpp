@@ -83,24 +83,53 @@ bool SingleInstance::sendShow() const
 
 namespace {
 
-// The one thing a signal handler may reach: the write end of the pair.
-int signalWriteFd = -1;
+// All that the signal handlers may reach. Signals belong to the whole
+// process, so this is the one place where state cannot live in an object.
+struct SignalState
+{
+    volatile std::sig_atomic_t writeFd = -1;
+    volatile std::sig_atomic_t launching = 0;
+    volatile std::sig_atomic_t graceSeconds = 0;
+    // The first signal that came while launching.
+    volatile std::sig_atomic_t pending = 0;
+};
+SignalState signalState;
 
-void writeSignalByte(int)
+constexpr int quitSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+void onQuitSignal(int signo)
 {
     const int saved = errno;
     const char byte = 1;
-    [[maybe_unused]] const ssize_t written = ::write(signalWriteFd, &byte, 1);
+    [[maybe_unused]] const ssize_t written = ::write(signalState.writeFd, &byte, 1);
+    if (signalState.launching && !signalState.pending) {
+        signalState.pending = signo;
+        ::alarm(unsigned(signalState.graceSeconds));
+    }
     errno = saved;
+}
+
+// The grace is over and the launch has not ended: the first signal ends the
+// program with its usual action.
+void onGraceOver(int)
+{
+    const int signo = signalState.pending;
+    if (signo == 0)
+        return;
+    ::signal(signo, SIG_DFL);
+    ::raise(signo);
 }
 
 } // namespace
 
-SignalQuitter::SignalQuitter(std::function<void()> onSignal) : onSignal_(std::move(onSignal))
+SignalQuitter::SignalQuitter(std::function<void()> onSignal, unsigned graceSeconds) : onSignal_(std::move(onSignal))
 {
-    if (signalWriteFd >= 0 || ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds_) != 0)
+    if (signalState.writeFd >= 0 || ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds_) != 0)
         return;
-    signalWriteFd = fds_[0];
+    signalState.writeFd = fds_[0];
+    signalState.graceSeconds = std::sig_atomic_t(graceSeconds);
+    signalState.pending = 0;
+    signalState.launching = 1;
     notifier_ = new QSocketNotifier(fds_[1], QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, [this] {
         char byte;
@@ -109,20 +138,35 @@ SignalQuitter::SignalQuitter(std::function<void()> onSignal) : onSignal_(std::mo
             onSignal_();
     });
     struct sigaction action = {};
-    action.sa_handler = writeSignalByte;
+    action.sa_handler = onQuitSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &action, nullptr);
-    ::sigaction(SIGINT, &action, nullptr);
+    for (const int signo : quitSignals)
+        ::sigaction(signo, &action, nullptr);
+    action.sa_handler = onGraceOver;
+    ::sigaction(SIGALRM, &action, nullptr);
+}
+
+void SignalQuitter::launchDone()
+{
+    if (!notifier_)
+        return;
+    signalState.launching = 0;
+    ::alarm(0);
+    signalState.pending = 0;
 }
 
 SignalQuitter::~SignalQuitter()
 {
     if (!notifier_)
         return;
-    ::signal(SIGTERM, SIG_DFL);
-    ::signal(SIGINT, SIG_DFL);
-    signalWriteFd = -1;
+    for (const int signo : quitSignals)
+        ::signal(signo, SIG_DFL);
+    ::alarm(0);
+    ::signal(SIGALRM, SIG_DFL);
+    signalState.launching = 0;
+    signalState.pending = 0;
+    signalState.writeFd = -1;
     delete notifier_;
     ::close(fds_[0]);
     ::close(fds_[1]);

@@ -47,14 +47,25 @@ private:
     QLocalServer *server_ = nullptr;
 };
 
-// Turns SIGTERM and SIGINT into a call on the event thread, through a socket
-// pair that the signal handler writes one byte into.
+// Turns SIGTERM, SIGINT and SIGHUP into a call on the event thread, through
+// a socket pair that the signal handler writes one byte into.
+//
+// During the launch no event loop may come to take that call: the launch can
+// hang in a file or be busy for long. Until launchDone(), a signal that no
+// event loop has taken within graceSeconds ends the program the way the
+// signal ends any program. Nothing is lost by that: the settings are written
+// only at quit, and every data file is written whole or not at all. A launch
+// that waits for the user in a message box takes the call at once and quits
+// in order.
 class SignalQuitter : public QObject
 {
 public:
-    explicit SignalQuitter(std::function<void()> onSignal);
+    explicit SignalQuitter(std::function<void()> onSignal, unsigned graceSeconds = 3);
     ~SignalQuitter() override;
     bool active() const { return notifier_ != nullptr; }
+    // The launch is over and the event loop runs next: from now on a signal
+    // waits for the event thread, however busy it is.
+    void launchDone();
 
 private:
     std::function<void()> onSignal_;
