@@ -4,11 +4,15 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -76,6 +80,8 @@ struct ProgramTest : ::testing::Test
     // Sends the signal; the program must end by itself, with this status.
     static void quitBySignal(QProcess &p, int signal, int status)
     {
+        // An ended process has no id, and kill(0) would reach the test too.
+        ASSERT_EQ(p.state(), QProcess::Running);
         ::kill(pid_t(p.processId()), signal);
         ASSERT_TRUE(p.waitForFinished(10000)) << "it must not wait for an answer";
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
@@ -173,6 +179,78 @@ TEST_F(ProgramTest, ALaunchThatHangsStillEndsOnATermSignal)
     ASSERT_TRUE(ended) << "a hanging launch ignored SIGTERM";
     EXPECT_EQ(first.exitStatus(), QProcess::CrashExit) << "it ends as the signal ends a program";
     EXPECT_EQ(first.exitCode(), SIGTERM);
+}
+
+// ------------------------------------------------------------ the lock
+
+// A lock file whose owner cannot be judged (empty, garbage, or written on
+// another machine) is taken over when nothing answers on the socket: the
+// launch becomes the running Vellary instead of ending with 1.
+TEST_F(ProgramTest, ALockThatNobodyAnswersForIsTakenOver)
+{
+    const QByteArray alive = QByteArray::number(qint64(::getpid()));
+    const struct
+    {
+        const char *name;
+        QByteArray lock;
+    } cases[] = {
+        {"empty", ""},
+        {"garbage", QByteArray("\x7f\x00\xff garbage\n\n", 14)},
+        {"another host", alive + "\nvellary\nelsewhere.example\n0123456789abcdef\nfedcba9876543210\n"},
+        {"this host, a process long gone", "2147483600\nvellary\n" + QSysInfo::machineHostName().toUtf8() + "\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile lock(QDir(runtime()).filePath(QStringLiteral("vellary.lock")));
+        ASSERT_TRUE(lock.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        lock.write(c.lock);
+        lock.close();
+        QProcess first;
+        startTheInstance(first);
+        quitBySignal(first, SIGTERM, 0);
+    }
+}
+
+// Ten launches at once, with a lock left that nobody answers for or with
+// none: exactly one becomes the running Vellary, the others hand over to it
+// and end with 0.
+TEST_F(ProgramTest, TenLaunchesAtOnceLeaveExactlyOneRunning)
+{
+    for (const bool staleLock : {true, false}) {
+        SCOPED_TRACE(staleLock ? "a lock nobody answers for" : "no lock");
+        QDir(runtime()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(runtime()));
+        QFile::setPermissions(runtime(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        if (staleLock) {
+            QFile lock(QDir(runtime()).filePath(QStringLiteral("vellary.lock")));
+            ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+            lock.write("garbage");
+        }
+        std::vector<std::unique_ptr<QProcess>> launches;
+        for (int i = 0; i < 10; ++i) {
+            launches.push_back(std::make_unique<QProcess>());
+            launches.back()->setProcessEnvironment(environment(true));
+            launches.back()->start(QStringLiteral(VELLARY_PATH), {});
+        }
+        auto running = [&] {
+            int n = 0;
+            for (const auto &p : launches)
+                n += p->state() != QProcess::NotRunning ? 1 : 0;
+            return n;
+        };
+        // Instances never end by themselves: two of them would keep running.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return running() <= 1; }, 30000)) << running() << " still running";
+        ASSERT_EQ(running(), 1);
+        for (const auto &p : launches) {
+            if (p->state() != QProcess::NotRunning)
+                continue;
+            EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+        }
+        for (const auto &p : launches)
+            if (p->state() != QProcess::NotRunning)
+                quitBySignal(*p, SIGTERM, 0);
+    }
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <thread>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -62,6 +64,47 @@ TEST(SingleInstanceTest, HolderThatNeverAnswersIsBusy)
     ASSERT_TRUE(held.tryLock(0));
     SingleInstance late(folder.path());
     EXPECT_EQ(late.claim(), SingleInstance::Role::Busy);
+    EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("vellary.lock")))) << "a live holder's lock stays";
+}
+
+// Whatever a lock file says, no live process holding it and nothing
+// answering on the socket mean that it was left behind.
+TEST(SingleInstanceTest, ALockFileThatNoLiveProcessHoldsIsTakenOver)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray lock;
+    } cases[] = {
+        {"empty", ""},
+        {"garbage", "\x01\x02 not a lock \xff"},
+        {"another host", QByteArray::number(qint64(::getpid())) + "\nvellary\nelsewhere.example\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        QFile left(folder.filePath(QStringLiteral("vellary.lock")));
+        ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+        left.write(c.lock);
+        left.close();
+        SingleInstance next(folder.path());
+        EXPECT_EQ(next.claim(), SingleInstance::Role::Running);
+        EXPECT_TRUE(next.sendShow());
+        SingleInstance later(folder.path());
+        EXPECT_EQ(later.claim(), SingleInstance::Role::Forwarded) << "the new lock is judged live";
+    }
+}
+
+// A launch that hangs in its claim holds the turn: the next one does not
+// wait for it for ever.
+TEST(SingleInstanceTest, ALaunchHangingInItsClaimMakesTheNextOneBusy)
+{
+    QTemporaryDir folder;
+    QFile turn(folder.filePath(QStringLiteral("vellary.claim")));
+    ASSERT_TRUE(turn.open(QIODevice::ReadWrite));
+    ASSERT_EQ(::flock(turn.handle(), LOCK_EX | LOCK_NB), 0);
+    SingleInstance next(folder.path());
+    EXPECT_EQ(next.claim(), SingleInstance::Role::Busy);
 }
 
 TEST(SignalQuitterTest, TermIntAndHupAreHandledOnTheEventThread)

@@ -1,6 +1,8 @@
 #include "qt_session.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
@@ -9,6 +11,8 @@
 #include <QThread>
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -28,13 +32,82 @@ QString SingleInstance::defaultFolder()
 
 QString SingleInstance::socketPath() const { return QDir(folder_).filePath(QStringLiteral("vellary.socket")); }
 
+namespace {
+
+// Launches take turns in claiming: whoever holds the turn is alone in taking
+// the lock, starting to listen, or taking over a lock file left behind, so
+// that two launches never both take one over. The turn is an flock on a file
+// of its own, which the system releases when its holder ends in any way. The
+// file stays: removing it would let a waiting launch lock a file that is gone.
+class ClaimTurn
+{
+public:
+    explicit ClaimTurn(const QString &path)
+    {
+        fd_ = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0600);
+        if (fd_ < 0)
+            return; // no turn to take here; the lock itself tells what can be had
+        QDeadlineTimer deadline(5000);
+        while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            if (errno != EWOULDBLOCK && errno != EINTR)
+                return; // the folder cannot lock files: go on without turns
+            if (deadline.hasExpired()) {
+                timedOut_ = true;
+                return;
+            }
+            QThread::msleep(10);
+        }
+    }
+    ~ClaimTurn()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    ClaimTurn(const ClaimTurn &) = delete;
+    ClaimTurn &operator=(const ClaimTurn &) = delete;
+    // Another launch held the turn for seconds: it hangs in its claim.
+    bool timedOut() const { return timedOut_; }
+
+private:
+    int fd_ = -1;
+    bool timedOut_ = false;
+};
+
+enum class LeftLock { Removed, Held, Stuck };
+
+// A lock file that nobody answers for. QLockFile keeps an flock on its file
+// for as long as its owner lives, whatever the file says: when no process
+// holds one, the file was left behind (by a Vellary killed or crashed, even
+// while it wrote the file, or under a host name that has changed since) and
+// is removed. Where flock cannot tell, nothing answering is the answer.
+LeftLock removeLeftLock(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        ::close(fd);
+        return LeftLock::Held;
+    }
+    const bool removed = ::unlink(name.constData()) == 0 || errno == ENOENT;
+    if (fd >= 0)
+        ::close(fd);
+    return removed ? LeftLock::Removed : LeftLock::Stuck;
+}
+
+} // namespace
+
 SingleInstance::Role SingleInstance::claim()
 {
-    lock_ = std::make_unique<QLockFile>(QDir(folder_).filePath(QStringLiteral("vellary.lock")));
+    const QString lockPath = QDir(folder_).filePath(QStringLiteral("vellary.lock"));
+    lock_ = std::make_unique<QLockFile>(lockPath);
     // Never stale by age: a lock is free only when its process has gone.
     lock_->setStaleLockTime(0);
-    // Another start may hold the lock and not listen yet: give it a moment.
-    for (int attempt = 0; attempt < 30; ++attempt) {
+    const ClaimTurn turn(QDir(folder_).filePath(QStringLiteral("vellary.claim")));
+    if (turn.timedOut())
+        return Role::Busy;
+    // A running Vellary took the lock and began to listen in its turn, so it
+    // answers now; a second round follows a lock file removed as left behind.
+    for (int round = 0; round < 2; ++round) {
         if (lock_->tryLock(0)) {
             listen();
             return Role::Running;
@@ -43,9 +116,16 @@ SingleInstance::Role SingleInstance::claim()
             return Role::Alone;
         if (sendShow())
             return Role::Forwarded;
-        QThread::msleep(100);
+        switch (removeLeftLock(lockPath)) {
+        case LeftLock::Held:
+            return Role::Busy;
+        case LeftLock::Stuck:
+            return Role::Alone;
+        case LeftLock::Removed:
+            break;
+        }
     }
-    return Role::Busy;
+    return Role::Alone;
 }
 
 void SingleInstance::listen()

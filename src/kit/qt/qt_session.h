@@ -15,14 +15,16 @@ namespace kit::qt {
 
 // The first Vellary of a user holds a lock file in the runtime folder and
 // listens on a local socket beside it; a later start finds the lock taken,
-// asks the running one to show itself and ends.
+// asks the running one to show itself and ends. A running Vellary always
+// answers: a lock file that nobody answers for and no live process holds
+// was left behind, and the start takes it over.
 class SingleInstance : public QObject
 {
 public:
     enum class Role {
         Running,   // this process is the one Vellary
         Forwarded, // another one runs and was asked to show itself
-        Busy,      // another one holds the lock but does not answer
+        Busy,      // a live process holds the lock but does not answer
         Alone,     // no lock can be had here: run without the guard
     };
 
