@@ -580,6 +580,7 @@ struct FailedSave : ::testing::Test
         EXPECT_TRUE(message.startsWith(prefix) && message.endsWith(suffix)) << message.toStdString();
         const QString reason = message.mid(prefix.size(), message.size() - prefix.size() - suffix.size());
         EXPECT_TRUE(reason.contains(reasonPart)) << "reason: " << reason.toStdString();
+        EXPECT_FALSE(reason.contains(QStringLiteral("Unknown error"))) << "reason: " << reason.toStdString();
         EXPECT_EQ(t.platform.readFile(s.file), s.old);
         EXPECT_EQ(t.platform.fileExists(s.file), !s.old.isEmpty());
         EXPECT_EQ(files(), before) << "no file is left aside";
@@ -631,8 +632,11 @@ TEST_F(FailedSave, OnAReadOnlyFilesystemKeepsTheOldFileAndSaysWhy)
     if (!fs.cannotProtect().empty())
         GTEST_SKIP() << fs.cannotProtect();
     ASSERT_TRUE(fs.makeReadOnly());
+    // Root writes into any folder: its read-only folder is a read-only mount.
+    const QString reason =
+        geteuid() == 0 ? QStringLiteral("Read-only file system") : QStringLiteral("Permission denied");
     for (const Save &s : saves())
-        expectFailed(s, "read-only", QString());
+        expectFailed(s, "read-only", reason);
     // The same saves go through once the filesystem can be written.
     ASSERT_TRUE(fs.makeWritable());
     t.platform.messages.clear();

@@ -173,13 +173,35 @@ TEST_F(Projects, NamesThatCannotNameALogFileAreRefusedBeforeAnythingChanges)
     }
 }
 
-TEST_F(Projects, LongestNameThatFitsAFileNameIsAdded)
+TEST_F(Projects, LongestNameThatFitsAFileNameIsAddedClockedSavedAgainAndDeleted)
 {
+    // "vellarylog-" and ".txt" leave 240 bytes of a 255-byte file name; every
+    // save of the log writes over a file of that longest name.
     const QString longest(240, QLatin1Char('x'));
     add(longest);
-    EXPECT_TRUE(t.platform.messages.isEmpty());
     EXPECT_EQ(t.logFile(longest), QByteArray("0\n"));
     EXPECT_EQ(projectsFile(), QByteArray("Report\nBudget\n") + longest.toLatin1() + "\n");
+    w().UseProject->userClick();
+    ASSERT_EQ(t.m1().MyProject, longest);
+    t.pick(headless::menu::Start);
+    EXPECT_EQ(t.logFile(longest), QByteArray("0\n1/5/13  9:00 AM\t\t\t\n"));
+    t.platform.advanceMinutes(20);
+    t.pick(headless::menu::Stop);
+    EXPECT_EQ(t.logFile(longest), QByteArray("20\n1/5/13  9:00 AM\t1/5/13  9:20 AM\t20\t\n"));
+    t.log().MyLog->userEditCell(0, 3, QStringLiteral("long"));
+    EXPECT_EQ(t.logFile(longest), QByteArray("20\n1/5/13  9:00 AM\t1/5/13  9:20 AM\t20\tlong\n"));
+    EXPECT_TRUE(t.platform.messages.isEmpty()) << t.platform.messages.join(" | ").toStdString();
+
+    t.platform.answerYes();
+    w().DeleteSelectedProject->userClick();
+    EXPECT_FALSE(t.platform.fileExists(vellary::Module1::logFileName(longest)));
+    EXPECT_EQ(projectsFile(), QByteArray("Report\nBudget\n"));
+
+    // One character more is refused before anything changes.
+    add(longest + QLatin1Char('x'));
+    EXPECT_EQ(t.platform.messages,
+              QStringList{QStringLiteral("That project name is too long.  Choose a shorter name.")});
+    EXPECT_EQ(projectsFile(), QByteArray("Report\nBudget\n"));
 }
 
 // Moves the data folder aside and puts a regular file in its place, so that

@@ -1,35 +1,151 @@
 #include "savefile.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kit {
 
+namespace {
+
+SaveResult failed(int error) { return {false, QString::fromLocal8Bit(std::strerror(error))}; }
+
+// The file that a save replaces: the path itself or, when the path is a
+// symbolic link, the file the link leads to, so that the link stays a link.
+QString replacedFile(const QString &path)
+{
+    QFileInfo info(path);
+    for (int depth = 0; depth < 40 && info.isSymLink(); ++depth)
+        info.setFile(info.symLinkTarget());
+    return info.absoluteFilePath();
+}
+
+// The new content's file, written beside the file it replaces. It is made
+// without a name where the system allows it, so that a crash leaves nothing
+// behind, and gets a short name of its own just before the rename. Its name
+// never derives from the replaced file's name, which may be as long as a file
+// name can be.
+class FileAside
+{
+public:
+    explicit FileAside(const QByteArray &folder) : folder_(folder)
+    {
+        if (::access("/proc/self/fd", X_OK) == 0) {
+            fd_ = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+            // Filesystems without unnamed files say so in one of these ways.
+            if (fd_ >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL))
+                return;
+        }
+        unnamed_ = false;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            name_ = newName();
+            fd_ = ::open(name_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd_ >= 0 || errno != EEXIST)
+                break;
+        }
+    }
+    ~FileAside()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        if (!name_.isEmpty())
+            ::unlink(name_.constData());
+    }
+    FileAside(const FileAside &) = delete;
+    FileAside &operator=(const FileAside &) = delete;
+
+    int fd() const { return fd_; }
+
+    // Gives the written file its name aside and closes it; errno tells why
+    // when it fails.
+    bool finish()
+    {
+        if (unnamed_) {
+            const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd_);
+            for (int attempt = 0; attempt < 100; ++attempt) {
+                const QByteArray name = newName();
+                if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0) {
+                    name_ = name;
+                    break;
+                }
+                if (errno != EEXIST)
+                    return false;
+            }
+            if (name_.isEmpty())
+                return false;
+        }
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+    // Puts the file in place of the target; errno tells why when it fails.
+    bool replace(const QByteArray &target)
+    {
+        if (::rename(name_.constData(), target.constData()) != 0)
+            return false;
+        name_.clear();
+        return true;
+    }
+
+private:
+    QByteArray newName() const
+    {
+        static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+        QByteArray name = folder_ + "/.vellary-";
+        for (int i = 0; i < 8; ++i)
+            name += letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
+        return name;
+    }
+
+    QByteArray folder_;
+    QByteArray name_;
+    int fd_ = -1;
+    bool unnamed_ = true;
+};
+
+} // namespace
+
 SaveResult saveBytes(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    // Unbuffered: every write reaches the file at once, so that a failure is
-    // seen with its reason where it happens.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return {false, file.errorString()};
-    // A write that stops short (a disk filling up) is tried again for the
-    // rest, so that the failure comes with its reason. The data must reach
-    // the file before the commit: commit() does not report a failed final
-    // flush, and would put an empty or cut file in place of the old one.
-    qint64 written = 0;
-    while (written < bytes.size()) {
-        const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
+    const QString replaced = replacedFile(path);
+    const QByteArray target = QFile::encodeName(replaced);
+    struct stat old;
+    const bool exists = ::stat(target.constData(), &old) == 0;
+    if (!exists && errno != ENOENT)
+        return failed(errno);
+    if (exists && S_ISDIR(old.st_mode))
+        return failed(EISDIR);
+    // A file the user made read-only is not replaced.
+    if (exists && ::access(target.constData(), W_OK) != 0)
+        return failed(errno);
+
+    FileAside aside(QFile::encodeName(QFileInfo(replaced).absolutePath()));
+    if (aside.fd() < 0)
+        return failed(errno);
+    // Every byte must reach the disk before the new file takes the old one's
+    // place: a write that stops short (a disk filling up) is tried again for
+    // the rest, so that the failure comes with its reason.
+    for (qsizetype written = 0; written < bytes.size();) {
+        const ssize_t n = ::write(aside.fd(), bytes.constData() + written, size_t(bytes.size() - written));
+        if (n < 0 && errno == EINTR)
+            continue;
         if (n <= 0)
-            break;
+            return failed(n < 0 ? errno : EIO);
         written += n;
     }
-    if (written != bytes.size() || !file.flush()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return {false, why};
-    }
-    if (!file.commit())
-        return {false, file.errorString()};
+    if (::fdatasync(aside.fd()) != 0)
+        return failed(errno);
+    if (exists)
+        ::fchmod(aside.fd(), old.st_mode & 07777);
+    if (!aside.finish() || !aside.replace(target))
+        return failed(errno);
     return {};
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Whole-file saves that never leave a half-written or missing file behind:
 // the new content is written aside, flushed to disk and renamed over the old
-// file. On failure the old file stays as it was.
+// file. On failure the old file stays as it was. A symbolic link is followed:
+// the file it leads to is replaced and the link stays.
 
 #include <QString>
 #include <QStringList>
@@ -11,7 +12,7 @@ namespace kit {
 struct SaveResult
 {
     bool ok = true;
-    QString error; // why it failed, for the user
+    QString error; // why it failed, as the system gives it, for the user
 };
 
 // Writes the lines, each followed by "\n", in UTF-8.

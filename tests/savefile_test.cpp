@@ -1,0 +1,102 @@
+// The data files at the file level: a save that writes aside and renames, with
+// the system's reason when it fails.
+
+#include "savefile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// Texts in failure messages read as text.
+std::string text(const QString &s) { return s.toStdString(); }
+
+QString systemText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+// A fresh folder for the files of one test.
+struct Folder
+{
+    QString path(const QString &name) const { return QDir(dir.path()).filePath(name); }
+    void write(const QString &name, const QByteArray &bytes) const
+    {
+        QFile f(path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << text(name);
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    }
+    QByteArray read(const QString &name) const
+    {
+        QFile f(path(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+    QStringList entries() const
+    {
+        return QDir(dir.path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    }
+    QTemporaryDir dir;
+};
+
+TEST(SaveBytes, EveryNameThatFitsAFileNameIsWrittenAndWrittenOver)
+{
+    // The longest file name the system allows is 255 bytes: the save's own
+    // file aside must fit beside any such name.
+    Folder f;
+    for (const int length : {1, 200, 248, 249, 255}) {
+        const QString name(length, QLatin1Char('x'));
+        SCOPED_TRACE(std::to_string(length) + " bytes");
+        for (const QByteArray &content : {QByteArray("first\n"), QByteArray("second, longer\n"), QByteArray()}) {
+            const kit::SaveResult r = kit::saveBytes(f.path(name), content);
+            EXPECT_TRUE(r.ok) << text(r.error);
+            EXPECT_EQ(f.read(name), content);
+        }
+        EXPECT_EQ(f.entries(), QStringList{name}) << "nothing is left aside";
+        QFile::remove(f.path(name));
+    }
+}
+
+TEST(SaveBytes, ReplacesTheFileALinkLeadsToAndKeepsItsPermissions)
+{
+    Folder f;
+    f.write(QStringLiteral("real.txt"), "old\n");
+    ASSERT_TRUE(QFile::setPermissions(f.path(QStringLiteral("real.txt")), QFile::ReadOwner | QFile::WriteOwner));
+    const QFile::Permissions ownerOnly = QFile::permissions(f.path(QStringLiteral("real.txt")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("real.txt"), f.path(QStringLiteral("link.txt"))));
+    const kit::SaveResult r = kit::saveBytes(f.path(QStringLiteral("link.txt")), "new\n");
+    EXPECT_TRUE(r.ok) << text(r.error);
+    EXPECT_EQ(QFileInfo(f.path(QStringLiteral("link.txt"))).symLinkTarget(), f.path(QStringLiteral("real.txt")));
+    EXPECT_EQ(f.read(QStringLiteral("real.txt")), "new\n");
+    EXPECT_EQ(QFile::permissions(f.path(QStringLiteral("real.txt"))), ownerOnly);
+    EXPECT_EQ(f.entries(), (QStringList{QStringLiteral("link.txt"), QStringLiteral("real.txt")}));
+}
+
+TEST(SaveBytes, AFailedSaveGivesTheSystemsReasonAndChangesNothing)
+{
+    Folder f;
+    f.write(QStringLiteral("kept.txt"), "old\n");
+    struct Case
+    {
+        const char *what;
+        QString name;
+        QString reason;
+    };
+    const std::vector<Case> cases{
+        {"a name longer than a file name can be", QString(256, QLatin1Char('x')), systemText(ENAMETOOLONG)},
+        {"a folder that does not exist", QStringLiteral("missing/file.txt"), systemText(ENOENT)},
+    };
+    for (const Case &c : cases) {
+        const kit::SaveResult r = kit::saveBytes(f.path(c.name), "new\n");
+        EXPECT_FALSE(r.ok) << c.what;
+        EXPECT_EQ(r.error, c.reason) << c.what;
+        EXPECT_EQ(f.entries(), QStringList{QStringLiteral("kept.txt")}) << c.what;
+    }
+    EXPECT_EQ(f.read(QStringLiteral("kept.txt")), "old\n");
+}
+
+} // namespace
