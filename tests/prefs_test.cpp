@@ -131,8 +131,9 @@ TEST(LoadPrefs, ReadsTheDirectivesOfTheFile)
          })},
         {"an unknown key is ignored", "#Unknown 5\n#HoldOffTime 2\n",
          startWith([](Settings &s) { s.holdOffTime = 2; })},
-        {"a tab in a value is kept", "#MyProject Big\tClient\n",
-         startWith([](Settings &s) { s.myProject = "Big\tClient"; })},
+        {"a tab in a value is kept", "#ShrinkWindow Big\tClient\n",
+         startWith([](Settings &s) { s.shrinkWindow = "Big\tClient"; })},
+        {"a project that cannot name a log file is not taken", "#MyProject Big\tClient\n", Start},
     };
     for (const Case &c : cases) {
         TestApp t;

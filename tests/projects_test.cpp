@@ -204,6 +204,77 @@ TEST_F(Projects, LongestNameThatFitsAFileNameIsAddedClockedSavedAgainAndDeleted)
     EXPECT_EQ(projectsFile(), QByteArray("Report\nBudget\n"));
 }
 
+// Names that arrive through a hand-edited project list or preferences file,
+// where Add's rule never saw them.
+TEST(UnusableProjects, ANameFromTheFilesThatCannotNameALogIsShownToldOnceAndNeverUsed)
+{
+    TestApp t;
+    const QString longName(241, QLatin1Char('x'));
+    t.givenPrefs("#Window1Position 150,150\n#TimeBetweenBreaks 45\n#HoldOffTime 5\n#MyMinutes 0\n"
+                 "#ShrinkWindow False\n#MyProject a/b\n#UseBreak True\n");
+    t.givenProjects("Report\na/b\nc\td\n" + longName.toLatin1() + "\n");
+    t.givenLog(Report, ReportLog);
+    t.app.Open();
+
+    auto told = [](const QString &name, const char *why) {
+        return QStringLiteral("Vellary cannot use the project \"%1\": %2. Quit Vellary and rename it in "
+                              "\"vellaryprojects.txt\" to use it.")
+            .arg(name, QString::fromLatin1(why));
+    };
+    const QStringList messages{
+        told(QStringLiteral("a/b"), "its name contains \"/\""),
+        told(QStringLiteral("c\u2409d"), "its name contains a tab, a line break or another control character"),
+        told(longName, "its name is too long for a file name"),
+    };
+    // Listed and seen, each told once; none is the current project.
+    EXPECT_EQ(rowsOf(*t.w1().ListBox1), (QStringList{Report, "a/b", "c\td", longName}));
+    EXPECT_EQ(t.w1().ComboBox1->rows(), (QStringList{Report, "a/b", "c\td", longName}));
+    EXPECT_EQ(t.platform.messages, messages);
+    EXPECT_TRUE(t.m1().MyProject.isEmpty());
+    EXPECT_TRUE(t.w1().ComboBox1->text().isEmpty());
+    EXPECT_EQ(t.w1().title(), QStringLiteral(" Vellary"));
+    EXPECT_EQ(t.w1().UseProject->caption(), QStringLiteral("Use"));
+
+    // Use refuses each of them as a failed Use does.
+    for (int row = 1; row <= 3; ++row) {
+        t.platform.messages.clear();
+        t.w1().ComboBox1->userChoose(row);
+        t.w1().UseProject->userClick();
+        EXPECT_EQ(t.platform.messages, QStringList{messages[row - 1]});
+        EXPECT_TRUE(t.m1().MyProject.isEmpty());
+        EXPECT_TRUE(t.w1().ComboBox1->text().isEmpty());
+        EXPECT_EQ(t.w1().UseProject->caption(), QStringLiteral("Use"));
+    }
+
+    // The list file keeps them until the user renames them.
+    t.platform.messages.clear();
+    t.w1().ComboBox1->userChoose(0);
+    t.w1().UseProject->userClick();
+    EXPECT_EQ(t.m1().MyProject, Report);
+    t.w1().Close();
+    EXPECT_TRUE(t.platform.readFile(QStringLiteral("vellary.txt")).contains("\n#MyProject Report\n"));
+    EXPECT_EQ(t.platform.readFile(ProjectsFile), "Report\na/b\nc\td\n" + longName.toLatin1() + "\n");
+    EXPECT_TRUE(t.platform.messages.isEmpty());
+}
+
+TEST(UnusableProjects, AnUnlistedCurrentProjectThatCannotNameALogIsToldAndDropped)
+{
+    TestApp t;
+    t.givenPrefs("#Window1Position 150,150\n#TimeBetweenBreaks 45\n#HoldOffTime 5\n#MyMinutes 0\n"
+                 "#ShrinkWindow False\n#MyProject ../Report\n#UseBreak True\n");
+    t.givenProjects("Report\n");
+    t.givenLog(Report, ReportLog);
+    t.app.Open();
+    EXPECT_EQ(t.platform.messages,
+              QStringList{QStringLiteral("Vellary cannot use the project \"../Report\" named in \"vellary.txt\": its "
+                                         "name contains \"/\". Choose a project and click Use.")});
+    EXPECT_TRUE(t.m1().MyProject.isEmpty());
+    EXPECT_TRUE(t.w1().ComboBox1->text().isEmpty());
+    // Rows clocked now stay in the list only, as with no current project.
+    t.pick(headless::menu::Start);
+    EXPECT_EQ(t.logFile(Report), QByteArray(ReportLog));
+}
+
 // Moves the data folder aside and puts a regular file in its place, so that
 // no file can be written there, even by root; undone on destruction.
 class FolderBlocked

@@ -90,6 +90,14 @@ void Window1::UseProject_Action()
         UseProject->setCaption(QStringLiteral("Use"));
         return;
     }
+    // A listed name that cannot name a log file is never made current: its
+    // rows could not be saved.
+    if (Module1::nameProblem(ComboBox1->text()) != Module1::NameProblem::None) {
+        app_.platform().messageBox(Module1::unusableProjectMessage(ComboBox1->text(), true));
+        ComboBox1->setText(QString());
+        UseProject->setCaption(QStringLiteral("Use"));
+        return;
+    }
     UseProject->setCaption(QStringLiteral("Using"));
     m.MyProject = ComboBox1->text();
     setTitle(m.MyProject + QStringLiteral(" Vellary"));

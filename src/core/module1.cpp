@@ -99,19 +99,77 @@ Module1::Module1(App &app) : app_(app) {}
 
 Module1::~Module1() = default;
 
-QString Module1::projectNameProblem(const QString &project)
+Module1::NameProblem Module1::nameProblem(const QString &project)
 {
     for (QChar c : project) {
         if (c == QLatin1Char('/'))
-            return QStringLiteral("A project name cannot contain \"/\".");
+            return NameProblem::Slash;
         if (c.unicode() < 32 || c.unicode() == 127)
-            return QStringLiteral("A project name cannot contain tabs, line breaks or other control characters.");
+            return NameProblem::ControlCharacter;
     }
     // File names hold at most 255 bytes: the name sits between "vellarylog-"
     // and ".txt".
     if (logFileName(project).toUtf8().size() > 255)
+        return NameProblem::TooLong;
+    return NameProblem::None;
+}
+
+QString Module1::projectNameProblem(const QString &project)
+{
+    switch (nameProblem(project)) {
+    case NameProblem::None:
+        break;
+    case NameProblem::Slash:
+        return QStringLiteral("A project name cannot contain \"/\".");
+    case NameProblem::ControlCharacter:
+        return QStringLiteral("A project name cannot contain tabs, line breaks or other control characters.");
+    case NameProblem::TooLong:
         return QStringLiteral("That project name is too long.  Choose a shorter name.");
+    }
     return {};
+}
+
+QString Module1::unusableProjectMessage(const QString &project, bool listed)
+{
+    QString why;
+    switch (nameProblem(project)) {
+    case NameProblem::None:
+        return {};
+    case NameProblem::Slash:
+        why = QStringLiteral("its name contains \"/\"");
+        break;
+    case NameProblem::ControlCharacter:
+        why = QStringLiteral("its name contains a tab, a line break or another control character");
+        break;
+    case NameProblem::TooLong:
+        why = QStringLiteral("its name is too long for a file name");
+        break;
+    }
+    // A control character is shown by its visible picture (a tab as U+2409).
+    QString shown = project;
+    for (QChar &c : shown) {
+        if (c.unicode() < 32)
+            c = QChar(0x2400 + c.unicode());
+        else if (c.unicode() == 127)
+            c = QChar(0x2421);
+    }
+    if (listed)
+        return QStringLiteral("Vellary cannot use the project \"%1\": %2. Quit Vellary and rename it in "
+                              "\"vellaryprojects.txt\" to use it.")
+            .arg(shown, why);
+    return QStringLiteral("Vellary cannot use the project \"%1\" named in \"vellary.txt\": %2. Choose a project and "
+                          "click Use.")
+        .arg(shown, why);
+}
+
+void Module1::takeCurrentProject(const QString &project)
+{
+    refusedCurrent_.clear();
+    MyProject = project;
+    if (nameProblem(project) != NameProblem::None) {
+        refusedCurrent_ = project;
+        MyProject.clear();
+    }
 }
 
 void Module1::getProjects()
@@ -131,6 +189,17 @@ void Module1::getProjects()
             app_.save(projectsFileName(), path, {});
         }
     }
+    // A listed name that cannot name a log file stays in the list, where the
+    // user sees it, and is never used; the user is told once.
+    bool refusedListed = false;
+    for (int i = 0; i < w.ListBox1->listCount(); ++i) {
+        const QString name = w.ListBox1->cell(i, 0);
+        if (nameProblem(name) != NameProblem::None)
+            app_.platform().messageBox(unusableProjectMessage(name, true));
+        refusedListed = refusedListed || kit::sameText(name, refusedCurrent_);
+    }
+    if (!refusedCurrent_.isEmpty() && !refusedListed)
+        app_.platform().messageBox(unusableProjectMessage(refusedCurrent_, false));
     if (MyProject.isEmpty())
         w.UseProject->setCaption(QStringLiteral("Use"));
 }

@@ -39,10 +39,20 @@ public:
     {
         return QStringLiteral("vellarylog-") + project + QStringLiteral(".txt");
     }
-    // Why a project name cannot name a log file, or empty when it can: it
-    // must hold no "/", no control character (tab, line break) and fit a
-    // file name.
+    // Why a project name cannot name a log file: it must hold no "/", no
+    // control character (tab, line break) and fit a file name.
+    enum class NameProblem { None, Slash, ControlCharacter, TooLong };
+    static NameProblem nameProblem(const QString &project);
+    // What Add says of a name that cannot name a log file, or empty when it
+    // can.
     static QString projectNameProblem(const QString &project);
+    // What the user is told of such a name that came from the project list
+    // (listed) or, unlisted, from the preferences file.
+    static QString unusableProjectMessage(const QString &project, bool listed);
+    // The current project as the preferences file names it. A name that
+    // cannot name a log file is not taken: there is then no current project,
+    // and the user is told when the project list is read.
+    void takeCurrentProject(const QString &project);
 
     void getProjects();
     // False when the project list could not be written (the user was told).
@@ -66,6 +76,8 @@ private:
     std::unique_ptr<MyCocoaStatusItemMBS> statusItem_;
     std::vector<std::unique_ptr<MyCocoaMenuItemMBS>> menuItems_;
     std::unique_ptr<MyOverlayWindowMBS> overlay_;
+    // A current project of the preferences file that could not be taken.
+    QString refusedCurrent_;
     // Set while the current log file exists but could not be read, so that a
     // save cannot replace it with the empty list.
     QString unreadableLog_;

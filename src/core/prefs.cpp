@@ -49,7 +49,7 @@ void PrefModule::loadPrefs()
             } else if (kit::sameText(d.name, QStringLiteral("ShrinkWindow"))) {
                 ShrinkWindow = d.text;
             } else if (kit::sameText(d.name, QStringLiteral("MyProject"))) {
-                app_.module1().MyProject = d.text;
+                app_.module1().takeCurrentProject(d.text);
             } else if (kit::sameText(d.name, QStringLiteral("UseBreak"))) {
                 UseBreak = d.text;
             }
