@@ -399,17 +399,32 @@ TEST_F(Projects, UseMakesTheProjectCurrentAndLoadsItsLog)
     EXPECT_EQ(t.m1().StatusString2, QStringLiteral("Stopped"));
 }
 
-TEST_F(Projects, UseOfANameTypedInOtherLetterCaseKeepsTheTypedText)
+TEST_F(Projects, UseOfANameTypedInOtherLetterCaseTakesTheListedSpelling)
 {
-    t.givenLog(QStringLiteral("BUDGET"), "10\n1/2/13  1:00 PM\t1/2/13  1:10 PM\t10\tupper\n");
-    use(QStringLiteral("BUDGET"));
+    // Names match in any letter case, file names do not: the listed spelling
+    // names the log, the titles and the current project of the next launch.
+    use(QStringLiteral("bUdGeT"));
     EXPECT_TRUE(t.platform.messages.isEmpty());
-    EXPECT_EQ(t.m1().MyProject, QStringLiteral("BUDGET"));
-    EXPECT_EQ(t.log().title(), QStringLiteral("BUDGET Vellary Log"));
-    // The log file's name is formed from the typed text.
+    EXPECT_EQ(t.m1().MyProject, Budget);
+    EXPECT_EQ(w().ComboBox1->text(), Budget);
+    EXPECT_EQ(w().UseProject->caption(), QStringLiteral("Using"));
+    EXPECT_EQ(w().title(), QStringLiteral("Budget Vellary"));
+    EXPECT_EQ(t.log().title(), QStringLiteral("Budget Vellary Log"));
     ASSERT_EQ(t.log().MyLog->listCount(), 1);
-    EXPECT_EQ(t.log().MyLog->cell(0, 3), QStringLiteral("upper"));
-    EXPECT_EQ(t.prefs().MyMinutes, 10);
+    EXPECT_EQ(t.log().MyLog->cell(0, 3), QStringLiteral("sums"));
+    EXPECT_EQ(t.prefs().MyMinutes, 30);
+
+    t.pick(headless::menu::Start);
+    EXPECT_EQ(t.logFile(Budget), QByteArray(BudgetLog) + "1/5/13  9:00 AM\t\t\t\n");
+    EXPECT_EQ(QDir(t.platform.folder()).entryList({QStringLiteral("vellarylog-*")}, QDir::Files),
+              (QStringList{QStringLiteral("vellarylog-Budget.txt"), QStringLiteral("vellarylog-Report.txt")}));
+
+    // The combo box showing the current project in other letter case still
+    // saves the listed spelling.
+    w().ComboBox1->userType(QStringLiteral("BUDGET"));
+    EXPECT_EQ(w().UseProject->caption(), QStringLiteral("Using"));
+    w().Close();
+    EXPECT_TRUE(t.platform.readFile(QStringLiteral("vellary.txt")).contains("\n#MyProject Budget\n"));
 }
 
 TEST_F(Projects, SwitchingNeverClosesTheOtherProjectsClock)
@@ -544,6 +559,18 @@ TEST_F(Projects, DeleteOfAnUnlistedTypedNameDeletesItsLogFile)
     EXPECT_EQ(t.logFile(Report), QByteArray(ReportLog));
     EXPECT_TRUE(t.m1().MyProject.isEmpty());
     EXPECT_EQ(w().ComboBox1->text(), Report);
+}
+
+TEST_F(Projects, DeleteOfANameTypedInOtherLetterCaseDeletesTheListedProject)
+{
+    w().ComboBox1->userType(QStringLiteral("bUdGeT"));
+    t.platform.answerYes();
+    w().DeleteSelectedProject->userClick();
+    EXPECT_EQ(t.platform.questions, QStringList{QStringLiteral("OK to delete Project Budget?")});
+    EXPECT_FALSE(t.platform.fileExists(vellary::Module1::logFileName(Budget)));
+    EXPECT_EQ(rowsOf(*w().ListBox1), QStringList{Report});
+    EXPECT_EQ(projectsFile(), QByteArray("Report\n"));
+    EXPECT_EQ(t.logFile(Report), QByteArray(ReportLog));
 }
 
 TEST_F(Projects, DeleteOfAnUnsafeTypedNameTouchesNoOtherFile)

@@ -90,16 +90,18 @@ void Window1::UseProject_Action()
         UseProject->setCaption(QStringLiteral("Use"));
         return;
     }
+    const QString name = listedSpelling(ComboBox1->text());
     // A listed name that cannot name a log file is never made current: its
     // rows could not be saved.
-    if (Module1::nameProblem(ComboBox1->text()) != Module1::NameProblem::None) {
-        app_.platform().messageBox(Module1::unusableProjectMessage(ComboBox1->text(), true));
+    if (Module1::nameProblem(name) != Module1::NameProblem::None) {
+        app_.platform().messageBox(Module1::unusableProjectMessage(name, true));
         ComboBox1->setText(QString());
         UseProject->setCaption(QStringLiteral("Use"));
         return;
     }
+    m.MyProject = name;
+    ComboBox1->setText(name);
     UseProject->setCaption(QStringLiteral("Using"));
-    m.MyProject = ComboBox1->text();
     setTitle(m.MyProject + QStringLiteral(" Vellary"));
     m.getLog();
     Log &log = app_.log();
@@ -108,9 +110,22 @@ void Window1::UseProject_Action()
     log.restoreClockState();
 }
 
+QString Window1::listedSpelling(const QString &name) const
+{
+    QString found;
+    for (int i = 0; i < ListBox1->listCount(); ++i) {
+        const QString listed = ListBox1->cell(i, 0);
+        if (listed == name)
+            return listed;
+        if (found.isEmpty() && kit::sameText(listed, name))
+            found = listed;
+    }
+    return found.isEmpty() ? name : found;
+}
+
 void Window1::DeleteSelectedProject_Action()
 {
-    QString name = ComboBox1->text();
+    QString name = listedSpelling(ComboBox1->text());
     if (name.isEmpty())
         return;
     const QString fileName = Module1::logFileName(name);

@@ -78,6 +78,10 @@ public:
     void ComboBox1_Change();
     void UseProject_Action();
     void DeleteSelectedProject_Action();
+    // The project list's own spelling of a name that matches it in any letter
+    // case (an exact match first), or the name as it is when none matches:
+    // file names tell letter case apart.
+    QString listedSpelling(const QString &name) const;
 
     // Class events and menus.
     void Open();

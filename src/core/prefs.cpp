@@ -69,7 +69,7 @@ void PrefModule::loadPrefs()
 void PrefModule::savePrefs()
 {
     Window1 &w = app_.window1();
-    const QString project = w.ComboBox1->text();
+    const QString project = w.listedSpelling(w.ComboBox1->text());
     const QString path = app_.dataFilePath(fileName());
     if (path.isEmpty())
         return;
