@@ -2,6 +2,7 @@
 // their reading, their writing byte for byte, the totals, the names that can
 // never become a file, and saves that fail.
 
+#include "special_files.h"
 #include "test_app.h"
 
 #include <QDir>
@@ -403,6 +404,32 @@ TEST_F(LogFile, ALogThatCannotBeReadIsNeverSavedOver)
     t.m1().saveLog();
     EXPECT_EQ(file(), "75\n" + ClosedLine + "\n");
     EXPECT_EQ(t.platform.messages.size(), 2);
+}
+
+TEST_F(LogFile, ALogThatIsNoRegularFileOrTooLargeIsToldOnceNotReadAndNeverSavedOver)
+{
+    const QString name = vellary::Module1::logFileName(QStringLiteral("Report"));
+    for (const headless::Unreadable &kind : headless::unreadableKinds()) {
+        SCOPED_TRACE(kind.what);
+        // Read once as a log, then replaced.
+        load("0\n" + ClosedLine + "\n");
+        ASSERT_TRUE(QFile::remove(t.platform.filePath(name)));
+        headless::UnreadableFile file(kind, t.platform.filePath(name));
+        ASSERT_TRUE(file.made());
+        t.platform.messages.clear();
+        t.m1().getLog();
+        t.m1().getLog();
+        EXPECT_TRUE(rows().empty());
+        EXPECT_EQ(t.platform.messages,
+                  QStringList{QStringLiteral("Vellary could not read \"vellarylog-Report.txt\": %1. The log is not "
+                                             "shown, and it is not saved over until it can be read.")
+                                  .arg(kind.reason)});
+        t.pick(headless::menu::Start);
+        EXPECT_EQ(t.platform.messages.size(), 2);
+        EXPECT_TRUE(file.intact());
+        EXPECT_FALSE(file.rescued()) << "the log was read from a FIFO";
+        t.pick(headless::menu::Stop);
+    }
 }
 
 TEST(ProjectListFile, ReadsOneNamePerLineUpToAnEmptyLine)

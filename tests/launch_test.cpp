@@ -3,6 +3,7 @@
 // title, the overlay's scale, a failed overlay and the alert sound.
 
 #include "break_overlay.h"
+#include "special_files.h"
 #include "test_app.h"
 
 #include <ostream>
@@ -178,6 +179,28 @@ TEST(StatusTitle, FollowsTheLastRowOfTheCurrentLog)
         t.launchWith(c.log);
         EXPECT_EQ(t.platform.statusItem->title(), QString::fromUtf8(c.title)) << c.log;
         EXPECT_EQ(t.m1().StatusString, QString::fromUtf8(c.title)) << c.log;
+    }
+}
+
+TEST(UnreadableLog, IsToldOnceAtLaunchAndTheLaunchNeverWaitsOnIt)
+{
+    // The log is loaded twice at launch: the log window's list loads it, and
+    // the project combo box loads it again.
+    for (const headless::Unreadable &kind : headless::unreadableKinds()) {
+        SCOPED_TRACE(kind.what);
+        TestApp t;
+        headless::UnreadableFile log(kind,
+                                     t.platform.filePath(vellary::Module1::logFileName(QStringLiteral("Report"))));
+        ASSERT_TRUE(log.made());
+        t.givenPrefs("#Window1Position 150,150\n#TimeBetweenBreaks 45\n#HoldOffTime 5\n#MyMinutes 0\n"
+                     "#ShrinkWindow False\n#MyProject Report\n#UseBreak True\n");
+        t.givenProjects("Report\n");
+        t.app.Open();
+        ASSERT_EQ(t.platform.messages.size(), 1) << t.platform.messages.join(" | ").toStdString();
+        EXPECT_TRUE(t.platform.messages.first().startsWith(QStringLiteral("Vellary could not read ")));
+        EXPECT_EQ(t.m1().StatusString2, QStringLiteral("Stopped"));
+        EXPECT_FALSE(log.rescued()) << "the launch waited on a FIFO";
+        EXPECT_TRUE(log.intact());
     }
 }
 

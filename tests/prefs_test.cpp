@@ -2,6 +2,7 @@
 // writing from the settings and the control panel, and a settings folder that
 // cannot be had.
 
+#include "special_files.h"
 #include "test_app.h"
 
 #include <QDir>
@@ -152,6 +153,25 @@ TEST(LoadPrefs, AFileThatCannotBeOpenedGivesTheDefaults)
     t.prefs().loadPrefs();
     EXPECT_EQ(Settings::of(t), Defaults);
     EXPECT_TRUE(t.platform.messages.isEmpty());
+}
+
+TEST(LoadPrefs, AFileThatIsNoRegularFileOrTooLargeGivesTheDefaultsAndIsNeverSavedOver)
+{
+    for (const headless::Unreadable &kind : headless::unreadableKinds()) {
+        SCOPED_TRACE(kind.what);
+        TestApp t;
+        headless::UnreadableFile prefs(kind, t.platform.filePath(QStringLiteral("vellary.txt")));
+        ASSERT_TRUE(prefs.made());
+        t.givenProjects("Report\n");
+        t.app.Open();
+        EXPECT_EQ(Settings::of(t), Defaults);
+        EXPECT_TRUE(t.platform.messages.isEmpty()) << t.platform.messages.join(" | ").toStdString();
+        t.w1().Close();
+        EXPECT_EQ(t.platform.messages, QStringList{QStringLiteral("Vellary did not save \"vellary.txt\": the file "
+                                                                  "could not be read, and saving would replace it.")});
+        EXPECT_TRUE(prefs.intact());
+        EXPECT_FALSE(prefs.rescued()) << "the launch waited on a FIFO";
+    }
 }
 
 TEST(ExtractDirectives, KeepsLowerCasedKeysInFileOrderAfterAnEmptyFirstElement)

@@ -3,6 +3,8 @@
 
 #include "savefile.h"
 
+#include "headless/special_files.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -97,6 +99,57 @@ TEST(SaveBytes, AFailedSaveGivesTheSystemsReasonAndChangesNothing)
         EXPECT_EQ(f.entries(), QStringList{QStringLiteral("kept.txt")}) << c.what;
     }
     EXPECT_EQ(f.read(QStringLiteral("kept.txt")), "old\n");
+}
+
+TEST(ReadFile, OnlyARegularFileOfASaneSizeIsReadAndNoOtherKindIsSavedOver)
+{
+    ASSERT_EQ(kit::MaxDataFileSize, 256 * 1024 * 1024);
+    for (const headless::Unreadable &kind : headless::unreadableKinds()) {
+        SCOPED_TRACE(kind.what);
+        Folder f;
+        const QString path = f.path(QStringLiteral("data.txt"));
+        headless::UnreadableFile file(kind, path);
+        ASSERT_TRUE(file.made());
+        const kit::BytesResult bytes = kit::readBytes(path);
+        EXPECT_FALSE(bytes.ok);
+        EXPECT_FALSE(bytes.missing);
+        EXPECT_EQ(bytes.error, kind.reason);
+        EXPECT_TRUE(bytes.bytes.isEmpty());
+        const kit::ReadResult lines = kit::readLines(path);
+        EXPECT_FALSE(lines.ok);
+        EXPECT_FALSE(lines.missing);
+        EXPECT_EQ(lines.error, kind.reason);
+        EXPECT_FALSE(file.rescued()) << "the reader waited for a writer";
+
+        // A regular file, however large, can be replaced; nothing else is.
+        const kit::SaveResult saved = kit::saveBytes(path, "0\n");
+        if (kind.kind == headless::Unreadable::TooLarge) {
+            EXPECT_TRUE(saved.ok) << text(saved.error);
+        } else {
+            EXPECT_FALSE(saved.ok);
+            EXPECT_EQ(saved.error, kind.reason);
+            EXPECT_TRUE(file.intact());
+            EXPECT_EQ(f.entries(), QStringList{QStringLiteral("data.txt")});
+        }
+    }
+}
+
+TEST(ReadFile, AMissingFileIsToldApartFromOneThatCannotBeRead)
+{
+    Folder f;
+    const kit::BytesResult missing = kit::readBytes(f.path(QStringLiteral("missing.txt")));
+    EXPECT_FALSE(missing.ok);
+    EXPECT_TRUE(missing.missing);
+    EXPECT_TRUE(kit::readLines(f.path(QStringLiteral("missing.txt"))).missing);
+
+    f.write(QStringLiteral("data.txt"), "0\nrow\n");
+    ASSERT_TRUE(QFile::link(QStringLiteral("data.txt"), f.path(QStringLiteral("link.txt"))));
+    for (const QString &name : {QStringLiteral("data.txt"), QStringLiteral("link.txt")}) {
+        const kit::BytesResult read = kit::readBytes(f.path(name));
+        EXPECT_TRUE(read.ok) << text(read.error);
+        EXPECT_EQ(read.bytes, "0\nrow\n");
+        EXPECT_EQ(kit::readLines(f.path(name)).lines, (QStringList{"0", "row"}));
+    }
 }
 
 } // namespace

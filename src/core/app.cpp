@@ -160,17 +160,28 @@ QString App::dataFilePath(const QString &fileName)
 bool App::save(const QString &fileName, const QString &path, const QStringList &lines)
 {
     const kit::SaveResult result = kit::saveLines(path, lines);
-    if (result.ok)
-        return true;
-    const QString why = QStringLiteral("Vellary could not save \"%1\": %2. The file keeps its previous content.")
-                            .arg(fileName, result.error);
+    if (!result.ok)
+        tellUnsaved(QStringLiteral("Vellary could not save \"%1\": %2. The file keeps its previous content.")
+                        .arg(fileName, result.error));
+    return result.ok;
+}
+
+void App::tellNotSaved(const QString &fileName)
+{
+    tellUnsaved(QStringLiteral("Vellary did not save \"%1\": the file could not be read, and saving would replace it.")
+                    .arg(fileName));
+}
+
+// Nobody answers a message box while the session ends: what was not saved
+// then goes to the debug log, and the program ends with status 1.
+void App::tellUnsaved(const QString &why)
+{
     if (sessionEnding_) {
         unsavedAtSessionEnd_ = true;
         platform_.debugLog(why);
     } else {
         platform_.messageBox(why);
     }
-    return false;
 }
 
 void App::quit(int exitCode)

@@ -83,6 +83,9 @@ public:
     // told which file and why (in the debug log once the session is ending).
     // Returns whether it was written.
     bool save(const QString &fileName, const QString &path, const QStringList &lines);
+    // Tells the user that a data file that could not be read was not saved
+    // over (in the debug log once the session is ending).
+    void tellNotSaved(const QString &fileName);
 
     // Closing the control panel: the preferences are saved and the
     // application quits with status 0. Only the first quit counts.
@@ -102,6 +105,8 @@ public:
     std::unique_ptr<kit::MenuBar> menuBar4Instance;
 
 private:
+    void tellUnsaved(const QString &why);
+
     kit::Platform &platform_;
     Module1 module1_;
     PrefModule prefModule_;

@@ -252,15 +252,20 @@ void Module1::getLog()
     }
     loaded_ = LoadedLog{};
     kit::BytesResult file;
-    if (exists)
+    file.missing = path.isEmpty();
+    if (!file.missing)
         file = kit::readBytes(path);
-    if (exists && !file.ok) {
-        QFile probe(path);
-        probe.open(QIODevice::ReadOnly);
+    if (!file.ok && !file.missing) {
         unreadableLog_ = MyProject;
-        app_.platform().messageBox(QStringLiteral("Vellary could not read \"%1\": %2. The log is not shown, and it is "
-                                                  "not saved over until it can be read.")
-                                       .arg(name, probe.errorString()));
+        // The launch loads the log twice: the same failure is told once.
+        const QString failure = path + QLatin1Char('\n') + file.error;
+        if (failure != toldUnreadable_)
+            app_.platform().messageBox(QStringLiteral("Vellary could not read \"%1\": %2. The log is not shown, and it "
+                                                      "is not saved over until it can be read.")
+                                           .arg(name, file.error));
+        toldUnreadable_ = failure;
+    } else {
+        toldUnreadable_.clear();
     }
     if (file.ok) {
         {
@@ -313,9 +318,7 @@ void Module1::saveLog()
         return;
     }
     if (!unreadableLog_.isEmpty() && unreadableLog_ == MyProject) {
-        app_.platform().messageBox(
-            QStringLiteral("Vellary did not save \"%1\": the file could not be read, and saving would replace it.")
-                .arg(name));
+        app_.tellNotSaved(name);
         return;
     }
     QStringList lines;

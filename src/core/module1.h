@@ -81,6 +81,9 @@ private:
     // Set while the current log file exists but could not be read, so that a
     // save cannot replace it with the empty list.
     QString unreadableLog_;
+    // The path and reason of the last log that could not be read, once the
+    // user was told, until a log is read again.
+    QString toldUnreadable_;
     // The log file as the list last loaded it, so that loading the same,
     // unchanged file into the unchanged list again reads nothing.
     struct LoadedLog

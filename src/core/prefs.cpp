@@ -5,6 +5,8 @@
 #include "text.h"
 #include "window1.h"
 
+#include <QFileInfo>
+
 namespace vellary {
 
 bool PrefModule::extractDirectives(const QString &path)
@@ -56,6 +58,7 @@ void PrefModule::loadPrefs()
         }
         return;
     }
+    unreadable_ = !path.isEmpty() && QFileInfo::exists(path);
     Window1Top = 150;
     Window1Left = 150;
     TimeBetweenBreaks = 45;
@@ -75,6 +78,10 @@ void PrefModule::savePrefs()
         return;
     if (project.isEmpty())
         MyMinutes = 0;
+    if (unreadable_) {
+        app_.tellNotSaved(fileName());
+        return;
+    }
     // A line break in a stored text would start a line the reader takes for
     // the end of the file.
     auto oneLine = [](QString s) {

@@ -42,6 +42,9 @@ public:
 
 private:
     App &app_;
+    // Set when the file exists but could not be read: it is then never
+    // saved over.
+    bool unreadable_ = false;
 };
 
 } // namespace vellary

@@ -14,7 +14,19 @@ namespace kit {
 
 namespace {
 
-SaveResult failed(int error) { return {false, QString::fromLocal8Bit(std::strerror(error))}; }
+QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+SaveResult failed(int error) { return {false, systemReason(error)}; }
+
+// Why a file of this kind is not a data file, or empty when it is one.
+QString kindProblem(const struct stat &st)
+{
+    if (S_ISDIR(st.st_mode))
+        return systemReason(EISDIR);
+    if (!S_ISREG(st.st_mode))
+        return QStringLiteral("Not a regular file");
+    return {};
+}
 
 // The file that a save replaces: the path itself or, when the path is a
 // symbolic link, the file the link leads to, so that the link stays a link.
@@ -120,8 +132,9 @@ SaveResult saveBytes(const QString &path, const QByteArray &bytes)
     const bool exists = ::stat(target.constData(), &old) == 0;
     if (!exists && errno != ENOENT)
         return failed(errno);
-    if (exists && S_ISDIR(old.st_mode))
-        return failed(EISDIR);
+    // Only a regular file is replaced: never a FIFO, a device or a folder.
+    if (const QString problem = exists ? kindProblem(old) : QString(); !problem.isEmpty())
+        return {false, problem};
     // A file the user made read-only is not replaced.
     if (exists && ::access(target.constData(), W_OK) != 0)
         return failed(errno);
@@ -165,20 +178,50 @@ SaveResult saveLines(const QString &path, const QStringList &lines)
 
 BytesResult readBytes(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return {true, file.readAll()};
+    BytesResult result;
+    // Without waiting: opening a FIFO to read would wait for a writer.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        result.missing = errno == ENOENT;
+        result.error = systemReason(errno);
+        return result;
+    }
+    struct stat st = {};
+    if (::fstat(fd, &st) != 0)
+        result.error = systemReason(errno);
+    else
+        result.error = kindProblem(st);
+    if (result.error.isEmpty() && st.st_size > MaxDataFileSize)
+        result.error = QStringLiteral("Larger than %1 MiB").arg(MaxDataFileSize / (1024 * 1024));
+    if (result.error.isEmpty()) {
+        result.bytes.resize(qsizetype(st.st_size));
+        qsizetype got = 0;
+        while (got < result.bytes.size()) {
+            const ssize_t n = ::read(fd, result.bytes.data() + got, size_t(result.bytes.size() - got));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                result.error = systemReason(errno);
+            if (n <= 0)
+                break;
+            got += n;
+        }
+        // A file cut shorter while it was read holds what was read.
+        result.bytes.truncate(got);
+    }
+    ::close(fd);
+    result.ok = result.error.isEmpty();
+    if (!result.ok)
+        result.bytes.clear();
+    return result;
 }
 
 ReadResult readLines(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QString all = QString::fromUtf8(file.readAll());
+    const BytesResult file = readBytes(path);
     ReadResult result;
-    result.ok = true;
+    static_cast<ReadStatus &>(result) = file;
+    const QString all = QString::fromUtf8(file.bytes);
     if (all.isEmpty())
         return result;
     result.lines = all.split(QLatin1Char('\n'));

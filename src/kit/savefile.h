@@ -19,21 +19,35 @@ struct SaveResult
 SaveResult saveLines(const QString &path, const QStringList &lines);
 SaveResult saveBytes(const QString &path, const QByteArray &bytes);
 
-// Reads a UTF-8 text file into lines, splitting at "\n" (a "\r" before it is
-// dropped). A missing or unreadable file gives ok == false.
-struct ReadResult
-{
-    bool ok = false;
-    QStringList lines;
-};
-ReadResult readLines(const QString &path);
+// The most a data file may hold: 256 MiB, far above any real log (a log of a
+// million rows is about 70 MB) and still small enough to load. A larger
+// file is not read.
+constexpr qint64 MaxDataFileSize = 256 * 1024 * 1024;
 
-// Reads a file whole; ok == false when it is missing or unreadable.
-struct BytesResult
+// Whether a file could be read: ok == false when it is missing (missing ==
+// true) or cannot be read (error tells why, for the user).
+struct ReadStatus
 {
     bool ok = false;
+    bool missing = false;
+    QString error;
+};
+
+// Reads a file whole. Only a regular file of at most MaxDataFileSize bytes is
+// read; it is opened without waiting, so that a FIFO or a device in its place
+// never holds the program up.
+struct BytesResult : ReadStatus
+{
     QByteArray bytes;
 };
 BytesResult readBytes(const QString &path);
+
+// Reads a UTF-8 text file as readBytes does and splits it into lines at "\n"
+// (a "\r" before it is dropped).
+struct ReadResult : ReadStatus
+{
+    QStringList lines;
+};
+ReadResult readLines(const QString &path);
 
 } // namespace kit
