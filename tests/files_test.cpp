@@ -465,6 +465,43 @@ TEST(ProjectListFile, ReadsOneNamePerLineUpToAnEmptyLine)
     }
 }
 
+TEST(ProjectListFile, AListThatCannotBeReadIsToldOnceAndNeverSavedOver)
+{
+    for (const headless::Unreadable &kind : headless::unreadableKinds()) {
+        SCOPED_TRACE(kind.what);
+        TestApp t;
+        headless::UnreadableFile list(kind, t.platform.filePath(QStringLiteral("vellaryprojects.txt")));
+        ASSERT_TRUE(list.made());
+        t.givenReportPrefs();
+        t.givenLog(QStringLiteral("Report"), "0\n" + ClosedLine + "\n");
+        t.app.Open();
+        // One message, and not the first-run hint: the list is not empty.
+        EXPECT_EQ(t.platform.messages,
+                  QStringList{QStringLiteral("Vellary could not read \"vellaryprojects.txt\": %1. The project list is "
+                                             "not shown, and it is not saved over until it can be read.")
+                                  .arg(kind.reason)});
+        EXPECT_EQ(t.w1().ListBox1->listCount(), 0);
+        EXPECT_EQ(t.m1().MyProject, QStringLiteral("Report")) << "the current project is still used";
+
+        // Neither Add nor Delete replaces the list; both change nothing.
+        const QString notSaved = QStringLiteral("Vellary did not save \"vellaryprojects.txt\": the file could not be "
+                                                "read, and saving would replace it.");
+        t.platform.messages.clear();
+        t.w1().NewProjectName->userType(QStringLiteral("Report"));
+        t.w1().AddProject->userClick();
+        EXPECT_EQ(t.platform.messages, QStringList{notSaved});
+        EXPECT_EQ(t.w1().ListBox1->listCount(), 0);
+        t.platform.messages.clear();
+        t.w1().ComboBox1->userType(QStringLiteral("Report"));
+        t.w1().DeleteSelectedProject->userClick();
+        EXPECT_EQ(t.platform.messages, QStringList{notSaved});
+        EXPECT_TRUE(t.platform.questions.isEmpty());
+        EXPECT_EQ(t.logFile(QStringLiteral("Report")), "0\n" + ClosedLine + "\n");
+        EXPECT_TRUE(list.intact());
+        EXPECT_FALSE(list.rescued()) << "the launch waited on a FIFO";
+    }
+}
+
 TEST(ProjectListFile, AMissingListIsCreatedEmpty)
 {
     TestApp t;

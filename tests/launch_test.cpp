@@ -192,8 +192,7 @@ TEST(UnreadableLog, IsToldOnceAtLaunchAndTheLaunchNeverWaitsOnIt)
         headless::UnreadableFile log(kind,
                                      t.platform.filePath(vellary::Module1::logFileName(QStringLiteral("Report"))));
         ASSERT_TRUE(log.made());
-        t.givenPrefs("#Window1Position 150,150\n#TimeBetweenBreaks 45\n#HoldOffTime 5\n#MyMinutes 0\n"
-                     "#ShrinkWindow False\n#MyProject Report\n#UseBreak True\n");
+        t.givenReportPrefs();
         t.givenProjects("Report\n");
         t.app.Open();
         ASSERT_EQ(t.platform.messages.size(), 1) << t.platform.messages.join(" | ").toStdString();

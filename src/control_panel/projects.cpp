@@ -35,6 +35,12 @@ void Window1::AddProject_Action()
         return;
     }
     Module1 &m = app_.module1();
+    // A list that could not be read is not replaced: a log of a name it holds
+    // would be replaced too.
+    if (m.projectListUnreadable()) {
+        app_.tellNotSaved(Module1::projectsFileName());
+        return;
+    }
     m.ThisProject = name;
     ListBox1->addRow(m.ThisProject);
     m.ThisRow = ListBox1->lastIndex();
@@ -128,6 +134,10 @@ void Window1::DeleteSelectedProject_Action()
     QString name = listedSpelling(ComboBox1->text());
     if (name.isEmpty())
         return;
+    if (app_.module1().projectListUnreadable()) {
+        app_.tellNotSaved(Module1::projectsFileName());
+        return;
+    }
     const QString fileName = Module1::logFileName(name);
     if (app_.platform().askYesNo(QStringLiteral("OK to delete Project ") + name + QStringLiteral("?")) !=
         kit::Platform::YesAnswer)

@@ -216,6 +216,9 @@ void Window1::Open()
     show();
     if (ListBox1->listCount() >= 1) {
         ComboBox2->setFocus();
+    } else if (app_.module1().projectListUnreadable()) {
+        // The user was told why the list is empty: it is no first run.
+        NewProjectName->setFocus();
     } else {
         app_.platform().messageBox(
             QStringLiteral("Enter the name of a project into the New Project Name field and click on the Add button."));

@@ -185,8 +185,16 @@ void Module1::getProjects()
                 w.ListBox1->addRow(line);
                 w.ComboBox1->addRow(line);
             }
-        } else if (!QFile::exists(path)) {
+        } else if (file.missing) {
             app_.save(projectsFileName(), path, {});
+        } else {
+            // The names it holds are not known: it is never replaced by a
+            // list that lacks them.
+            projectListUnreadable_ = true;
+            app_.platform().messageBox(
+                QStringLiteral("Vellary could not read \"%1\": %2. The project list is not shown, "
+                               "and it is not saved over until it can be read.")
+                    .arg(projectsFileName(), file.error));
         }
     }
     // A listed name that cannot name a log file stays in the list, where the
@@ -210,6 +218,10 @@ bool Module1::saveProjects()
     const QString path = app_.dataFilePath(projectsFileName());
     if (path.isEmpty())
         return true;
+    if (projectListUnreadable_) {
+        app_.tellNotSaved(projectsFileName());
+        return false;
+    }
     QStringList lines;
     for (int i = 0; i <= w.ListBox1->listCount() - 1; ++i)
         lines.append(w.ListBox1->cell(i, 0));

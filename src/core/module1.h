@@ -57,6 +57,9 @@ public:
     void getProjects();
     // False when the project list could not be written (the user was told).
     bool saveProjects();
+    // Whether the project list exists but could not be read this run: it is
+    // then never saved over, and projects are neither added nor deleted.
+    bool projectListUnreadable() const { return projectListUnreadable_; }
     // False when the new log could not be written (the user was told).
     bool makeNewLog();
     void getLog();
@@ -76,6 +79,7 @@ private:
     std::unique_ptr<MyCocoaStatusItemMBS> statusItem_;
     std::vector<std::unique_ptr<MyCocoaMenuItemMBS>> menuItems_;
     std::unique_ptr<MyOverlayWindowMBS> overlay_;
+    bool projectListUnreadable_ = false;
     // A current project of the preferences file that could not be taken.
     QString refusedCurrent_;
     // Set while the current log file exists but could not be read, so that a

@@ -43,12 +43,18 @@ struct TestApp
         return platform.readFile(vellary::Module1::logFileName(project));
     }
 
-    // A launch with one current project, "Report", and its log.
-    void launchWith(const QByteArray &log, const QByteArray &useBreak = "True")
+    // Preferences whose current project is "Report".
+    void givenReportPrefs(const QByteArray &useBreak = "True")
     {
         givenPrefs("#Window1Position 150,150\n#TimeBetweenBreaks 45\n#HoldOffTime 5\n#MyMinutes 0\n"
                    "#ShrinkWindow False\n#MyProject Report\n#UseBreak " +
                    useBreak + "\n");
+    }
+
+    // A launch with one current project, "Report", and its log.
+    void launchWith(const QByteArray &log, const QByteArray &useBreak = "True")
+    {
+        givenReportPrefs(useBreak);
         givenProjects("Report\n");
         givenLog(QStringLiteral("Report"), log);
         app.Open();
