@@ -231,6 +231,55 @@ TEST_F(LogFile, WhatIsWrittenReadsBackTheSame)
     EXPECT_EQ(rows(), written);
 }
 
+TEST_F(LogFile, ALoadAndASaveKeepEveryCharacterWhateverTheEncodingOfALine)
+{
+    // Lines in UTF-8 are written back byte for byte; a line that is not UTF-8
+    // (a note written by another program in Latin-1 or Windows-1252) keeps its
+    // characters and is written in UTF-8; a U+FEFF that starts a field stays.
+    const QByteArray bom = "\xef\xbb\xbf";
+    struct Line
+    {
+        const char *why;
+        QByteArray read, written;
+    };
+    const std::vector<Line> lines{
+        {"UTF-8", "1/5/13  9:05 AM\t1/5/13  10:20 AM\t75\tCaf\xc3\xa9 \xe2\x98\x95", {}},
+        {"a replacement character that was in the file", "1/5/13  9:05 AM\t1/5/13  9:06 AM\t1\t\xef\xbf\xbd", {}},
+        {"Latin-1", "1/6/13  9:05 AM\t1/6/13  9:35 AM\t30\tCaf\xe9 na\xefve",
+         "1/6/13  9:05 AM\t1/6/13  9:35 AM\t30\tCaf\xc3\xa9 na\xc3\xafve"},
+        {"Windows-1252",
+         "#5/7/13\t\t30\t\x93"
+         "by hand\x94 \x80 5",
+         "#5/7/13\t\t30\t\xe2\x80\x9c"
+         "by hand\xe2\x80\x9d \xe2\x82\xac 5"},
+        {"a byte order mark starting each field",
+         bom + "1/7/13  8:00 AM\t" + bom + "x\t" + bom + "5\t" + bom + "note",
+         {}},
+        {"a stop that is a byte order mark alone", "1/8/13  8:00 AM\t" + bom + "\t\t", {}},
+    };
+    QByteArray read = "75\n", written = "75\n";
+    for (const Line &l : lines) {
+        read += l.read + "\n";
+        written += (l.written.isEmpty() ? l.read : l.written) + "\n";
+    }
+    load(read);
+    ASSERT_EQ(t.log().MyLog->listCount(), int(lines.size()));
+    EXPECT_EQ(rows()[2].notes, QStringLiteral("Caf\u00e9 na\u00efve"));
+    EXPECT_EQ(rows()[3].notes, QStringLiteral("\u201cby hand\u201d \u20ac 5"));
+    EXPECT_EQ(rows()[5].stop, QStringLiteral("\ufeff"));
+    // The last row has a stop: no clock runs.
+    t.log().restoreClockState();
+    EXPECT_EQ(t.m1().StatusString2, QStringLiteral("Stopped"));
+
+    t.prefs().MyMinutes = 75;
+    t.m1().saveLog();
+    EXPECT_EQ(file(), written);
+    load(written);
+    t.m1().saveLog();
+    EXPECT_EQ(file(), written) << "a second round changes nothing";
+    EXPECT_TRUE(t.platform.messages.isEmpty());
+}
+
 TEST_F(LogFile, LoadingAgainReadsTheFileWheneverTheFileOrTheListChanged)
 {
     // Loading the same file twice in a row may skip reading it, but never
@@ -500,6 +549,21 @@ TEST(ProjectListFile, AListThatCannotBeReadIsToldOnceAndNeverSavedOver)
         EXPECT_TRUE(list.intact());
         EXPECT_FALSE(list.rescued()) << "the launch waited on a FIFO";
     }
+}
+
+TEST(ProjectListFile, ANameNotInUtf8KeepsItsCharactersAndIsWrittenInUtf8)
+{
+    TestApp t;
+    // A list saved with a byte order mark, a name in UTF-8 holding U+FFFD and
+    // U+FEFF, and a name in Latin-1.
+    t.givenProjects("\xef\xbb\xbfReport\nDraft \xef\xbf\xbd\xef\xbb\xbf\nCaf\xe9\n");
+    t.app.Open();
+    const QStringList names{QStringLiteral("Report"), QStringLiteral("Draft \ufffd\ufeff"),
+                            QStringLiteral("Caf\u00e9")};
+    EXPECT_EQ(t.w1().ComboBox1->rows(), names);
+    EXPECT_TRUE(t.m1().saveProjects());
+    EXPECT_EQ(t.platform.readFile(QStringLiteral("vellaryprojects.txt")),
+              "Report\nDraft \xef\xbf\xbd\xef\xbb\xbf\nCaf\xc3\xa9\n");
 }
 
 TEST(ProjectListFile, AMissingListIsCreatedEmpty)

@@ -146,6 +146,19 @@ TEST(LoadPrefs, ReadsTheDirectivesOfTheFile)
     }
 }
 
+TEST(LoadPrefs, AProjectNameNotInUtf8KeepsItsCharactersAndIsSavedInUtf8)
+{
+    TestApp t;
+    t.givenPrefs("\xef\xbb\xbf#MyProject Caf\xe9\n#UseBreak True\n");
+    t.givenProjects("Caf\xc3\xa9\n");
+    t.app.Open();
+    EXPECT_EQ(t.m1().MyProject, QStringLiteral("Caf\u00e9"));
+    EXPECT_EQ(t.prefs().UseBreak, QStringLiteral("True"));
+    EXPECT_EQ(t.w1().UseProject->caption(), QStringLiteral("Using"));
+    t.w1().Close();
+    EXPECT_TRUE(t.platform.readFile(QStringLiteral("vellary.txt")).contains("\n#MyProject Caf\xc3\xa9\n"));
+}
+
 TEST(LoadPrefs, AFileThatCannotBeOpenedGivesTheDefaults)
 {
     TestApp t;

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <vector>
 
 namespace {
@@ -169,6 +170,98 @@ TEST(HoursAndMinutes, RemainderTakesTheSignOfTheTotal)
         EXPECT_EQ(kit::hoursOf(c.total), c.hours) << "total " << c.total;
         // The two always give the total back.
         EXPECT_EQ(std::int64_t(kit::hoursOf(c.total)) * 60 + kit::remainder60(c.total), c.total);
+    }
+}
+
+// What another program wrote in a single-byte encoding must come back as the
+// same characters, and what is UTF-8 exactly as it was.
+TEST(DataFileText, WellFormedUtf8IsToldApartByteForByte)
+{
+    struct Case
+    {
+        const char *why;
+        QByteArray bytes;
+        bool utf8;
+    };
+    const std::vector<Case> cases{
+        {"empty", "", true},
+        {"ASCII longer than a word", "1/5/13  9:05 AM\t1/5/13  10:20 AM\t75\tReport draft", true},
+        {"two, three and four bytes", "Caf\xc3\xa9 \xe2\x98\x95 \xf0\x9f\x98\x80", true},
+        {"the replacement character itself", "\xef\xbf\xbd", true},
+        {"a byte order mark", "\xef\xbb\xbf", true},
+        {"noncharacters", "\xef\xbf\xbe\xef\xbf\xbf\xef\xb7\x90", true},
+        {"the last code point", "\xf4\x8f\xbf\xbf", true},
+        {"a NUL", QByteArray("a\0b", 3), true},
+        {"Latin-1", "Caf\xe9 na\xefve", false},
+        {"Windows-1252 quotes after 8 ASCII bytes", "12345678\x93quoted\x94", false},
+        {"a lone continuation byte", "\x80", false},
+        {"a cut sequence at the end", "Caf\xc3", false},
+        {"a cut sequence before ASCII",
+         "\xe2\x98"
+         "a",
+         false},
+        {"an overlong NUL", "\xc0\x80", false},
+        {"an overlong slash", "\xe0\x80\xaf", false},
+        {"an overlong four-byte form", "\xf0\x8f\xbf\xbf", false},
+        {"an encoded surrogate", "\xed\xa0\x80", false},
+        {"beyond the last code point", "\xf4\x90\x80\x80", false},
+        {"a byte never used", "\xff", false},
+        {"a five-byte form", "\xf8\x88\x80\x80\x80", false},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(kit::isUtf8(c.bytes.constData(), c.bytes.size()), c.utf8) << c.why;
+        // Qt's decoder agrees: valid UTF-8 comes back byte for byte.
+        const bool roundTrip = QString::fromUtf8(c.bytes).toUtf8() == c.bytes;
+        if (!c.bytes.startsWith("\xef\xbb\xbf")) {
+            EXPECT_EQ(roundTrip, c.utf8) << c.why;
+        }
+    }
+    // Short strings of the bytes where the rules turn, against Qt's decoder.
+    const char edges[] = "a\t\x7f\x80\x8f\x90\x9f\xa0\xbf\xc0\xc1\xc2\xdf\xe0\xe1\xed\xee\xef\xf0\xf1\xf4\xf5\xff";
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> length(1, 6), pick(0, int(sizeof edges) - 2);
+    for (int i = 0; i < 50000; ++i) {
+        QByteArray bytes;
+        for (int n = length(random); n > 0; --n)
+            bytes += edges[pick(random)];
+        if (bytes.startsWith("\xef\xbb\xbf"))
+            continue;
+        ASSERT_EQ(kit::isUtf8(bytes.constData(), bytes.size()), QString::fromUtf8(bytes).toUtf8() == bytes)
+            << bytes.toHex(' ').toStdString();
+    }
+}
+
+TEST(DataFileText, EachLineIsUtf8OrElseWindows1252AndKeepsEveryCharacter)
+{
+    struct Case
+    {
+        const char *why;
+        QByteArray bytes;
+        QString text;
+    };
+    const std::vector<Case> cases{
+        {"UTF-8", "Caf\xc3\xa9 \xe2\x98\x95", QStringLiteral("Caf\u00e9 \u2615")},
+        {"a leading byte order mark is a character", "\xef\xbb\xbfx", QStringLiteral("\ufeffx")},
+        {"two of them", "\xef\xbb\xbf\xef\xbb\xbf", QStringLiteral("\ufeff\ufeff")},
+        {"only a byte order mark", "\xef\xbb\xbf", QStringLiteral("\ufeff")},
+        {"a replacement character stays one", "a\xef\xbf\xbd", QStringLiteral("a\ufffd")},
+        {"Latin-1", "Caf\xe9 na\xefve \xa3\xff", QStringLiteral("Caf\u00e9 na\u00efve \u00a3\u00ff")},
+        {"Windows-1252's own characters", "\x80\x85\x8a\x8c\x91\x92\x93\x94\x96\x97\x99\x9f",
+         QStringLiteral("\u20ac\u2026\u0160\u0152\u2018\u2019\u201c\u201d\u2013\u2014\u2122\u0178")},
+        {"its five unused bytes are the control characters of the same number", "\x81\x8d\x8f\x90\x9d",
+         QStringLiteral("\u0081\u008d\u008f\u0090\u009d")},
+        {"a line mixing UTF-8 and Latin-1 is read as Windows-1252", "\xc3\xa9 \xe9",
+         QStringLiteral("\u00c3\u00a9 \u00e9")},
+    };
+    for (const Case &c : cases) {
+        const QString text = kit::decodeLine(c.bytes.constData(), c.bytes.size());
+        EXPECT_EQ(text, c.text) << c.why;
+        EXPECT_FALSE(text.contains(QChar(0xfffd)) && !c.bytes.contains("\xef\xbf\xbd")) << c.why;
+        // Written back as UTF-8, it reads as the same characters.
+        EXPECT_EQ(kit::decodeLine(text.toUtf8().constData(), text.toUtf8().size()), text) << c.why;
+        if (kit::isUtf8(c.bytes.constData(), c.bytes.size())) {
+            EXPECT_EQ(text.toUtf8(), c.bytes) << c.why << ": UTF-8 is written back as it was";
+        }
     }
 }
 

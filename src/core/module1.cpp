@@ -31,11 +31,12 @@ QChar *putField(QChar *out, const QString &field)
     return out;
 }
 
-// Appends the rows of a log file (UTF-8): line 1 (the total) is skipped, and
-// the rows end at the end of the text or at the first empty line. A line's
-// fields are split at tabs: start, stop, minutes, note; a missing field is
-// empty and anything after a fourth tab is ignored. A "#" before the start
-// marks a row added by hand.
+// Appends the rows of a log file: line 1 (the total) is skipped, and the rows
+// end at the end of the text or at the first empty line. A line's fields are
+// split at tabs: start, stop, minutes, note; a missing field is empty and
+// anything after a fourth tab is ignored. A "#" before the start marks a row
+// added by hand. A line is UTF-8 or, when it is not, Windows-1252 (a note
+// written by another program); a U+FEFF that starts a field is kept.
 void loadRows(kit::ListBox &list, const QByteArray &bytes)
 {
     const char *at = bytes.constData();
@@ -49,6 +50,8 @@ void loadRows(kit::ListBox &list, const QByteArray &bytes)
         return;
     ++at;
     list.reserve(int(std::min<std::ptrdiff_t>(std::count(at, stop, '\n') + 1, INT_MAX)));
+    // A file that is UTF-8 throughout is checked once; otherwise each line.
+    const bool allUtf8 = kit::isUtf8(at, stop - at);
     std::unordered_map<std::string_view, QString> minutes;
     while (at < stop) {
         const char *end = lineEnd(at);
@@ -57,6 +60,7 @@ void loadRows(kit::ListBox &list, const QByteArray &bytes)
             --end;
         if (end == at)
             break;
+        const bool utf8 = allUtf8 || kit::isUtf8(at, end - at);
         kit::ListBox::Row row;
         if (*at == '#') {
             row.tag = QStringLiteral("1");
@@ -65,15 +69,15 @@ void loadRows(kit::ListBox &list, const QByteArray &bytes)
         for (size_t k = 0; k < row.cells.size(); ++k) {
             const void *tab = std::memchr(at, '\t', size_t(end - at));
             const char *fieldEnd = tab ? static_cast<const char *>(tab) : end;
-            if (k == 2) {
+            if (k == 2 && utf8) {
                 // The minutes repeat from row to row: equal texts share one
                 // string instead of each taking its own.
                 auto [known, added] = minutes.try_emplace(std::string_view(at, size_t(fieldEnd - at)));
                 if (added)
-                    known->second = QString::fromUtf8(at, fieldEnd - at);
+                    known->second = kit::decodeUtf8(at, fieldEnd - at);
                 row.cells[k] = known->second;
             } else {
-                row.cells[k] = QString::fromUtf8(at, fieldEnd - at);
+                row.cells[k] = utf8 ? kit::decodeUtf8(at, fieldEnd - at) : kit::decodeText(at, fieldEnd - at, false);
             }
             if (!tab)
                 break;

@@ -1,5 +1,7 @@
 #include "savefile.h"
 
+#include "text.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -221,16 +223,22 @@ ReadResult readLines(const QString &path)
     const BytesResult file = readBytes(path);
     ReadResult result;
     static_cast<ReadStatus &>(result) = file;
-    const QString all = QString::fromUtf8(file.bytes);
-    if (all.isEmpty())
-        return result;
-    result.lines = all.split(QLatin1Char('\n'));
+    const char *at = file.bytes.constData();
+    const char *const stop = at + file.bytes.size();
+    // A byte order mark before the first line marks the file as UTF-8; it is
+    // no part of the first line.
+    if (file.bytes.startsWith("\xef\xbb\xbf"))
+        at += 3;
     // A final line break ends the last line; it starts no empty line.
-    if (all.endsWith(QLatin1Char('\n')))
-        result.lines.removeLast();
-    for (QString &line : result.lines)
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
+    while (at < stop) {
+        const void *nl = std::memchr(at, '\n', size_t(stop - at));
+        const char *next = nl ? static_cast<const char *>(nl) + 1 : stop;
+        const char *end = nl ? static_cast<const char *>(nl) : stop;
+        if (end > at && end[-1] == '\r')
+            --end;
+        result.lines.append(decodeLine(at, end - at));
+        at = next;
+    }
     return result;
 }
 

@@ -33,6 +33,24 @@ QString firstChars(const QString &text, int n);
 // Text equality as the whole program uses it: letter case is ignored.
 bool sameText(const QString &a, const QString &b);
 
+// Whether the bytes are well-formed UTF-8: no overlong form, no encoded
+// surrogate, nothing beyond U+10FFFF, no sequence cut short.
+bool isUtf8(const char *bytes, qsizetype size);
+
+// The text of a line of a data file. UTF-8 (utf8 == true) is decoded keeping
+// a leading U+FEFF as a character; anything else was written by another
+// program in a single-byte encoding and is read as Windows-1252, one character
+// per byte. Either way no character is lost and none is replaced by U+FFFD.
+QString decodeText(const char *bytes, qsizetype size, bool utf8);
+// The same for a line holding only valid UTF-8 (no call for the common case).
+inline QString decodeUtf8(const char *bytes, qsizetype size)
+{
+    if (size >= 3 && bytes[0] == '\xef' && bytes[1] == '\xbb' && bytes[2] == '\xbf')
+        return decodeText(bytes, size, true);
+    return QString::fromUtf8(bytes, size);
+}
+inline QString decodeLine(const char *bytes, qsizetype size) { return decodeText(bytes, size, isUtf8(bytes, size)); }
+
 // Remainder of whole-number division that takes the sign of the dividend
 // (-70 mod 60 is -10), and the quotient with the fraction dropped toward zero.
 inline std::int32_t remainder60(std::int32_t total) { return total % 60; }

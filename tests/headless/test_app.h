@@ -10,8 +10,26 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
-// Texts in failure messages read as text.
+// Texts in failure messages read as text, and bytes as text with the bytes
+// outside printable ASCII escaped.
 inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QByteArray &bytes, std::ostream *os)
+{
+    static const char hex[] = "0123456789abcdef";
+    *os << '"';
+    for (const char c : bytes) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '\n')
+            *os << "\\n";
+        else if (c == '\t')
+            *os << "\\t";
+        else if (u < 32 || u > 126 || c == '\\' || c == '"')
+            *os << "\\x" << hex[u >> 4] << hex[u & 15];
+        else
+            *os << c;
+    }
+    *os << '"';
+}
 
 namespace headless {
 
