@@ -6,6 +6,7 @@
 #include "text.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <ostream>
 
@@ -512,11 +513,11 @@ struct SessionEnd
     {
         t.givenProjects("Report\n");
         t.givenLog(QStringLiteral("Report"), "0\n");
-        if (settingsWritable)
-            t.givenPrefs("#TimeBetweenBreaks 30\n#HoldOffTime 5\n#MyProject Report\n#UseBreak True\n");
-        else
-            EXPECT_TRUE(QDir().mkpath(t.platform.filePath(QStringLiteral("vellary.txt"))));
+        t.givenPrefs("#TimeBetweenBreaks 30\n#HoldOffTime 5\n#MyProject Report\n#UseBreak True\n");
         t.app.Open();
+        // The settings folder goes away while the program runs.
+        if (!settingsWritable)
+            EXPECT_TRUE(QFileInfo(t.platform.filePath(QStringLiteral("vellary.txt"))).dir().removeRecursively());
     }
     TestApp t;
 };

@@ -137,7 +137,14 @@ TEST_F(ProgramTest, SettingsThatCannotBeSavedAtASignalAreReportedAndTheStatusIsO
     {
         const char *name;
         bool folderGoesAway; // else the settings file is a folder from the start
-    } cases[] = {{"the settings file is a folder", false}, {"the settings folder is deleted", true}};
+        const char *told;
+    } cases[] = {
+        // A folder in the settings file's place cannot be read, so it is
+        // never saved over.
+        {"the settings file is a folder", false,
+         "vellary: Vellary did not save \"vellary.txt\": the file could not be read, and saving would replace it."},
+        {"the settings folder is deleted", true, "vellary: Vellary could not save \"vellary.txt\": "},
+    };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         givenAProject();
@@ -153,7 +160,7 @@ TEST_F(ProgramTest, SettingsThatCannotBeSavedAtASignalAreReportedAndTheStatusIsO
 
         quitBySignal(first, SIGTERM, 1);
         const QByteArray err = first.readAllStandardError();
-        EXPECT_TRUE(err.contains("vellary: Vellary could not save \"vellary.txt\": ")) << err.toStdString();
+        EXPECT_TRUE(err.contains(c.told)) << err.toStdString();
         QDir(config()).removeRecursively();
         QDir().mkpath(config());
     }
