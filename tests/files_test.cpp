@@ -566,6 +566,37 @@ TEST(ProjectListFile, ANameNotInUtf8KeepsItsCharactersAndIsWrittenInUtf8)
               "Report\nDraft \xef\xbf\xbd\xef\xbb\xbf\nCaf\xc3\xa9\n");
 }
 
+// A long list loads in one pass: each list hears of all the names at once,
+// not name by name (a view that follows every single row makes the launch
+// with thousands of projects crawl).
+TEST(ProjectListFile, EachListHearsOfTheWholeListOnce)
+{
+    TestApp t;
+    QByteArray file;
+    for (int i = 1; i <= 300; ++i)
+        file += "Project " + QByteArray::number(i) + "\n";
+    t.givenProjects(file);
+    t.app.Open();
+    ASSERT_EQ(t.w1().ListBox1->listCount(), 300);
+    ASSERT_EQ(t.w1().ComboBox1->rowCount(), 300);
+
+    // Counted on a second load, which appends the names once more.
+    int listNotices = 0, comboNotices = 0;
+    kit::ListBox &list = *t.w1().ListBox1;
+    QAbstractItemModel &combo = t.w1().ComboBox1->rowModel();
+    for (auto notice : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        QObject::connect(&list, notice, [&] { ++listNotices; });
+    QObject::connect(&list, &QAbstractItemModel::modelReset, [&] { ++listNotices; });
+    QObject::connect(&combo, &QAbstractItemModel::rowsInserted, [&] { ++comboNotices; });
+    QObject::connect(&combo, &QAbstractItemModel::modelReset, [&] { ++comboNotices; });
+    t.m1().getProjects();
+    EXPECT_EQ(listNotices, 1);
+    EXPECT_EQ(comboNotices, 1);
+    EXPECT_EQ(list.listCount(), 600);
+    EXPECT_EQ(list.cell(599, 0), QStringLiteral("Project 300"));
+    EXPECT_EQ(t.w1().ComboBox1->rows().at(599), QStringLiteral("Project 300"));
+}
+
 TEST(ProjectListFile, AMissingListIsCreatedEmpty)
 {
     TestApp t;

@@ -3,7 +3,8 @@
 // and how often the idle process wakes (context switches of all its threads).
 //
 // usage: vellary-map-time TITLE SETTLE_SECONDS COMMAND [ARGS...]
-// Prints one line: map_ms=<ms> rss_kib=<kib> wakeups_per_s=<n>
+// Prints one line: map_ms=<ms> rss_kib=<kib> wakeups_per_s=<n>; with a
+// negative SETTLE_SECONDS only map_ms=<ms>, and the program is ended at once.
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -89,7 +90,7 @@ int main(int argc, char **argv)
         _exit(127);
     }
     double mapMs = -1;
-    const auto deadline = start + std::chrono::seconds(20);
+    const auto deadline = start + std::chrono::seconds(60);
     while (mapMs < 0 && std::chrono::steady_clock::now() < deadline) {
         while (XPending(dpy)) {
             XEvent ev;
@@ -102,12 +103,16 @@ int main(int argc, char **argv)
         if (mapMs < 0)
             std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
-    std::this_thread::sleep_for(std::chrono::seconds(settle));
-    const long before = switches(pid);
-    std::this_thread::sleep_for(std::chrono::seconds(5));
-    const long after = switches(pid);
-    const long rss = statusField(pid, nullptr, "VmRSS:");
-    std::printf("map_ms=%.1f rss_kib=%ld wakeups_per_s=%.1f\n", mapMs, rss, double(after - before) / 5.0);
+    if (settle < 0) {
+        std::printf("map_ms=%.1f\n", mapMs);
+    } else {
+        std::this_thread::sleep_for(std::chrono::seconds(settle));
+        const long before = switches(pid);
+        std::this_thread::sleep_for(std::chrono::seconds(5));
+        const long after = switches(pid);
+        const long rss = statusField(pid, nullptr, "VmRSS:");
+        std::printf("map_ms=%.1f rss_kib=%ld wakeups_per_s=%.1f\n", mapMs, rss, double(after - before) / 5.0);
+    }
     kill(pid, SIGTERM);
     int status = 0;
     waitpid(pid, &status, 0);

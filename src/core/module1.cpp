@@ -183,12 +183,18 @@ void Module1::getProjects()
     if (!path.isEmpty()) {
         const kit::ReadResult file = kit::readLines(path);
         if (file.ok) {
+            // Every name goes into both lists, each told of them once.
+            QStringList names;
             for (const QString &line : file.lines) {
                 if (line.isEmpty())
                     break;
-                w.ListBox1->addRow(line);
-                w.ComboBox1->addRow(line);
+                names.append(line);
             }
+            kit::ListBox::Batch batch(*w.ListBox1);
+            w.ListBox1->reserve(w.ListBox1->listCount() + int(names.size()));
+            for (const QString &name : names)
+                w.ListBox1->addRow(name);
+            w.ComboBox1->addRows(names);
         } else if (file.missing) {
             app_.save(projectsFileName(), path, {});
         } else {

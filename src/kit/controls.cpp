@@ -202,11 +202,37 @@ void ComboBox::setText(const QString &text)
         onTextChanged();
 }
 
-void ComboBox::addRow(const QString &text)
+void ComboRows::append(const QStringList &texts)
 {
-    rows_.append(text);
-    notify();
+    if (texts.isEmpty())
+        return;
+    const int first = int(rows_.size());
+    beginInsertRows({}, first, first + int(texts.size()) - 1);
+    rows_.append(texts);
+    endInsertRows();
 }
+
+void ComboRows::clear()
+{
+    beginResetModel();
+    rows_.clear();
+    endResetModel();
+}
+
+int ComboRows::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
+
+QVariant ComboRows::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= rows_.size() || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return {};
+    return rows_.at(index.row());
+}
+
+// The rows tell the view themselves: a new row changes no other state of
+// the control.
+void ComboBox::addRow(const QString &text) { rows_.append({text}); }
+
+void ComboBox::addRows(const QStringList &texts) { rows_.append(texts); }
 
 void ComboBox::deleteAllRows()
 {
@@ -217,13 +243,13 @@ void ComboBox::deleteAllRows()
 
 void ComboBox::setListIndex(int index)
 {
-    if (index < 0 || index >= rows_.size()) {
+    if (index < 0 || index >= rowCount()) {
         listIndex_ = -1;
         notify();
         return;
     }
     listIndex_ = index;
-    setText(rows_.at(index));
+    setText(rows().at(index));
     notify();
     if (onChange)
         onChange();

@@ -10,6 +10,7 @@
 
 #include "printing.h"
 
+#include <QAbstractListModel>
 #include <QAbstractTableModel>
 #include <QObject>
 #include <QString>
@@ -304,6 +305,24 @@ private:
     quint64 revision_ = 0;
 };
 
+// The rows of a combo box's list as a list model, so that a view shows them
+// without a copy and follows each change by the rows it touched: appends are
+// one insert notice each call, a clear is one reset.
+class ComboRows : public QAbstractListModel
+{
+    Q_OBJECT
+public:
+    const QStringList &rows() const { return rows_; }
+    void append(const QStringList &texts);
+    void clear();
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+
+private:
+    QStringList rows_;
+};
+
 // An editable combo box: its own text beside a list of rows.
 class ComboBox : public Control
 {
@@ -314,10 +333,14 @@ public:
     const QString &text() const { return text_; }
     // Raises the text changed event when the text changes.
     void setText(const QString &text);
-    const QStringList &rows() const { return rows_; }
-    int rowCount() const { return int(rows_.size()); }
+    const QStringList &rows() const { return rows_.rows(); }
+    int rowCount() const { return int(rows_.rows().size()); }
     void addRow(const QString &text);
+    // Many rows at the end in one go: the view is told once.
+    void addRows(const QStringList &texts);
     void deleteAllRows();
+    // The rows, for the view.
+    QAbstractListModel &rowModel() { return rows_; }
     int listIndex() const { return listIndex_; }
     // Selects a row and shows its name as the text, then raises Change.
     void setListIndex(int index);
@@ -330,7 +353,7 @@ public:
 
 private:
     QString text_;
-    QStringList rows_;
+    ComboRows rows_;
     int listIndex_ = -1;
 };
 

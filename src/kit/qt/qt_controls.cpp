@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -17,8 +18,8 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <memory>
 #include <algorithm>
+#include <memory>
 
 namespace kit::qt {
 
@@ -183,31 +184,43 @@ QWidget *makeTriangle(DisclosureTriangle &triangle, QWidget *content)
     });
 }
 
+// The combo box's chosen row and its own text as the control holds them.
+void showChoice(QComboBox *w, const ComboBox &c)
+{
+    QSignalBlocker block(w);
+    // Typing leaves no row chosen; the popup may still mark the last one.
+    if (c.listIndex() >= 0 && c.listIndex() != w->currentIndex())
+        w->setCurrentIndex(c.listIndex());
+    setTextKeepingCaret(w->lineEdit(), c.text());
+}
+
+// The list shows the control's rows themselves: a change of the rows reaches
+// the widget as the rows it touched, so that loading a long project list is
+// one pass.
 QWidget *makeComboBox(ComboBox &combo, QWidget *content)
 {
     auto *w = new QComboBox(content);
+    w->setModel(&combo.rowModel());
     w->setEditable(true);
     w->setCompleter(nullptr);
     w->setInsertPolicy(QComboBox::NoInsert);
+    // The layout fixes the size: no pass over every row to measure it, and
+    // rows of one height in the popup.
+    w->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    if (auto *popup = qobject_cast<QListView *>(w->view()))
+        popup->setUniformItemSizes(true);
     QObject::connect(w->lineEdit(), &QLineEdit::textEdited, &combo, [w, &combo](const QString &text) {
         combo.userType(text);
         setTextKeepingCaret(w->lineEdit(), combo.text());
     });
     QObject::connect(w, &QComboBox::activated, &combo, &ComboBox::userChoose);
-    return bind(combo, w, [](QComboBox *w, ComboBox &c) {
-        QSignalBlocker block(w);
-        QStringList shown;
-        for (int i = 0; i < w->count(); ++i)
-            shown.append(w->itemText(i));
-        if (shown != c.rows()) {
-            w->clear();
-            w->addItems(c.rows());
-        }
-        // Typing leaves no row chosen; the popup may still mark the last one.
-        if (c.listIndex() >= 0 && c.listIndex() != w->currentIndex())
-            w->setCurrentIndex(c.listIndex());
-        setTextKeepingCaret(w->lineEdit(), c.text());
-    });
+    // The widget picks a row of its own when rows come into an empty list or
+    // the list is reset: the control's choice and text stand.
+    auto rowsChanged = [w, &combo] { showChoice(w, combo); };
+    QAbstractItemModel *rows = &combo.rowModel();
+    QObject::connect(rows, &QAbstractItemModel::rowsInserted, w, rowsChanged);
+    QObject::connect(rows, &QAbstractItemModel::modelReset, w, rowsChanged);
+    return bind(combo, w, [](QComboBox *w, ComboBox &c) { showChoice(w, c); });
 }
 
 QWidget *makeProgressBar(ProgressBar &bar, QWidget *content)
