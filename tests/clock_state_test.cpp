@@ -24,10 +24,24 @@ struct ClockStateCase
     const char *minutes;
 };
 
-class ClockStateAtLaunch : public ::testing::TestWithParam<ClockStateCase>
-{};
+void PrintTo(const ClockStateCase &c, std::ostream *os) { *os << c.what; }
 
-TEST_P(ClockStateAtLaunch, LastRowDecidesAndRowsAreTotalled)
+class ClockStateFromTheLog : public ::testing::TestWithParam<ClockStateCase>
+{
+protected:
+    // The total and the four RunningTime fields.
+    static void expectTotals(TestApp &t, const ClockStateCase &c)
+    {
+        EXPECT_EQ(t.prefs().MyMinutes, c.total);
+        EXPECT_EQ(t.m1().MyHours, QString::fromLatin1(c.hours).toInt());
+        for (kit::TextField *f : {t.log().Hours, t.w1().Hours})
+            EXPECT_EQ(f->text(), QString::fromLatin1(c.hours)) << f->window().title().toStdString();
+        for (kit::TextField *f : {t.log().Minutes, t.w1().Minutes})
+            EXPECT_EQ(f->text(), QString::fromLatin1(c.minutes)) << f->window().title().toStdString();
+    }
+};
+
+TEST_P(ClockStateFromTheLog, AtLaunchTheLastRowDecidesAndRowsAreTotalled)
 {
     const ClockStateCase &c = GetParam();
     SCOPED_TRACE(c.what);
@@ -44,17 +58,56 @@ TEST_P(ClockStateAtLaunch, LastRowDecidesAndRowsAreTotalled)
     EXPECT_EQ(w.Timer3->mode(), c.running ? Timer::Once : Timer::Off);
     EXPECT_EQ(w.Timer4->mode(), c.running ? Timer::Repeating : Timer::Off);
     EXPECT_EQ(w.Pulse->mode(), Timer::Repeating);
+    expectTotals(t, c);
+}
 
-    EXPECT_EQ(t.prefs().MyMinutes, c.total);
-    EXPECT_EQ(t.m1().MyHours, QString::fromLatin1(c.hours).toInt());
-    for (kit::TextField *f : {t.log().Hours, w.Hours})
-        EXPECT_EQ(f->text(), QString::fromLatin1(c.hours)) << f->window().title().toStdString();
-    for (kit::TextField *f : {t.log().Minutes, w.Minutes})
-        EXPECT_EQ(f->text(), QString::fromLatin1(c.minutes)) << f->window().title().toStdString();
+// Use runs the same routine. Half a second after Stop Clock, whose notice
+// the overlay hider is to take away one second after it came and whose
+// blink timer is off: a stopped log leaves both as they are, a running one
+// arms them afresh.
+TEST_P(ClockStateFromTheLog, OnUseRightAfterStopClockAStoppedLogLeavesTheHiderAndTheBlinkAlone)
+{
+    const ClockStateCase &c = GetParam();
+    SCOPED_TRACE(c.what);
+    TestApp t;
+    t.givenPrefs("#Window1Position 150,150\n#TimeBetweenBreaks 45\n#HoldOffTime 5\n#MyMinutes 0\n"
+                 "#ShrinkWindow False\n#MyProject Report\n#UseBreak " +
+                 QByteArray(c.useBreak) + "\n");
+    t.givenProjects("Report\nOther\n");
+    t.givenLog(QStringLiteral("Report"), "0\n");
+    t.givenLog(QStringLiteral("Other"), c.log);
+    t.app.Open();
+    vellary::Window1 &w = t.w1();
+    t.pick(headless::menu::Start);
+    t.platform.advanceSeconds(2);
+    t.pick(headless::menu::Stop);
+    ASSERT_EQ(w.Timer3->mode(), Timer::Once);
+    ASSERT_EQ(w.Pulse->mode(), Timer::Off);
+    ASSERT_TRUE(t.platform.overlay->isShown());
+
+    t.platform.advance(500);
+    w.ComboBox1->userType(QStringLiteral("Other"));
+    w.UseProject->userClick();
+    EXPECT_EQ(t.m1().StatusString, c.running ? Running : Stopped);
+    EXPECT_EQ(w.Alert->text(), c.running ? QStringLiteral("Running") : QString());
+    const bool breaks = QByteArray(c.useBreak) == "True";
+    EXPECT_EQ(w.Timer1->mode(), c.running && breaks ? Timer::Once : Timer::Off);
+    EXPECT_EQ(w.Timer2->mode(), Timer::Off);
+    EXPECT_EQ(w.Timer3->mode(), Timer::Once);
+    EXPECT_EQ(w.Timer4->mode(), c.running ? Timer::Repeating : Timer::Off);
+    EXPECT_EQ(w.Pulse->mode(), c.running ? Timer::Repeating : Timer::Off);
+    expectTotals(t, c);
+
+    // One second after Stop Clock its notice goes, unless a running log
+    // armed the hider again.
+    t.platform.advance(500);
+    EXPECT_EQ(t.platform.overlay->isShown(), c.running);
+    t.platform.advance(500);
+    EXPECT_FALSE(t.platform.overlay->isShown());
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Logs, ClockStateAtLaunch,
+    Logs, ClockStateFromTheLog,
     ::testing::Values(
         ClockStateCase{"empty log", "0\n", "True", false, 0, "0", "0"},
         ClockStateCase{"open last row, reminders on", OpenLastRow, "True", true, 45, "0", "45"},

@@ -439,16 +439,22 @@ TEST_F(LogEditing, NoteMakesAddTheDefaultButtonWhileItHoldsText)
     EXPECT_FALSE(log().AddRow->isDefault());
 }
 
-TEST_F(LogEditing, HideLogParksTheWindowAndEmptiesTheEntryFields)
+TEST_F(LogEditing, HideLogParksTheWindowEmptiesTheEntryFieldsAndShowsTheControlPanel)
 {
     t.pick(QStringLiteral("Show Log"));
     fill(QStringLiteral("2/2/13"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("half"));
+    // The control panel has been on screen since the launch: only a show
+    // request of its own tells that Hide Log brings it to the front (from
+    // behind other windows, or minimised).
+    int panelShows = 0;
+    QObject::connect(&t.w1(), &kit::Window::showRequested, [&] { ++panelShows; });
     log().HideLog->userClick();
     EXPECT_EQ(log().top(), -1000);
     EXPECT_TRUE(log().isShown());
     for (kit::TextField *f : {log().LogMonDayYr, log().LogHours, log().LogMinutes, log().LogNotes})
         EXPECT_TRUE(f->text().isEmpty()) << f->name().toStdString();
     EXPECT_EQ(list().listCount(), 2);
+    EXPECT_EQ(panelShows, 1);
     EXPECT_TRUE(t.w1().isShown());
 
     t.pick(QStringLiteral("Show Log"));

@@ -17,11 +17,55 @@ export DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent LANG=C.UTF-8
 mkdir -p "$XDG_CONFIG_HOME/vellary" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 data=$XDG_CONFIG_HOME/vellary
 pids=()
+
+alive() { # pid: running, and not a zombie waiting to be reaped
+  local state
+  state=$(ps -o stat= -p "$1" 2>/dev/null) || return 1
+  [[ $state != Z* ]]
+}
+
+# Ends what this script started, for sure: SIGTERM first, so that Vellary
+# saves its settings as at a desktop's logout; whatever still runs five
+# seconds later (a program held by a modal box) gets SIGKILL.
+stop_all() {
+  local p
+  for p in "${pids[@]}"; do kill -TERM "$p" 2>/dev/null || true; done
+  for _ in $(seq 50); do
+    local running=0
+    for p in "${pids[@]}"; do alive "$p" && running=1; done
+    [ "$running" = 0 ] && break
+    sleep 0.1
+  done
+  for p in "${pids[@]}"; do
+    if alive "$p"; then
+      echo "process $p ($(ps -o comm= -p "$p")) did not end on SIGTERM: killed" >&2
+      kill -KILL "$p" 2>/dev/null || true
+    fi
+    wait "$p" 2>/dev/null || true
+  done
+}
 cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  stop_all
   rm -rf "$work"
 }
 trap cleanup EXIT
+
+# Quits Vellary as the desktop does at logout (SIGTERM): it must end within
+# ten seconds with status 0.
+quit_app() {
+  kill -TERM "$app_pid"
+  for _ in $(seq 100); do
+    alive "$app_pid" || break
+    sleep 0.1
+  done
+  alive "$app_pid" && fail "vellary did not end on SIGTERM"
+  local status=0 keep=() p
+  wait "$app_pid" || status=$?
+  # Reaped: its number may be given to another process now.
+  for p in "${pids[@]}"; do [ "$p" = "$app_pid" ] || keep+=("$p"); done
+  pids=("${keep[@]}")
+  [ "$status" = 0 ] || fail "vellary exited with $status"
+}
 
 fail() {
   echo "FAIL: $*" >&2
@@ -61,7 +105,8 @@ printf '#Window1Position 150,150\n#TimeBetweenBreaks %s\n#HoldOffTime 5\n#MyMinu
 printf 'Report\n' >"$data/vellaryprojects.txt"
 printf '0\n1/5/13  9:05 AM\t1/5/13  10:20 AM\t75\tDrafted the outline\n%s\t\t\t\n' "$started" >"$data/vellarylog-Report.txt"
 
-"$app" >"$out/app-$mode.log" 2>&1 &
+# The real X display, whatever platform the caller's environment names.
+QT_QPA_PLATFORM=xcb "$app" >"$out/app-$mode.log" 2>&1 &
 app_pid=$!
 pids+=($app_pid)
 
@@ -110,8 +155,7 @@ if [ "$mode" = break ]; then
   pick 4 # Postpone Break: a one-second notice, then the veil goes
   sleep 2.5
   veil_shown && fail "the veil stayed after Postpone Break"
-  kill -TERM "$app_pid"
-  wait "$app_pid" || fail "vellary exited with $?"
+  quit_app
   echo "desktop check (break): passed"
   exit 0
 fi
@@ -179,8 +223,7 @@ pbar=$((HEIGHT - 240))
 xdotool mousemove $((X + 11)) $((Y + pbar + 70)) click 1
 wait_until "the collapsed control panel" bash -c "xwininfo -id $panel | grep -q 'Height: $((80 + pbar))\$'"
 import -window root "$out/collapsed-$mode.png"
-kill -TERM "$app_pid"
-wait "$app_pid" || fail "vellary exited with $?"
+quit_app
 grep -qx '#ShrinkWindow True' "$data/vellary.txt" || fail "the preferences were not saved at quit"
 grep -qx '#MyProject Report' "$data/vellary.txt" || fail "the current project was not saved"
 echo "desktop check ($mode): passed"
