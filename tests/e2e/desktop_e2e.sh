@@ -3,8 +3,10 @@
 # menu, the control panel and the log window, with xdotool; then checks the
 # data files after each step and keeps screenshots of what was on screen.
 #
-# usage: desktop_e2e.sh VELLARY_BINARY OUT_DIR [tray|standin|break]
+# usage: desktop_e2e.sh VELLARY_BINARY OUT_DIR [tray|standin|break|frames]
 # Run it under its own X server (xvfb-run -a -s "-screen 0 1440x900x24").
+# The frames check runs under a window manager (Openbox) and reads what it
+# lets the user do with each window.
 set -euo pipefail
 
 app=$1
@@ -91,7 +93,12 @@ log_last_line_is() { [ "$(tail -n 1 "$data/vellarylog-Report.txt")" = "$1" ]; }
 
 xcompmgr >/dev/null 2>&1 &
 pids+=($!)
-if [ "$mode" != standin ]; then
+if [ "$mode" = frames ]; then
+  openbox >/dev/null 2>&1 &
+  pids+=($!)
+  wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+  wait_until "the window manager" wm_running
+elif [ "$mode" != standin ]; then
   trayer --edge top --align right --widthtype request --height 32 >/dev/null 2>&1 &
   pids+=($!)
   sleep 0.5
@@ -143,6 +150,125 @@ veil_shown() {
   read -r red blue <<<"$(convert "$work/now.png" -format '%[fx:int(255*p{700,800}.r)] %[fx:int(255*p{700,800}.b)]' info:)"
   [ "$red" -gt $((blue + 40)) ]
 }
+
+if [ "$mode" = frames ]; then
+  # Checks a window's frame against the buttons it has (a list of minimise,
+  # maximise, close): the Motif hints it gives the window manager carry those
+  # buttons and functions and no others; the window manager offers no zoom
+  # (no window can be resized); a window with a close button closes with it.
+  # Openbox offers minimise and close for every window whatever its hints
+  # say: what a window without those buttons does then is checked below.
+  expect_frame() { # window name has...
+    local w=$1 name=$2 hints flags functions decorations allowed bit want
+    shift 2
+    hints=$(xprop -id "$w" _MOTIF_WM_HINTS | sed 's/.*= //; s/,//g')
+    read -r flags functions decorations _ <<<"$hints"
+    [ $((flags & 1)) = 1 ] || fail "$name: its Motif hints leave every function to the window manager ($hints)"
+    for want in minimise:8:32 maximise:16:64 close:32:0; do
+      IFS=: read -r bit function decoration <<<"$want"
+      local listed=0
+      case " $* " in *" $bit "*) listed=1 ;; esac
+      [ $((functions & function ? 1 : 0)) = "$listed" ] || fail "$name: Motif function $bit is $((functions & function ? 1 : 0)), its frame says $listed ($hints)"
+      if [ "$decoration" != 0 ] && [ $((flags & 2)) = 2 ]; then
+        [ $((decorations & decoration ? 1 : 0)) = "$listed" ] || fail "$name: Motif button $bit is $((decorations & decoration ? 1 : 0)), its frame says $listed ($hints)"
+      fi
+    done
+    allowed=$(xprop -id "$w" _NET_WM_ALLOWED_ACTIONS)
+    grep -q '_NET_WM_ACTION_MAXIMIZE' <<<"$allowed" && fail "$name: the window manager offers zoom ($allowed)"
+    grep -q '_NET_WM_ACTION_RESIZE' <<<"$allowed" && fail "$name: the window manager offers resizing ($allowed)"
+    case " $* " in *" close "*) grep -q '_NET_WM_ACTION_CLOSE' <<<"$allowed" || fail "$name: no close ($allowed)" ;; esac
+    return 0
+  }
+  # The window's frame as the window manager draws it: left top width
+  # height, and the height of its title bar.
+  frame_of() {
+    local w=$1 info l r t b
+    info=$(xwininfo -id "$w")
+    read -r l r t b <<<"$(xprop -id "$w" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')"
+    awk -v l="$l" -v r="$r" -v t="$t" -v b="$b" '
+      /Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
+      /Width:/ {w = $2} /Height:/ {h = $2}
+      END {print x - l, y - t, w + l + r, h + t + b, t}' <<<"$info"
+  }
+  shoot() { # window file
+    local fx fy fw fh
+    read -r fx fy fw fh _ <<<"$(frame_of "$1")"
+    import -window root -crop "${fw}x${fh}+${fx}+${fy}" +repage "$out/$2"
+  }
+  # Clicks the rightmost button of the window's title bar: its close button.
+  click_close() {
+    local fx fy fw fh top
+    read -r fx fy fw fh top <<<"$(frame_of "$1")"
+    xdotool mousemove $((fx + fw - 12)) $((fy + top / 2)) click 1
+    sleep 0.5
+  }
+  on_screen() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+  # A window without a minimise button that the window manager minimises
+  # comes back at once.
+  expect_not_minimised() { # window name
+    xdotool windowminimize "$1"
+    sleep 0.3
+    wait_until "$2 back on screen after the window manager minimised it" on_screen "$1"
+    sleep 0.3
+    on_screen "$1" || fail "$2 was minimised"
+  }
+  # Picks a menu item of the control panel by the keyboard: Right presses to
+  # reach the menu, Down presses to reach the item.
+  menu() { # rights downs
+    local keys=() i
+    xdotool windowactivate --sync "$panel"
+    sleep 0.3
+    xdotool key alt
+    sleep 0.2
+    for ((i = 0; i < $1; i++)); do keys+=(Right); done
+    for ((i = 0; i < $2; i++)); do keys+=(Down); done
+    xdotool key "${keys[@]}" Return
+  }
+  shown() { xdotool search --onlyvisible --name "$1" | head -1; }
+  opened() { # name title-pattern
+    wait_until "$1" shown "$2"
+    sleep 0.5
+    shown "$2"
+  }
+
+  expect_frame "$panel" "the control panel" minimise close
+  shoot "$panel" frame-control-panel.png
+
+  pick 6 # Show Log
+  logw=$(opened "the log window" '^Report Vellary Log$')
+  expect_frame "$logw" "the log window"
+  shoot "$logw" frame-log-window.png
+  expect_not_minimised "$logw" "the log window"
+  # Openbox gives it a close button all the same: it does nothing.
+  click_close "$logw"
+  on_screen "$logw" || fail "the log window went away with the window manager's close button"
+
+  menu 3 1 # Help: Show Help
+  helpw=$(opened "the help window" '^Vellary Help$')
+  expect_frame "$helpw" "the help window" close
+  shoot "$helpw" frame-help-window.png
+  expect_not_minimised "$helpw" "the help window"
+
+  menu 3 2 # Help: About...
+  aboutw=$(opened "the about box" '^About\.\.\.$')
+  expect_frame "$aboutw" "the about box" close
+  shoot "$aboutw" frame-about-box.png
+  expect_not_minimised "$aboutw" "the about box"
+
+  menu 2 1 # Check for Update: Check Now
+  checkw=$(opened "the check-for-updates dialog" '^Self Test$')
+  expect_frame "$checkw" "the check-for-updates dialog" close
+  shoot "$checkw" frame-check-for-updates.png
+  expect_not_minimised "$checkw" "the check-for-updates dialog"
+  xdotool windowactivate --sync "$checkw"
+  sleep 0.3
+  click_close "$checkw"
+  wait_until "the check-for-updates dialog closed by its close button" bash -c "! xdotool search --onlyvisible --name '^Self Test\$'"
+
+  quit_app
+  echo "desktop check (frames): passed"
+  exit 0
+fi
 
 if [ "$mode" = break ]; then
   # The break reminder comes the minutes between breaks after launch (one

@@ -20,6 +20,8 @@ namespace {
 
 Qt::WindowFlags flagsOf(const WindowFrame &frame)
 {
+    // Only the buttons the frame has: the window manager reads them, and
+    // what the user may do with the window, from the window's Motif hints.
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (frame.closeButton)
         flags |= Qt::WindowCloseButtonHint;
@@ -147,6 +149,22 @@ void WindowView::apply()
         activateWindow();
     }
     applying_ = false;
+}
+
+void WindowView::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || detached_ || window_.frame().minimizeButton ||
+        !(windowState() & Qt::WindowMinimized))
+        return;
+    // A window without a minimise button cannot be minimised. Some window
+    // managers (Openbox) offer it for every window whatever its hints say:
+    // the window comes straight back, as one without a close button stays
+    // when the window manager asks it to close.
+    QTimer::singleShot(0, this, [this] {
+        if (!detached_ && (windowState() & Qt::WindowMinimized))
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+    });
 }
 
 void WindowView::moveEvent(QMoveEvent *event)
