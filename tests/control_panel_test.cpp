@@ -516,8 +516,9 @@ struct SessionEnd
         t.givenPrefs("#TimeBetweenBreaks 30\n#HoldOffTime 5\n#MyProject Report\n#UseBreak True\n");
         t.app.Open();
         // The settings folder goes away while the program runs.
-        if (!settingsWritable)
+        if (!settingsWritable) {
             EXPECT_TRUE(QFileInfo(t.platform.filePath(QStringLiteral("vellary.txt"))).dir().removeRecursively());
+        }
     }
     TestApp t;
 };
