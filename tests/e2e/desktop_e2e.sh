@@ -3,10 +3,11 @@
 # menu, the control panel and the log window, with xdotool; then checks the
 # data files after each step and keeps screenshots of what was on screen.
 #
-# usage: desktop_e2e.sh VELLARY_BINARY OUT_DIR [tray|standin|break|frames]
+# usage: desktop_e2e.sh VELLARY_BINARY OUT_DIR [tray|standin|break|frames|frames-icewm]
 # Run it under its own X server (xvfb-run -a -s "-screen 0 1440x900x24").
-# The frames check runs under a window manager (Openbox) and reads what it
-# lets the user do with each window.
+# The frames checks run under a window manager (Openbox, or IceWM, which
+# follows the windows' Motif hints) and read what it lets the user do with
+# each window.
 set -euo pipefail
 
 app=$1
@@ -93,8 +94,13 @@ log_last_line_is() { [ "$(tail -n 1 "$data/vellarylog-Report.txt")" = "$1" ]; }
 
 xcompmgr >/dev/null 2>&1 &
 pids+=($!)
-if [ "$mode" = frames ]; then
-  openbox >/dev/null 2>&1 &
+case $mode in
+  frames) wm=openbox ;;
+  frames-icewm) wm=icewm ;;
+  *) wm= ;;
+esac
+if [ -n "$wm" ]; then
+  "$wm" >/dev/null 2>&1 &
   pids+=($!)
   wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
   wait_until "the window manager" wm_running
@@ -151,13 +157,14 @@ veil_shown() {
   [ "$red" -gt $((blue + 40)) ]
 }
 
-if [ "$mode" = frames ]; then
+if [ -n "$wm" ]; then
   # Checks a window's frame against the buttons it has (a list of minimise,
   # maximise, close): the Motif hints it gives the window manager carry those
   # buttons and functions and no others; the window manager offers no zoom
   # (no window can be resized); a window with a close button closes with it.
   # Openbox offers minimise and close for every window whatever its hints
   # say: what a window without those buttons does then is checked below.
+  # IceWM follows the hints: it offers exactly the window's buttons.
   expect_frame() { # window name has...
     local w=$1 name=$2 hints flags functions decorations allowed bit want
     shift 2
@@ -175,8 +182,18 @@ if [ "$mode" = frames ]; then
     done
     allowed=$(xprop -id "$w" _NET_WM_ALLOWED_ACTIONS)
     grep -q '_NET_WM_ACTION_MAXIMIZE' <<<"$allowed" && fail "$name: the window manager offers zoom ($allowed)"
-    grep -q '_NET_WM_ACTION_RESIZE' <<<"$allowed" && fail "$name: the window manager offers resizing ($allowed)"
     case " $* " in *" close "*) grep -q '_NET_WM_ACTION_CLOSE' <<<"$allowed" || fail "$name: no close ($allowed)" ;; esac
+    if [ "$wm" = openbox ]; then
+      grep -q '_NET_WM_ACTION_RESIZE' <<<"$allowed" && fail "$name: the window manager offers resizing ($allowed)"
+    else
+      for want in minimise:MINIMIZE close:CLOSE; do
+        IFS=: read -r bit action <<<"$want"
+        local offered=0 listed=0
+        grep -q "_NET_WM_ACTION_$action" <<<"$allowed" && offered=1
+        case " $* " in *" $bit "*) listed=1 ;; esac
+        [ "$offered" = "$listed" ] || fail "$name: the window manager offers $bit: $offered, its frame says $listed ($allowed)"
+      done
+    fi
     return 0
   }
   # The window's frame as the window manager draws it: left top width
@@ -239,7 +256,8 @@ if [ "$mode" = frames ]; then
   expect_frame "$logw" "the log window"
   shoot "$logw" frame-log-window.png
   expect_not_minimised "$logw" "the log window"
-  # Openbox gives it a close button all the same: it does nothing.
+  # Openbox gives it a close button all the same: it does nothing (under
+  # IceWM the place of that button is plain title bar).
   click_close "$logw"
   on_screen "$logw" || fail "the log window went away with the window manager's close button"
 
@@ -266,7 +284,7 @@ if [ "$mode" = frames ]; then
   wait_until "the check-for-updates dialog closed by its close button" bash -c "! xdotool search --onlyvisible --name '^Self Test\$'"
 
   quit_app
-  echo "desktop check (frames): passed"
+  echo "desktop check ($mode): passed"
   exit 0
 fi
 
