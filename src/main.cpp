@@ -54,12 +54,21 @@ int main(int argc, char **argv)
     // A signal and the end of the session go the way the user's own close of
     // the control panel goes: the preferences are saved. Nobody answers a
     // message then, so a failed save goes to the debug log and the status.
-    instance.onShowRequested = [&app] { app.window1().show(); };
+    // A second start brings the control panel forward. One that comes while
+    // the launch waits in a message is answered but changes nothing: the
+    // launch shows the control panel itself once it is done, and making it
+    // earlier would break the launch's order.
+    bool launched = false;
+    instance.onShowRequested = [&app, &launched] {
+        if (launched)
+            app.window1().show();
+    };
     kit::qt::SignalQuitter quitOnSignal([&app] { app.endSession(); });
     QObject::connect(&qapp, &QGuiApplication::commitDataRequest, &qapp,
                      [&app](QSessionManager &) { app.endSession(); });
 
     app.Open();
+    launched = true;
     if (platform.quitRequested())
         return platform.exitCode();
     quitOnSignal.launchDone();

@@ -110,6 +110,23 @@ TEST_F(ProgramTest, SecondStartHandsOverAndATermSignalQuitsInOrder)
     EXPECT_TRUE(QFile::exists(QDir(config()).filePath(QStringLiteral("vellary/vellary.txt"))));
 }
 
+// A second start while the launch still waits in a message (here the one
+// that the settings folder cannot be used) is answered, and the launch goes
+// on in its order once the message is answered: the control panel is not
+// made in the middle of reading the settings.
+TEST_F(ProgramTest, ASecondStartDuringTheLaunchWaitsForTheLaunch)
+{
+    // A file in the settings folder's place: the folder cannot be made.
+    QFile blocker(QDir(config()).filePath(QStringLiteral("vellary")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QProcess first;
+    startTheInstance(first);
+    QTest::qWait(300);
+    ASSERT_EQ(first.state(), QProcess::Running) << first.readAllStandardError().toStdString();
+    quitBySignal(first, SIGTERM, 0);
+}
+
 // The signals of a logout, a service manager and a closed terminal all quit
 // the way closing the control panel does: the settings are written.
 TEST_F(ProgramTest, EachQuitSignalSavesTheSettingsAndEndsWithZero)
