@@ -63,6 +63,26 @@ TEST(SaveBytes, EveryNameThatFitsAFileNameIsWrittenAndWrittenOver)
     }
 }
 
+// A kill between naming the file aside and the rename leaves it behind; the
+// next launch removes it, and nothing else.
+TEST(SaveBytes, LeftoversOfACutSaveAreRemovedAndNothingElse)
+{
+    Folder f;
+    const QStringList kept{QStringLiteral(".vellary-abc"),          QStringLiteral(".vellary-abcdefgh1"),
+                           QStringLiteral(".vellary-abcd-fgh"),     QStringLiteral("vellary-abcdefgh"),
+                           QStringLiteral("vellarylog-Report.txt"), QStringLiteral("vellary.txt")};
+    for (const QString &name : kept)
+        f.write(name, "keep\n");
+    for (const char *name : {".vellary-abcdefgh", ".vellary-Z0Y1x2W3"})
+        f.write(QString::fromLatin1(name), "left over\n");
+    ASSERT_TRUE(QDir().mkdir(f.path(QStringLiteral(".vellary-folder12"))));
+    kit::removeLeftovers(f.dir.path());
+    QStringList expected = kept;
+    expected << QStringLiteral(".vellary-folder12");
+    expected.sort();
+    EXPECT_EQ(f.entries(), expected);
+}
+
 TEST(SaveBytes, ReplacesTheFileALinkLeadsToAndKeepsItsPermissions)
 {
     Folder f;

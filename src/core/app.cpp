@@ -144,6 +144,8 @@ QString App::dataFilePath(const QString &fileName)
     if (!folderChecked_) {
         folderChecked_ = true;
         folder_ = platform_.preferencesFolder();
+        if (!folder_.isEmpty())
+            kit::removeLeftovers(folder_);
         if (folder_.isEmpty()) {
             QString why = platform_.preferencesFolderError();
             platform_.messageBox(

@@ -2,10 +2,12 @@
 
 #include "text.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -39,6 +41,11 @@ QString replacedFile(const QString &path)
         info.setFile(info.symLinkTarget());
     return info.absoluteFilePath();
 }
+
+// A file aside is named ".vellary-" and eight letters or digits.
+constexpr char AsidePrefix[] = ".vellary-";
+constexpr int AsideLetters = 8;
+constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 
 // The new content's file, written beside the file it replaces. It is made
 // without a name where the system allows it, so that a crash leaves nothing
@@ -111,10 +118,9 @@ public:
 private:
     QByteArray newName() const
     {
-        static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-        QByteArray name = folder_ + "/.vellary-";
-        for (int i = 0; i < 8; ++i)
-            name += letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
+        QByteArray name = folder_ + '/' + AsidePrefix;
+        for (int i = 0; i < AsideLetters; ++i)
+            name += Letters[QRandomGenerator::global()->bounded(int(sizeof Letters - 1))];
         return name;
     }
 
@@ -162,6 +168,22 @@ SaveResult saveBytes(const QString &path, const QByteArray &bytes)
     if (!aside.finish() || !aside.replace(target))
         return failed(errno);
     return {};
+}
+
+void removeLeftovers(const QString &folder)
+{
+    const QDir dir(folder);
+    const QString prefix = QString::fromLatin1(AsidePrefix);
+    const QStringList names =
+        dir.entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QString &name : names) {
+        const QStringView letters = QStringView(name).mid(prefix.size());
+        const bool ours = letters.size() == AsideLetters && std::all_of(letters.begin(), letters.end(), [](QChar c) {
+                              return c.unicode() < 128 && std::strchr(Letters, char(c.unicode())) != nullptr;
+                          });
+        if (ours)
+            QFile::remove(dir.filePath(name));
+    }
 }
 
 SaveResult saveLines(const QString &path, const QStringList &lines)

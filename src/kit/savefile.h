@@ -19,6 +19,11 @@ struct SaveResult
 SaveResult saveLines(const QString &path, const QStringList &lines);
 SaveResult saveBytes(const QString &path, const QByteArray &bytes);
 
+// Removes what a save that was cut short between naming its file aside and
+// putting it in place left in the folder (only a kill at that moment does).
+// Run once at launch, while no save runs.
+void removeLeftovers(const QString &folder);
+
 // The most a data file may hold: 256 MiB, far above any real log (a log of a
 // million rows is about 70 MB) and still small enough to load. A larger
 // file is not read.
