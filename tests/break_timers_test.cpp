@@ -42,7 +42,7 @@ class TimerModel : public ::testing::Test
 protected:
     qint64 now = 0;
     headless::VirtualTimers engine{now};
-    kit::Timer timer{engine, QStringLiteral("T"), kit::Timer::Off, 1000};
+    kit::Timer timer{engine, QStringLiteral("T"), kit::Timer::Mode::Off, 1000};
     std::vector<qint64> fired;
     void SetUp() override
     {
@@ -52,22 +52,22 @@ protected:
 
 TEST_F(TimerModel, ArmingAgainStartsThePeriodAfresh)
 {
-    timer.setMode(kit::Timer::Once);
+    timer.setMode(kit::Timer::Mode::Once);
     engine.advance(700);
-    timer.setMode(kit::Timer::Once);
+    timer.setMode(kit::Timer::Mode::Once);
     engine.advance(5000);
     EXPECT_EQ(fired, std::vector<qint64>{1700});
-    EXPECT_EQ(timer.mode(), kit::Timer::Off);
+    EXPECT_EQ(timer.mode(), kit::Timer::Mode::Off);
 }
 
 TEST_F(TimerModel, ANewPeriodAppliesFromTheNextArming)
 {
-    timer.setMode(kit::Timer::Once);
+    timer.setMode(kit::Timer::Mode::Once);
     engine.advance(200);
     timer.setPeriod(5000);
     engine.advance(1000);
     EXPECT_EQ(fired, std::vector<qint64>{1000});
-    timer.setMode(kit::Timer::Once);
+    timer.setMode(kit::Timer::Mode::Once);
     engine.advance(10000);
     EXPECT_EQ(fired, (std::vector<qint64>{1000, 6200}));
 }
@@ -79,23 +79,23 @@ TEST_F(TimerModel, PeriodsBelowOneMillisecond)
         fired.clear();
         timer.setPeriod(period);
         const qint64 at = now;
-        timer.setMode(kit::Timer::Once);
+        timer.setMode(kit::Timer::Mode::Once);
         engine.advance(60 * Minute);
         EXPECT_EQ(fired, std::vector<qint64>{at + 1}) << "a once-timer fires at once, and once";
-        timer.setMode(kit::Timer::Repeating);
+        timer.setMode(kit::Timer::Mode::Repeating);
         EXPECT_FALSE(engine.armed(timer)) << "a repeating timer with no period never runs";
         engine.advance(60 * Minute);
         EXPECT_EQ(fired.size(), 1u);
-        EXPECT_EQ(timer.mode(), kit::Timer::Repeating);
-        timer.setMode(kit::Timer::Off);
+        EXPECT_EQ(timer.mode(), kit::Timer::Mode::Repeating);
+        timer.setMode(kit::Timer::Mode::Off);
     }
 }
 
 TEST_F(TimerModel, RepeatingFiresEveryPeriodUntilSwitchedOff)
 {
-    timer.setMode(kit::Timer::Repeating);
+    timer.setMode(kit::Timer::Mode::Repeating);
     engine.advance(3500);
-    timer.setMode(kit::Timer::Off);
+    timer.setMode(kit::Timer::Mode::Off);
     engine.advance(5000);
     EXPECT_EQ(fired, (std::vector<qint64>{1000, 2000, 3000}));
 }
@@ -325,7 +325,7 @@ TEST(BreakReminder, UntickingBreakHidesTheReminderAndKeepsItsMessage)
     for (const kit::Control *c : std::initializer_list<const kit::Control *>{
              w.StaticText1, w.StaticText2, w.TimeBB, w.HoldOff, w.TimeBBUpDown, w.HoldOffUpDown})
         EXPECT_FALSE(c->enabled()) << c->name().toStdString();
-    EXPECT_EQ(w.Timer1->mode(), 0);
+    EXPECT_EQ(w.Timer1->mode(), kit::Timer::Mode::Off);
 
     // Ticked again, Postpone acts on the hidden reminder.
     w.MyBreak->userClick();
@@ -366,7 +366,7 @@ TEST(BreakReminder, TickingBreakWhileStoppedArmsNothingUntilTheClockStarts)
     launchWithSettings(t, 45, 5);
     t.w1().MyBreak->userClick();
     t.w1().MyBreak->userClick();
-    EXPECT_EQ(t.w1().Timer1->mode(), 0);
+    EXPECT_EQ(t.w1().Timer1->mode(), kit::Timer::Mode::Off);
     EXPECT_EQ(remaining(t, t.w1().Timer1), -1);
     t.platform.advanceMinutes(120);
     EXPECT_TRUE(t.platform.soundPlays.empty());
@@ -437,7 +437,7 @@ TEST(BreakReminder, BreaksOffAtLaunchMeansNoReminderForARunningClock)
 {
     TestApp t;
     launchWithSettings(t, 45, 5, "0\n1/5/13  8:00 AM\t\t\t\n", "False");
-    EXPECT_EQ(t.w1().Timer1->mode(), 0);
+    EXPECT_EQ(t.w1().Timer1->mode(), kit::Timer::Mode::Off);
     t.platform.advanceMinutes(180);
     EXPECT_TRUE(t.platform.soundPlays.empty());
 }
@@ -526,7 +526,7 @@ TEST(Blink, TheLabelBlinksOnlyWhileTheClockRuns)
 {
     TestApp t;
     launchWithSettings(t, 45, 5);
-    EXPECT_EQ(t.w1().Pulse->mode(), 2) << "the blink timer runs from launch";
+    EXPECT_EQ(t.w1().Pulse->mode(), kit::Timer::Mode::Repeating) << "the blink timer runs from launch";
     EXPECT_EQ(blinkPattern(t, 4), (std::vector<bool>{true, true, true, true}));
 
     t.platform.advance(200);
@@ -590,9 +590,9 @@ TEST(OutOfRangeSettings, ZeroOrNegativeMinutesGiveOneReminderAtOnceAndNoBusyLoop
         t.platform.advanceMinutes(24 * 60);
         EXPECT_EQ(t.platform.soundPlays, (std::vector<qint64>{1, 2, 3}))
             << "one reminder, the postpone, one postponed reminder; nothing repeats";
-        EXPECT_EQ(t.w1().Timer1->mode(), 0);
-        EXPECT_EQ(t.w1().Timer2->mode(), 0);
-        EXPECT_EQ(t.w1().Timer4->mode(), 2) << "the clock runs on";
+        EXPECT_EQ(t.w1().Timer1->mode(), kit::Timer::Mode::Off);
+        EXPECT_EQ(t.w1().Timer2->mode(), kit::Timer::Mode::Off);
+        EXPECT_EQ(t.w1().Timer4->mode(), kit::Timer::Mode::Repeating) << "the clock runs on";
     }
 }
 

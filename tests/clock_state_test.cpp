@@ -53,11 +53,11 @@ TEST_P(ClockStateFromTheLog, AtLaunchTheLastRowDecidesAndRowsAreTotalled)
     EXPECT_EQ(t.platform.statusItem->title(), c.running ? Running : Stopped);
     EXPECT_EQ(w.Alert->text(), c.running ? QStringLiteral("Running") : QString());
     const bool breaks = QByteArray(c.useBreak) == "True";
-    EXPECT_EQ(w.Timer1->mode(), c.running && breaks ? Timer::Once : Timer::Off);
-    EXPECT_EQ(w.Timer2->mode(), Timer::Off);
-    EXPECT_EQ(w.Timer3->mode(), c.running ? Timer::Once : Timer::Off);
-    EXPECT_EQ(w.Timer4->mode(), c.running ? Timer::Repeating : Timer::Off);
-    EXPECT_EQ(w.Pulse->mode(), Timer::Repeating);
+    EXPECT_EQ(w.Timer1->mode(), c.running && breaks ? Timer::Mode::Once : Timer::Mode::Off);
+    EXPECT_EQ(w.Timer2->mode(), Timer::Mode::Off);
+    EXPECT_EQ(w.Timer3->mode(), c.running ? Timer::Mode::Once : Timer::Mode::Off);
+    EXPECT_EQ(w.Timer4->mode(), c.running ? Timer::Mode::Repeating : Timer::Mode::Off);
+    EXPECT_EQ(w.Pulse->mode(), Timer::Mode::Repeating);
     expectTotals(t, c);
 }
 
@@ -81,8 +81,8 @@ TEST_P(ClockStateFromTheLog, OnUseRightAfterStopClockAStoppedLogLeavesTheHiderAn
     t.pick(headless::menu::Start);
     t.platform.advanceSeconds(2);
     t.pick(headless::menu::Stop);
-    ASSERT_EQ(w.Timer3->mode(), Timer::Once);
-    ASSERT_EQ(w.Pulse->mode(), Timer::Off);
+    ASSERT_EQ(w.Timer3->mode(), Timer::Mode::Once);
+    ASSERT_EQ(w.Pulse->mode(), Timer::Mode::Off);
     ASSERT_TRUE(t.platform.overlay->isShown());
 
     t.platform.advance(500);
@@ -91,11 +91,11 @@ TEST_P(ClockStateFromTheLog, OnUseRightAfterStopClockAStoppedLogLeavesTheHiderAn
     EXPECT_EQ(t.m1().StatusString, c.running ? Running : Stopped);
     EXPECT_EQ(w.Alert->text(), c.running ? QStringLiteral("Running") : QString());
     const bool breaks = QByteArray(c.useBreak) == "True";
-    EXPECT_EQ(w.Timer1->mode(), c.running && breaks ? Timer::Once : Timer::Off);
-    EXPECT_EQ(w.Timer2->mode(), Timer::Off);
-    EXPECT_EQ(w.Timer3->mode(), Timer::Once);
-    EXPECT_EQ(w.Timer4->mode(), c.running ? Timer::Repeating : Timer::Off);
-    EXPECT_EQ(w.Pulse->mode(), c.running ? Timer::Repeating : Timer::Off);
+    EXPECT_EQ(w.Timer1->mode(), c.running && breaks ? Timer::Mode::Once : Timer::Mode::Off);
+    EXPECT_EQ(w.Timer2->mode(), Timer::Mode::Off);
+    EXPECT_EQ(w.Timer3->mode(), Timer::Mode::Once);
+    EXPECT_EQ(w.Timer4->mode(), c.running ? Timer::Mode::Repeating : Timer::Mode::Off);
+    EXPECT_EQ(w.Pulse->mode(), c.running ? Timer::Mode::Repeating : Timer::Mode::Off);
     expectTotals(t, c);
 
     // One second after Stop Clock its notice goes, unless a running log
@@ -140,7 +140,7 @@ TEST(ClockLeftRunning, GoesOnAtTheNextLaunchAndTheFirstTickCountsTheHour)
     TestApp t;
     t.launchWith("30\n1/4/13  9:00 AM\t1/4/13  9:30 AM\t30\tearlier\n1/5/13  8:00 AM\t\t\t\n");
     vellary::Window1 &w = t.w1();
-    ASSERT_EQ(w.Timer4->mode(), Timer::Repeating);
+    ASSERT_EQ(w.Timer4->mode(), Timer::Mode::Repeating);
     EXPECT_EQ(w.Hours->text(), QStringLiteral("0"));
     EXPECT_EQ(w.Minutes->text(), QStringLiteral("30"));
 
@@ -177,7 +177,7 @@ TEST(ClockLeftRunning, ClockStartedInOneRunIsFoundByTheNext)
     next.platform.setFolder(first.platform.folder());
     next.app.Open();
     EXPECT_EQ(next.m1().StatusString, Running);
-    EXPECT_EQ(next.w1().Timer4->mode(), Timer::Repeating);
+    EXPECT_EQ(next.w1().Timer4->mode(), Timer::Mode::Repeating);
     next.platform.advanceSeconds(6);
     EXPECT_EQ(next.w1().Hours->text(), QStringLiteral("1"));
     EXPECT_EQ(next.w1().Minutes->text(), QStringLiteral("0"));

@@ -81,7 +81,7 @@ TEST(ClockTick, AddsTheRunningRowsElapsedMinutesToTheOtherRows)
         SCOPED_TRACE(c.name);
         TestApp t(c.launch);
         t.launchWith("0\n" + c.rows);
-        ASSERT_EQ(t.w1().Timer4->mode(), 2);
+        ASSERT_EQ(t.w1().Timer4->mode(), kit::Timer::Mode::Repeating);
         t.platform.advanceSeconds(6);
         EXPECT_EQ(t.prefs().MyMinutes, c.total);
         EXPECT_EQ(t.m1().MyHours, c.total / 60);
@@ -142,7 +142,7 @@ TEST(ClockTick, ALastRowClosedByHandWhileTheClockRunsKeepsTheStoredTotal)
     const QStringList shown = runningTime(t);
     const QByteArray log = t.logFile(Report);
     t.platform.advanceMinutes(10);
-    EXPECT_EQ(t.w1().Timer4->mode(), 2) << "the clock tick goes on";
+    EXPECT_EQ(t.w1().Timer4->mode(), kit::Timer::Mode::Repeating) << "the clock tick goes on";
     EXPECT_EQ(t.prefs().MyMinutes, stored);
     EXPECT_EQ(runningTime(t), shown);
     EXPECT_EQ(t.logFile(Report), log);

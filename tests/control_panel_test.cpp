@@ -15,6 +15,8 @@ namespace {
 using headless::TestApp;
 using Kind = kit::Control::Kind;
 using Align = kit::Align;
+using Mode = kit::Timer::Mode;
+constexpr Mode Off = Mode::Off, Repeating = Mode::Repeating;
 
 // A platform that hands the control panel to the test when its view is made:
 // after all its controls exist and before their Open handlers run.
@@ -118,7 +120,7 @@ TEST(ControlPanelDesign, EveryControlExistsAsDesignedBeforeTheFirstOpenHandlerRu
 {
     DesignLaunch l(DefaultPrefs);
     std::vector<QString> names;
-    std::vector<std::tuple<QString, int, std::int32_t>> timers;
+    std::vector<std::tuple<QString, kit::Timer::Mode, std::int32_t>> timers;
     QStringList problems;
     bool triangleOpen = false, breakTicked = true, comboEmpty = false, listEmpty = false;
     QString title;
@@ -173,10 +175,11 @@ TEST(ControlPanelDesign, EveryControlExistsAsDesignedBeforeTheFirstOpenHandlerRu
     for (const ControlDesign &d : designTable())
         wantNames.push_back(QString::fromLatin1(d.name));
     EXPECT_EQ(names, wantNames) << "creation order";
-    EXPECT_EQ(
-        timers,
-        (std::vector<std::tuple<QString, int, std::int32_t>>{
-            {"Timer1", 0, 1000}, {"Timer2", 0, 1000}, {"Timer3", 0, 1000}, {"Timer4", 0, 6000}, {"Pulse", 2, 500}}));
+    EXPECT_EQ(timers, (std::vector<std::tuple<QString, kit::Timer::Mode, std::int32_t>>{{"Timer1", Off, 1000},
+                                                                                        {"Timer2", Off, 1000},
+                                                                                        {"Timer3", Off, 1000},
+                                                                                        {"Timer4", Off, 6000},
+                                                                                        {"Pulse", Repeating, 500}}));
     EXPECT_TRUE(triangleOpen);
     EXPECT_FALSE(breakTicked);
     EXPECT_TRUE(comboEmpty);

@@ -100,7 +100,7 @@ TEST_F(LogEditing, MinutesEditWhileTheClockRunsCountsAtOnce)
     EXPECT_EQ(fileLines().value(3), "1/5/13  9:00 AM\t\t\t");
     t.platform.advanceSeconds(6);
     EXPECT_EQ(t.prefs().MyMinutes, 85);
-    EXPECT_EQ(t.w1().Timer4->mode(), Timer::Repeating);
+    EXPECT_EQ(t.w1().Timer4->mode(), Timer::Mode::Repeating);
 }
 
 TEST_F(LogEditing, EditingTheOpenRowsMinutesClosesItForTheTickAndTheNextLaunch)
@@ -114,14 +114,14 @@ TEST_F(LogEditing, EditingTheOpenRowsMinutesClosesItForTheTickAndTheNextLaunch)
     t.platform.advanceMinutes(5);
     EXPECT_EQ(t.prefs().MyMinutes, 110);
     expectRunningTime("1", "50");
-    EXPECT_EQ(t.w1().Timer4->mode(), Timer::Repeating);
+    EXPECT_EQ(t.w1().Timer4->mode(), Timer::Mode::Repeating);
     EXPECT_EQ(t.m1().StatusString, QStringLiteral("\u25C9Running"));
 
     TestApp next(QDateTime(QDate(2013, 1, 5), QTime(11, 0, 0)));
     next.platform.setFolder(t.platform.folder());
     next.app.Open();
     EXPECT_EQ(next.m1().StatusString, QStringLiteral("\u25C9Stopped"));
-    EXPECT_EQ(next.w1().Timer4->mode(), Timer::Off);
+    EXPECT_EQ(next.w1().Timer4->mode(), Timer::Mode::Off);
     EXPECT_EQ(next.prefs().MyMinutes, 110);
 }
 
@@ -263,7 +263,7 @@ TEST_F(LogEditing, AddedRowIsAManualRowAtTheEndAndIsSaved)
     EXPECT_EQ(fileLines().value(3), "#1/1/13\t\t135\tplanning");
     // A hand-added row without minutes is running by the log's last row, but
     // Add never starts the clock.
-    EXPECT_EQ(t.w1().Timer4->mode(), Timer::Off);
+    EXPECT_EQ(t.w1().Timer4->mode(), Timer::Mode::Off);
 }
 
 TEST_F(LogEditing, ZeroHoursAndMinutesAddARowOfZero)
@@ -381,11 +381,11 @@ TEST_F(LogEditing, DeleteRowSavesBeforeItRetotals)
 
 TEST_F(LogEditing, ClearLogRefusesUnlessTheClockTickIsOff)
 {
-    for (int mode : {int(Timer::Once), int(Timer::Repeating)}) {
+    for (Timer::Mode mode : {Timer::Mode::Once, Timer::Mode::Repeating}) {
         t.platform.messages.clear();
         t.w1().Timer4->setMode(mode);
         log().ClearLog->userClick();
-        EXPECT_EQ(t.platform.messages, QStringList{QStringLiteral("You must first stop the clock!")}) << mode;
+        EXPECT_EQ(t.platform.messages, QStringList{QStringLiteral("You must first stop the clock!")}) << int(mode);
         EXPECT_TRUE(t.platform.questions.isEmpty());
         EXPECT_EQ(list().listCount(), 2);
     }

@@ -377,7 +377,7 @@ TEST_F(Projects, UseOfAnUnlistedNameIsRefused)
     EXPECT_EQ(w().UseProject->caption(), QStringLiteral("Use"));
     EXPECT_EQ(t.m1().MyProject, Report);
     EXPECT_EQ(t.log().MyLog->listCount(), 2);
-    EXPECT_EQ(t.w1().Timer4->mode(), Timer::Repeating);
+    EXPECT_EQ(t.w1().Timer4->mode(), Timer::Mode::Repeating);
     EXPECT_EQ(t.m1().StatusString2, QStringLiteral("Running"));
 }
 
@@ -439,7 +439,7 @@ TEST_F(Projects, SwitchingNeverClosesTheOtherProjectsClock)
     use(Budget);
     EXPECT_EQ(t.logFile(Report), reportRunning);
     EXPECT_EQ(t.m1().StatusString2, QStringLiteral("Running"));
-    EXPECT_EQ(w().Timer4->mode(), Timer::Repeating);
+    EXPECT_EQ(w().Timer4->mode(), Timer::Mode::Repeating);
     EXPECT_EQ(w().Alert->text(), QStringLiteral("Running"));
     // The break reminder is armed afresh.
     EXPECT_EQ(t.platform.virtualTimers().remaining(*w().Timer1), 45 * 60 * 1000);
@@ -464,8 +464,8 @@ TEST_F(Projects, UseOfAStoppedProjectWhileAnotherClockRunsStopsOnlyTheDisplay)
     t.platform.advanceMinutes(15);
     use(Budget);
     EXPECT_EQ(t.m1().StatusString2, QStringLiteral("Stopped"));
-    EXPECT_EQ(w().Timer4->mode(), Timer::Off);
-    EXPECT_EQ(w().Timer1->mode(), Timer::Off);
+    EXPECT_EQ(w().Timer4->mode(), Timer::Mode::Off);
+    EXPECT_EQ(w().Timer1->mode(), Timer::Mode::Off);
     EXPECT_TRUE(w().Alert->text().isEmpty());
     EXPECT_TRUE(t.logFile(Report).endsWith("1/5/13  9:00 AM\t\t\t\n"));
 
@@ -592,7 +592,7 @@ TEST_F(Projects, DeleteWhileTheClockRunsKeepsItRunning)
     w().DeleteSelectedProject->userClick();
 
     EXPECT_EQ(t.m1().StatusString2, QStringLiteral("Running"));
-    EXPECT_EQ(w().Timer4->mode(), Timer::Repeating);
+    EXPECT_EQ(w().Timer4->mode(), Timer::Mode::Repeating);
     EXPECT_EQ(w().Alert->text(), QStringLiteral("Running"));
     EXPECT_EQ(t.log().MyLog->listCount(), 2);
     EXPECT_EQ(w().Minutes->text(), QStringLiteral("0"));

@@ -34,7 +34,10 @@ QStringList displays(TestApp &t)
     return {t.w1().Hours->text(), t.w1().Minutes->text(), t.log().Hours->text(), t.log().Minutes->text()};
 }
 
-std::vector<int> timerModes(TestApp &t)
+using Mode = kit::Timer::Mode;
+constexpr Mode Off = Mode::Off, Once = Mode::Once, Repeating = Mode::Repeating;
+
+std::vector<Mode> timerModes(TestApp &t)
 {
     vellary::Window1 &w = t.w1();
     return {w.Timer1->mode(), w.Timer2->mode(), w.Timer3->mode(), w.Timer4->mode(), w.Pulse->mode()};
@@ -95,7 +98,7 @@ TEST(StatusCommand, StartClockStampsAnOpenRowArmsTheTimersAndShowsItsNotice)
     EXPECT_EQ(t.platform.overlay->drawn.back().text, QStringLiteral("Starting Time Clock"));
     EXPECT_EQ(t.platform.statusItem->title(), QStringLiteral("\u25C9Running"));
     EXPECT_EQ(t.w1().Alert->text(), QStringLiteral("Running"));
-    EXPECT_EQ(timerModes(t), (std::vector<int>{1, 0, 1, 2, 2}));
+    EXPECT_EQ(timerModes(t), (std::vector<Mode>{Once, Off, Once, Repeating, Repeating}));
     EXPECT_EQ(t.platform.virtualTimers().remaining(*t.w1().Timer1), 45 * 60000);
     ASSERT_EQ(t.log().MyLog->listCount(), 2);
     EXPECT_EQ(rowOf(t, 1), (QStringList{QStringLiteral("1/5/13  9:05 AM"), QString(), QString(), QString()}));
@@ -124,7 +127,7 @@ TEST(StatusCommand, StartClockWithBreaksOffLeavesTheBreakReminderAlone)
     TestApp t;
     t.launchWith("0\n", "False");
     t.pick(Start);
-    EXPECT_EQ(timerModes(t), (std::vector<int>{0, 0, 1, 2, 2}));
+    EXPECT_EQ(timerModes(t), (std::vector<Mode>{Off, Off, Once, Repeating, Repeating}));
     t.platform.advanceMinutes(120);
     EXPECT_TRUE(t.platform.soundPlays.empty());
 }
@@ -157,7 +160,7 @@ TEST(StatusCommand, StopClockStopsTheTimersAndShowsItsNotice)
     EXPECT_EQ(t.platform.overlay->drawn.back().text, QStringLiteral("Stopping Time Clock"));
     EXPECT_EQ(t.platform.statusItem->title(), QStringLiteral("\u25C9Stopped"));
     EXPECT_EQ(t.w1().Alert->text(), QString());
-    EXPECT_EQ(timerModes(t), (std::vector<int>{0, 0, 1, 0, 0}));
+    EXPECT_EQ(timerModes(t), (std::vector<Mode>{Off, Off, Once, Off, Off}));
     t.platform.advanceMinutes(60);
     EXPECT_TRUE(t.platform.soundPlays.empty()) << "no break reminder after the clock stopped";
     EXPECT_FALSE(t.platform.overlay->isShown());
@@ -309,7 +312,7 @@ TEST(StatusCommand, ThankYouHidesTheReminderAndKeepsTheClockAndTheArmedReminder)
     t.pick(ThankYou);
     EXPECT_FALSE(t.platform.overlay->isShown());
     EXPECT_TRUE(t.m1().TheText.isEmpty());
-    EXPECT_EQ(t.w1().Timer4->mode(), 2);
+    EXPECT_EQ(t.w1().Timer4->mode(), kit::Timer::Mode::Repeating);
     EXPECT_EQ(t.platform.virtualTimers().remaining(*t.w1().Timer1), 35 * 60000);
 
     t.platform.advanceMinutes(35);
@@ -317,7 +320,7 @@ TEST(StatusCommand, ThankYouHidesTheReminderAndKeepsTheClockAndTheArmedReminder)
     t.pick(ThankYou);
     EXPECT_FALSE(t.platform.overlay->isShown());
     EXPECT_TRUE(t.m1().TheText.isEmpty());
-    EXPECT_EQ(t.w1().Timer4->mode(), 2);
+    EXPECT_EQ(t.w1().Timer4->mode(), kit::Timer::Mode::Repeating);
     EXPECT_EQ(t.platform.statusItem->title(), QStringLiteral("\u25C9Running"));
     EXPECT_EQ(t.log().MyLog->cell(0, 1), QString());
 }
@@ -378,7 +381,7 @@ TEST(StatusCommand, PostponeBreakDoesNothingUnlessABreakReminderShowsWithBreaksO
         EXPECT_EQ(t.m1().TheText, text);
         EXPECT_EQ(t.platform.overlay->isShown(), shown);
         EXPECT_EQ(t.platform.soundPlays.size(), plays);
-        EXPECT_EQ(t.w1().Timer2->mode(), 0);
+        EXPECT_EQ(t.w1().Timer2->mode(), kit::Timer::Mode::Off);
         EXPECT_EQ(t.platform.virtualTimers().remaining(*t.w1().Timer3), hider);
         t.platform.advanceMinutes(30);
         EXPECT_EQ(t.platform.soundPlays.size(), plays) << "no postponed reminder comes";

@@ -108,7 +108,7 @@ void Window1::Timer3_Action()
 
 void Window1::Pulse_Action()
 {
-    if (Timer4->mode() == kit::Timer::Repeating)
+    if (Timer4->mode() == kit::Timer::Mode::Repeating)
         Alert->setVisible(!Alert->visible());
 }
 
@@ -136,11 +136,11 @@ void Window1::MyBreak_Action()
         app_.prefModule().UseBreak = QStringLiteral("True");
         enableBreakSettings(true);
         if (kit::sameText(m.StatusString2, QStringLiteral("Running")))
-            Timer1->setMode(kit::Timer::Once);
+            Timer1->setMode(kit::Timer::Mode::Once);
     } else {
         app_.prefModule().UseBreak = QStringLiteral("False");
         enableBreakSettings(false);
-        Timer1->setMode(kit::Timer::Off);
+        Timer1->setMode(kit::Timer::Mode::Off);
         if (m.w)
             m.w->Hide();
     }

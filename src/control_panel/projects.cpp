@@ -140,7 +140,7 @@ void Window1::DeleteSelectedProject_Action()
     }
     const QString fileName = Module1::logFileName(name);
     if (app_.platform().askYesNo(QStringLiteral("OK to delete Project ") + name + QStringLiteral("?")) !=
-        kit::Platform::YesAnswer)
+        kit::Platform::Answer::Yes)
         return;
     setTitle(QStringLiteral("Vellary"));
     // A name that cannot name a log file has no log file to delete.

@@ -109,11 +109,11 @@ void Window1::CreateControls()
     HoldOffUpDown->onOpen = [this] { HoldOffUpDown_Open(); };
     HoldOffUpDown->onUp = [this] { HoldOffUpDown_Up(); };
     HoldOffUpDown->onDown = [this] { HoldOffUpDown_Down(); };
-    Timer1 = &addTimer(QStringLiteral("Timer1"), kit::Timer::Off, 1000);
+    Timer1 = &addTimer(QStringLiteral("Timer1"), kit::Timer::Mode::Off, 1000);
     Timer1->action = [this] { Timer1_Action(); };
-    Timer2 = &addTimer(QStringLiteral("Timer2"), kit::Timer::Off, 1000);
+    Timer2 = &addTimer(QStringLiteral("Timer2"), kit::Timer::Mode::Off, 1000);
     Timer2->action = [this] { Timer2_Action(); };
-    Timer3 = &addTimer(QStringLiteral("Timer3"), kit::Timer::Off, 1000);
+    Timer3 = &addTimer(QStringLiteral("Timer3"), kit::Timer::Mode::Off, 1000);
     Timer3->action = [this] { Timer3_Action(); };
     Line1 = &add<kit::Line>(QStringLiteral("Line1"));
     Line1->x1 = 19;
@@ -125,7 +125,7 @@ void Window1::CreateControls()
     Minutes = field("Minutes", 246, 3, 33, 22, "0", true, style(HelveticaNeue, true, A::Center), 7);
     StaticText3 = label("StaticText3", 234, 3, 13, 20, ":", style(SystemFont, true, A::Center), 8);
     StaticText4 = label("StaticText4", 85, 4, 103, 20, "Time (Hr : Min):", style(HelveticaNeue, true, A::Right), 9);
-    Timer4 = &addTimer(QStringLiteral("Timer4"), kit::Timer::Off, 6000);
+    Timer4 = &addTimer(QStringLiteral("Timer4"), kit::Timer::Mode::Off, 6000);
     Timer4->action = [this] { Timer4_Action(); };
     DisclosureTriangle1 = &add<kit::DisclosureTriangle>(QStringLiteral("DisclosureTriangle1"));
     DisclosureTriangle1->setGeometry(2, 61, 18, 18);
@@ -156,7 +156,7 @@ void Window1::CreateControls()
     ComboBox2 = &add<kit::ComboBox>(QStringLiteral("ComboBox2"));
     ComboBox2->setGeometry(-2, 276, 80, 20);
     ComboBox2->setTabIndex(26);
-    Pulse = &addTimer(QStringLiteral("Pulse"), kit::Timer::Repeating, 500);
+    Pulse = &addTimer(QStringLiteral("Pulse"), kit::Timer::Mode::Repeating, 500);
     Pulse->action = [this] { Pulse_Action(); };
     MyBreak = &add<kit::CheckBox>(QStringLiteral("MyBreak"));
     MyBreak->setGeometry(221, 86, 58, 20);

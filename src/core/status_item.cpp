@@ -83,11 +83,11 @@ void StartClock(App &app)
     w.Alert->setText(QStringLiteral("Running"));
     w.refresh();
     if (kit::sameText(app.prefModule().UseBreak, QStringLiteral("True")))
-        w.Timer1->setMode(kit::Timer::Once);
-    w.Timer2->setMode(kit::Timer::Off);
-    w.Timer3->setMode(kit::Timer::Once);
-    w.Timer4->setMode(kit::Timer::Repeating);
-    w.Pulse->setMode(kit::Timer::Repeating);
+        w.Timer1->setMode(kit::Timer::Mode::Once);
+    w.Timer2->setMode(kit::Timer::Mode::Off);
+    w.Timer3->setMode(kit::Timer::Mode::Once);
+    w.Timer4->setMode(kit::Timer::Mode::Repeating);
+    w.Pulse->setMode(kit::Timer::Mode::Repeating);
     const QString stamp = TimeStamp(app.platform().now());
     app.log().MyLog->addRow(stamp);
     m.saveLog();
@@ -96,18 +96,18 @@ void StartClock(App &app)
 void StopClock(App &app)
 {
     Window1 &w = app.window1();
-    if (w.Timer4->mode() != kit::Timer::Repeating)
+    if (w.Timer4->mode() != kit::Timer::Mode::Repeating)
         return;
     Module1 &m = app.module1();
     showNotice(app, QStringLiteral("Stopping Time Clock"));
     w.Alert->setText(QString());
     w.refresh();
     m.setStatus(QStringLiteral("Stopped"));
-    w.Timer1->setMode(kit::Timer::Off);
-    w.Timer2->setMode(kit::Timer::Off);
-    w.Timer3->setMode(kit::Timer::Once);
-    w.Timer4->setMode(kit::Timer::Off);
-    w.Pulse->setMode(kit::Timer::Off);
+    w.Timer1->setMode(kit::Timer::Mode::Off);
+    w.Timer2->setMode(kit::Timer::Mode::Off);
+    w.Timer3->setMode(kit::Timer::Mode::Once);
+    w.Timer4->setMode(kit::Timer::Mode::Off);
+    w.Pulse->setMode(kit::Timer::Mode::Off);
 
     Log &log = app.log();
     kit::ListBox &list = *log.MyLog;
@@ -137,8 +137,8 @@ void PostponeBreak(App &app)
         return;
     showNotice(app, QStringLiteral("Postponing Break"));
     Window1 &w = app.window1();
-    w.Timer3->setMode(kit::Timer::Once);
-    w.Timer2->setMode(kit::Timer::Once);
+    w.Timer3->setMode(kit::Timer::Mode::Once);
+    w.Timer2->setMode(kit::Timer::Mode::Once);
     if (kit::Sound *laser = app.Laser())
         laser->play();
 }

@@ -42,10 +42,9 @@ public:
     // A modal message box with one text and an OK button.
     virtual void messageBox(const QString &text) = 0;
     // A modal Yes/No box with a caution icon and No as the default button;
-    // returns YesAnswer (6) for Yes and NoAnswer (7) for anything else.
-    static constexpr int YesAnswer = 6;
-    static constexpr int NoAnswer = 7;
-    virtual int askYesNo(const QString &text) = 0;
+    // Yes only when the user chose Yes.
+    enum class Answer { Yes, No };
+    virtual Answer askYesNo(const QString &text) = 0;
 
     // The system's debug log.
     virtual void debugLog(const QString &line) = 0;

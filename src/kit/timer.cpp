@@ -4,29 +4,29 @@
 
 namespace kit {
 
-Timer::Timer(TimerEngine &engine, QString name, int mode, std::int32_t periodMs)
-    : engine_(engine), name_(std::move(name)), mode_(Off), period_(periodMs)
+Timer::Timer(TimerEngine &engine, QString name, Mode mode, std::int32_t periodMs)
+    : engine_(engine), name_(std::move(name)), mode_(Mode::Off), period_(periodMs)
 {
     setMode(mode);
 }
 
 Timer::~Timer() { engine_.stop(*this); }
 
-void Timer::setMode(int mode)
+void Timer::setMode(Mode mode)
 {
-    mode_ = (mode == Once || mode == Repeating) ? mode : Off;
+    mode_ = mode;
     if (startable(mode_, period_))
-        engine_.start(*this, std::max<std::int32_t>(period_, 1), mode_ == Repeating);
+        engine_.start(*this, std::max<std::int32_t>(period_, 1), mode_ == Mode::Repeating);
     else
         engine_.stop(*this);
 }
 
 void Timer::fire()
 {
-    if (mode_ == Off)
+    if (mode_ == Mode::Off)
         return;
-    if (mode_ == Once) {
-        mode_ = Off;
+    if (mode_ == Mode::Once) {
+        mode_ = Mode::Off;
         engine_.stop(*this);
     }
     if (action)

@@ -1,9 +1,9 @@
 #pragma once
 // A timer of a window: a mode, a period and an action run on the one thread.
 //
-// Mode 0 is off; mode 1 fires once, one period after the mode was set to 1,
-// and is off from then on; mode 2 fires every period until the mode changes.
-// Setting mode 1 or 2 (again) starts the period afresh. Setting the period
+// Off does not fire; Once fires once, one period after the mode was set, and
+// is off from then on; Repeating fires every period until the mode changes.
+// Setting Once or Repeating (again) starts the period afresh. Setting the period
 // alone neither arms nor stops the timer: a timer that is already counting
 // keeps its countdown and the new period applies from the next arming.
 //
@@ -31,16 +31,16 @@ public:
 class Timer
 {
 public:
-    enum Mode : int { Off = 0, Once = 1, Repeating = 2 };
+    enum class Mode { Off, Once, Repeating };
 
-    Timer(TimerEngine &engine, QString name, int mode, std::int32_t periodMs);
+    Timer(TimerEngine &engine, QString name, Mode mode, std::int32_t periodMs);
     ~Timer();
     Timer(const Timer &) = delete;
     Timer &operator=(const Timer &) = delete;
 
     const QString &name() const { return name_; }
-    int mode() const { return mode_; }
-    void setMode(int mode);
+    Mode mode() const { return mode_; }
+    void setMode(Mode mode);
     std::int32_t period() const { return period_; }
     void setPeriod(std::int32_t periodMs) { period_ = periodMs; }
 
@@ -52,15 +52,15 @@ public:
     // The interval the engine counts. A once-timer with a period below 1 ms
     // fires at the next turn of the event loop (1 ms); a repeating timer with
     // such a period is never started, so that it cannot spin.
-    static bool startable(int mode, std::int32_t periodMs)
+    static bool startable(Mode mode, std::int32_t periodMs)
     {
-        return mode == Once || (mode == Repeating && periodMs >= 1);
+        return mode == Mode::Once || (mode == Mode::Repeating && periodMs >= 1);
     }
 
 private:
     TimerEngine &engine_;
     QString name_;
-    int mode_;
+    Mode mode_;
     std::int32_t period_;
 };
 

@@ -65,7 +65,7 @@ void Window::show()
 
 void Window::refresh() { emit refreshRequested(); }
 
-Timer &Window::addTimer(const QString &name, int mode, std::int32_t periodMs)
+Timer &Window::addTimer(const QString &name, Timer::Mode mode, std::int32_t periodMs)
 {
     timers_.push_back(std::make_unique<Timer>(platform_.timers(), name, mode, periodMs));
     return *timers_.back();

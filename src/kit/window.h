@@ -66,7 +66,7 @@ public:
         controls_.push_back(std::move(owned));
         return ref;
     }
-    Timer &addTimer(const QString &name, int mode, std::int32_t periodMs);
+    Timer &addTimer(const QString &name, Timer::Mode mode, std::int32_t periodMs);
     // The common controls with their design values: place and size, text,
     // text style and place in the focus order.
     Label &addLabel(const QString &name, const QRect &place, const QString &text, const TextStyle &style, int tab = -1);

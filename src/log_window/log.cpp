@@ -191,17 +191,17 @@ void Log::restoreClockState()
     if (running) {
         m.setStatus(QStringLiteral("Running"));
         if (kit::sameText(prefs.UseBreak, QStringLiteral("True")))
-            w.Timer1->setMode(kit::Timer::Once);
-        w.Timer2->setMode(kit::Timer::Off);
-        w.Timer3->setMode(kit::Timer::Once);
-        w.Timer4->setMode(kit::Timer::Repeating);
-        w.Pulse->setMode(kit::Timer::Repeating);
+            w.Timer1->setMode(kit::Timer::Mode::Once);
+        w.Timer2->setMode(kit::Timer::Mode::Off);
+        w.Timer3->setMode(kit::Timer::Mode::Once);
+        w.Timer4->setMode(kit::Timer::Mode::Repeating);
+        w.Pulse->setMode(kit::Timer::Mode::Repeating);
         w.Alert->setText(QStringLiteral("Running"));
     } else {
         m.setStatus(QStringLiteral("Stopped"));
-        w.Timer1->setMode(kit::Timer::Off);
-        w.Timer2->setMode(kit::Timer::Off);
-        w.Timer4->setMode(kit::Timer::Off);
+        w.Timer1->setMode(kit::Timer::Mode::Off);
+        w.Timer2->setMode(kit::Timer::Mode::Off);
+        w.Timer4->setMode(kit::Timer::Mode::Off);
         w.Alert->setText(QString());
     }
     prefs.MyMinutes = totalOfRows(MyLog->listCount());

@@ -10,7 +10,7 @@ namespace vellary {
 
 namespace {
 
-bool clockRunning(App &app) { return app.window1().Timer4->mode() == kit::Timer::Repeating; }
+bool clockRunning(App &app) { return app.window1().Timer4->mode() == kit::Timer::Mode::Repeating; }
 
 } // namespace
 
@@ -122,7 +122,7 @@ void Log::DeleteRow_Action()
         ui.messageBox(QStringLiteral("First, select a row!"));
         return;
     }
-    if (ui.askYesNo(QStringLiteral("OK to delete the row?")) != kit::Platform::YesAnswer)
+    if (ui.askYesNo(QStringLiteral("OK to delete the row?")) != kit::Platform::Answer::Yes)
         return;
     MyLog->removeRow(row);
     MyLog->control().refresh();
@@ -134,11 +134,11 @@ void Log::ClearLog_Action()
 {
     kit::Platform &ui = app_.platform();
     Window1 &w = app_.window1();
-    if (w.Timer4->mode() != kit::Timer::Off) {
+    if (w.Timer4->mode() != kit::Timer::Mode::Off) {
         ui.messageBox(QStringLiteral("You must first stop the clock!"));
         return;
     }
-    if (ui.askYesNo(QStringLiteral("OK to clear the log?")) != kit::Platform::YesAnswer)
+    if (ui.askYesNo(QStringLiteral("OK to clear the log?")) != kit::Platform::Answer::Yes)
         return;
     MyLog->deleteAllRows();
     Hours->setText(QStringLiteral("0"));

@@ -116,14 +116,14 @@ void Platform::messageBox(const QString &text)
         onMessage(text);
 }
 
-int Platform::askYesNo(const QString &text)
+Platform::Answer Platform::askYesNo(const QString &text)
 {
     questions.append(text);
     if (answers.empty()) {
         ADD_FAILURE() << "Unexpected question: " << text.toStdString();
-        return NoAnswer;
+        return Answer::No;
     }
-    const int answer = answers.front();
+    const Answer answer = answers.front();
     answers.pop_front();
     return answer;
 }

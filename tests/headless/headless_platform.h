@@ -168,7 +168,7 @@ public:
     QDateTime now() const override { return start_.addMSecs(nowMs_); }
     kit::TimerEngine &timers() override { return timers_; }
     void messageBox(const QString &text) override;
-    int askYesNo(const QString &text) override;
+    Answer askYesNo(const QString &text) override;
     void debugLog(const QString &line) override { debugLines.append(line); }
     QSize availableScreenSize() const override { return screen; }
     std::vector<QRect> screenAreas() const override
@@ -234,9 +234,9 @@ public:
 
     // Answers the next Yes/No questions in order. A question with no answer
     // left fails the running test and is answered No.
-    void answerYesNo(int answer) { answers.push_back(answer); }
-    void answerYes() { answerYesNo(YesAnswer); }
-    void answerNo() { answerYesNo(NoAnswer); }
+    void answerYesNo(Answer answer) { answers.push_back(answer); }
+    void answerYes() { answerYesNo(Answer::Yes); }
+    void answerNo() { answerYesNo(Answer::No); }
 
     QSize screen{1440, 900};
     // The screens' usable areas, main screen first; when empty, the one main
@@ -247,7 +247,7 @@ public:
     QString folderError;
     QStringList messages;
     QStringList questions;
-    std::deque<int> answers;
+    std::deque<Answer> answers;
     QStringList debugLines;
     std::vector<kit::Window *> windows;
     kit::StatusItem *statusItem = nullptr;

@@ -31,6 +31,15 @@ inline void PrintTo(const QByteArray &bytes, std::ostream *os)
     *os << '"';
 }
 
+namespace kit {
+// A timer's mode reads as its name in failure messages.
+inline void PrintTo(Timer::Mode mode, std::ostream *os)
+{
+    static const char *const names[] = {"Off", "Once", "Repeating"};
+    *os << names[static_cast<int>(mode)];
+}
+} // namespace kit
+
 namespace headless {
 
 // The status menu's items, by their exact titles.

@@ -29,21 +29,21 @@ TEST(QtTimers, OnceFiresOnceAndRepeatingKeepsFiring)
 {
     QtTimerEngine engine;
     int once = 0, repeating = 0;
-    kit::Timer onceTimer(engine, QStringLiteral("Timer3"), kit::Timer::Off, 10);
+    kit::Timer onceTimer(engine, QStringLiteral("Timer3"), kit::Timer::Mode::Off, 10);
     onceTimer.action = [&] { ++once; };
-    kit::Timer pulse(engine, QStringLiteral("Pulse"), kit::Timer::Off, 10);
+    kit::Timer pulse(engine, QStringLiteral("Pulse"), kit::Timer::Mode::Off, 10);
     pulse.action = [&] { ++repeating; };
     EXPECT_EQ(engine.armedCount(), 0) << "timers that are off do not count";
 
-    onceTimer.setMode(kit::Timer::Once);
-    pulse.setMode(kit::Timer::Repeating);
+    onceTimer.setMode(kit::Timer::Mode::Once);
+    pulse.setMode(kit::Timer::Mode::Repeating);
     QTest::qWait(250);
     EXPECT_EQ(once, 1);
-    EXPECT_EQ(onceTimer.mode(), kit::Timer::Off);
+    EXPECT_EQ(onceTimer.mode(), kit::Timer::Mode::Off);
     EXPECT_GE(repeating, 4);
     EXPECT_EQ(engine.armedCount(), 1) << "a fired once-timer holds nothing";
 
-    pulse.setMode(kit::Timer::Off);
+    pulse.setMode(kit::Timer::Mode::Off);
     const int stoppedAt = repeating;
     QTest::qWait(60);
     EXPECT_EQ(repeating, stoppedAt);
@@ -54,12 +54,12 @@ TEST(QtTimers, ActionMayArmItsOwnTimerAgain)
 {
     QtTimerEngine engine;
     int fires = 0;
-    kit::Timer timer(engine, QStringLiteral("Timer2"), kit::Timer::Off, 5);
+    kit::Timer timer(engine, QStringLiteral("Timer2"), kit::Timer::Mode::Off, 5);
     timer.action = [&] {
         if (++fires < 3)
-            timer.setMode(kit::Timer::Once);
+            timer.setMode(kit::Timer::Mode::Once);
     };
-    timer.setMode(kit::Timer::Once);
+    timer.setMode(kit::Timer::Mode::Once);
     QTest::qWait(200);
     EXPECT_EQ(fires, 3);
     EXPECT_EQ(engine.armedCount(), 0);
@@ -70,7 +70,7 @@ TEST(QtTimers, DestroyedTimerNeverFires)
     QtTimerEngine engine;
     int fires = 0;
     {
-        kit::Timer timer(engine, QStringLiteral("Timer1"), kit::Timer::Repeating, 5);
+        kit::Timer timer(engine, QStringLiteral("Timer1"), kit::Timer::Mode::Repeating, 5);
         timer.action = [&] { ++fires; };
     }
     QTest::qWait(40);
@@ -124,13 +124,13 @@ TEST(QtMessageBoxes, QuestionIsACautionWithNoAsDefault)
     {
         const char *what;
         Qt::Key key;
-        int answer;
+        kit::Platform::Answer answer;
     };
     const Case cases[] = {
-        {"Return takes the default", Qt::Key_Return, kit::Platform::NoAnswer},
-        {"Escape", Qt::Key_Escape, kit::Platform::NoAnswer},
-        {"Y for Yes", Qt::Key_Y, kit::Platform::YesAnswer},
-        {"N for No", Qt::Key_N, kit::Platform::NoAnswer},
+        {"Return takes the default", Qt::Key_Return, kit::Platform::Answer::No},
+        {"Escape", Qt::Key_Escape, kit::Platform::Answer::No},
+        {"Y for Yes", Qt::Key_Y, kit::Platform::Answer::Yes},
+        {"N for No", Qt::Key_N, kit::Platform::Answer::No},
     };
     QtPlatform platform;
     for (const Case &c : cases) {

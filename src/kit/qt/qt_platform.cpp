@@ -59,7 +59,7 @@ void QtPlatform::messageBox(const QString &text)
     box.exec();
 }
 
-int QtPlatform::askYesNo(const QString &text)
+QtPlatform::Answer QtPlatform::askYesNo(const QString &text)
 {
     for (const auto &view : views_)
         view->applyPending();
@@ -68,7 +68,7 @@ int QtPlatform::askYesNo(const QString &text)
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes ? YesAnswer : NoAnswer;
+    return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
 }
 
 void QtPlatform::debugLog(const QString &line)

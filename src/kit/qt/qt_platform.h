@@ -28,7 +28,7 @@ public:
     QDateTime now() const override;
     TimerEngine &timers() override { return timers_; }
     void messageBox(const QString &text) override;
-    int askYesNo(const QString &text) override;
+    Answer askYesNo(const QString &text) override;
     void debugLog(const QString &line) override;
     QSize availableScreenSize() const override;
     std::vector<QRect> screenAreas() const override;
