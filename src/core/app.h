@@ -7,6 +7,7 @@
 #include "menu.h"
 #include "platform.h"
 #include "prefs.h"
+#include "version.h"
 
 #include <QStringList>
 #include <memory>
@@ -64,9 +65,9 @@ public:
     kit::Sound *Laser();
 
     // Version of this build.
-    static constexpr int MajorVersion = 1, MinorVersion = 0, BugVersion = 0;
-    static QString ShortVersion() { return QStringLiteral("1.0.0"); }
-    static QString LongVersion() { return QStringLiteral("1.0.0 Linux"); }
+    static constexpr int MajorVersion = version::Major, MinorVersion = version::Minor, BugVersion = version::Bug;
+    static QString ShortVersion() { return QString::fromLatin1(version::Short); }
+    static QString LongVersion() { return QString::fromLatin1(version::Long); }
 
     // The maker's web site: its home page, the update feed on the same host,
     // the page the new-version dialog sends the user to, and the author's
