@@ -21,52 +21,15 @@ kit::TextStyle style(const QString &font, bool bold, kit::Align align, const QSt
 
 } // namespace
 
+// Hidden when made: its Open shows it.
 Window1::Window1(App &app)
-    : kit::Window(app.platform(), QStringLiteral("Vellary"), 293, ExpandedHeight, {true, true, false, false}), app_(app)
-{}
-
-kit::MenuBar &MenuBar1(App &app)
+    : kit::Window(app.platform(), QStringLiteral("Vellary"), 293, ExpandedHeight, {true, true, false, false}, false),
+      app_(app)
 {
-    if (!app.menuBar1Instance) {
-        auto bar = std::make_unique<kit::MenuBar>();
-        bar->appendMenu(QStringLiteral("FileMenu"), QStringLiteral("File"));
-        bar->appendItem(QStringLiteral("FileMenu"), QStringLiteral("FilePrintHelp"), QStringLiteral("Print Help"),
-                        QStringLiteral("Cmd+P"));
-        bar->appendStandardEditMenu();
-        bar->appendMenu(QStringLiteral("CheckforUpdateMenu"), QStringLiteral("Check for Update"), {}, true);
-        bar->appendItem(QStringLiteral("CheckforUpdateMenu"), QStringLiteral("CheckforUpdateCheckNow"),
-                        QStringLiteral("Check Now"));
-        bar->appendMenu(QStringLiteral("HelpMenu"), QStringLiteral("Help "));
-        bar->appendItem(QStringLiteral("HelpMenu"), QStringLiteral("HelpShow"), QStringLiteral("Show Help"));
-        bar->appendItem(QStringLiteral("HelpMenu"), QStringLiteral("VellaryHelpAbout"), QStringLiteral("About..."), {},
-                        true);
-        app.menuBar1Instance = std::move(bar);
-    }
-    return *app.menuBar1Instance;
-}
-
-void Window1::construct()
-{
-    // Layout: the menu bar, then the design values (given to the base).
-    setMenuBar(&MenuBar1(app_));
-    CreateControls();
-    AddMenuHandlers();
-    applicationMenuHandler = [this](const QString &name) {
-        if (name == QLatin1String("CheckforUpdateCheckNow"))
-            return app_._CheckforUpdateCheckNow_Action();
-        return false;
-    };
-    onEnableMenuItems = [this] {
-        EnableMenuItems();
-        app_.EnableMenuItems();
-    };
     onClose = [this] { Close(); };
-    attachView();
-    for (kit::Control *c : controls())
-        if (c->onOpen)
-            c->onOpen();
-    Open();
 }
+
+void Window1::Layout() { setMenuBar(&app_.MenuBar1()); }
 
 void Window1::CreateControls()
 {
@@ -172,6 +135,15 @@ void Window1::AddMenuHandlers()
     bindMenuHandler(QStringLiteral("HelpShow"), [this] { return _HelpShow_Action(); });
     bindMenuHandler(QStringLiteral("VellaryHelpAbout"), [this] { return _VellaryHelpAbout_Action(); });
     bindMenuHandler(QStringLiteral("FilePrintHelp"), [this] { return _FilePrintHelp_Action(); });
+    applicationMenuHandler = [this](const QString &name) {
+        if (name == QLatin1String("CheckforUpdateCheckNow"))
+            return app_._CheckforUpdateCheckNow_Action();
+        return false;
+    };
+    onEnableMenuItems = [this] {
+        EnableMenuItems();
+        app_.EnableMenuItems();
+    };
 }
 
 void Window1::EnableMenuItems()

@@ -13,11 +13,6 @@ class Window1 : public kit::Window
 public:
     explicit Window1(App &app);
 
-    // Runs the making of the window after the application has recorded it as
-    // its single control panel: menu bar, controls, menu handlers, the
-    // controls' Open handlers in creation order, then Open.
-    void construct();
-
     static constexpr int ExpandedHeight = 240;
     static constexpr int CollapsedHeight = 80;
 
@@ -84,10 +79,10 @@ public:
     QString listedSpelling(const QString &name) const;
 
     // Class events and menus.
-    void Open();
+    void Open() override;
     void Close();
     void EnableMenuItems();
-    void AddMenuHandlers();
+    void AddMenuHandlers() override;
     bool _HelpShow_Action();
     bool _VellaryHelpAbout_Action();
     bool _FilePrintHelp_Action();
@@ -95,12 +90,24 @@ public:
     // The six break-setting controls, enabled or disabled together.
     void enableBreakSettings(bool on);
 
+protected:
+    void Layout() override;
+    void CreateControls() override;
+
 private:
-    void CreateControls();
     App &app_;
 };
 
 // The control panel's menu bar: File, Edit, Check for Update, Help.
-kit::MenuBar &MenuBar1(App &app);
+inline constexpr kit::MenuLine MenuBar1Design[] = {
+    {kit::MenuLine::Kind::Menu, "FileMenu", "File"},
+    {kit::MenuLine::Kind::Item, "FilePrintHelp", "Print Help", "Cmd+P"},
+    {kit::MenuLine::Kind::StandardEditMenu},
+    {kit::MenuLine::Kind::Menu, "CheckforUpdateMenu", "Check for Update", "", true},
+    {kit::MenuLine::Kind::Item, "CheckforUpdateCheckNow", "Check Now"},
+    {kit::MenuLine::Kind::Menu, "HelpMenu", "Help "},
+    {kit::MenuLine::Kind::Item, "HelpShow", "Show Help"},
+    {kit::MenuLine::Kind::Item, "VellaryHelpAbout", "About...", "", true},
+};
 
 } // namespace vellary

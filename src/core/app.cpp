@@ -70,12 +70,25 @@ void App::CreateWindow()
 
 void App::EnableMenuItems()
 {
-    if (!menuBar1Instance)
-        MenuBar1(*this);
     for (const char *name : {"HelpShow", "VellaryHelpAbout"})
-        if (kit::MenuItem *item = menuBar1Instance->find(QString::fromLatin1(name)))
+        if (kit::MenuItem *item = MenuBar1().find(QString::fromLatin1(name)))
             item->setEnabled(true);
 }
+
+namespace {
+
+kit::MenuBar &madeOnFirstUse(std::unique_ptr<kit::MenuBar> &bar, std::span<const kit::MenuLine> design)
+{
+    if (!bar)
+        bar = kit::MenuBar::fromDesign(design);
+    return *bar;
+}
+
+} // namespace
+
+kit::MenuBar &App::MenuBar1() { return madeOnFirstUse(menuBar1_, MenuBar1Design); }
+kit::MenuBar &App::MenuBar2() { return madeOnFirstUse(menuBar2_, MenuBar2Design); }
+kit::MenuBar &App::MenuBar4() { return madeOnFirstUse(menuBar4_, MenuBar4Design); }
 
 bool App::_CheckforUpdateCheckNow_Action()
 {

@@ -101,9 +101,11 @@ public:
     // otherwise, it does nothing more.
     void endSession();
 
-    // The single instances of the menu bars, made on first use.
-    std::unique_ptr<kit::MenuBar> menuBar1Instance, menuBar2Instance;
-    std::unique_ptr<kit::MenuBar> menuBar4Instance;
+    // The single instances of the menu bars of the control panel, the log
+    // window and the help window, each made from its design on first use.
+    kit::MenuBar &MenuBar1();
+    kit::MenuBar &MenuBar2();
+    kit::MenuBar &MenuBar4();
 
 private:
     void tellUnsaved(const QString &why);
@@ -117,6 +119,7 @@ private:
     std::unique_ptr<AboutBox> aboutBox_;
     std::unique_ptr<SelfTest> selfTest_;
     std::unique_ptr<UpdateWindow> updateWindow_;
+    std::unique_ptr<kit::MenuBar> menuBar1_, menuBar2_, menuBar4_;
     std::unique_ptr<kit::Sound> laser_;
     bool laserLoaded_ = false;
     bool folderChecked_ = false;

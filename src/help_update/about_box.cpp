@@ -20,14 +20,7 @@ AboutBox::AboutBox(App &app)
 
 QString AboutBox::credits() { return QStringLiteral("Developed by\rDana Okafor\r\rSr. Beta Tester\rTomas Reyes"); }
 
-void AboutBox::construct()
-{
-    placeNewWindow(*this);
-    CreateControls();
-    attachView();
-    openControls();
-    show();
-}
+void AboutBox::Layout() { placeNewWindow(*this); }
 
 void AboutBox::CreateControls()
 {

@@ -12,8 +12,6 @@ class AboutBox : public kit::Window
 {
 public:
     explicit AboutBox(App &app);
-    // Its controls, their Open events, then it shows.
-    void construct();
 
     // The credits: five lines separated by carriage returns.
     static QString credits();
@@ -29,8 +27,11 @@ public:
     void PushButton2_Action();
     void StaticText4_Open();
 
+protected:
+    void Layout() override;
+    void CreateControls() override;
+
 private:
-    void CreateControls();
     App &app_;
 };
 

@@ -49,19 +49,6 @@ Help::Help(App &app)
     : kit::Window(app.platform(), QStringLiteral("Vellary Help"), Width, Height, {true, false, false, false}), app_(app)
 {}
 
-kit::MenuBar &MenuBar4(App &app)
-{
-    if (!app.menuBar4Instance) {
-        auto bar = std::make_unique<kit::MenuBar>();
-        bar->appendMenu(QStringLiteral("FileMenu"), QStringLiteral("File"));
-        bar->appendItem(QStringLiteral("FileMenu"), QStringLiteral("FilePrintHelp"), QStringLiteral("Print Help"),
-                        QStringLiteral("Cmd+P"));
-        bar->appendStandardEditMenu();
-        app.menuBar4Instance = std::move(bar);
-    }
-    return *app.menuBar4Instance;
-}
-
 QString Help::HelpText()
 {
     initHelpResource();
@@ -75,17 +62,10 @@ QString Help::HelpText()
     return text;
 }
 
-void Help::construct()
+void Help::Layout()
 {
-    setMenuBar(&MenuBar4(app_));
+    setMenuBar(&app_.MenuBar4());
     placeNewWindow(*this);
-    CreateControls();
-    AddMenuHandlers();
-    attachView();
-    for (kit::Control *c : controls())
-        if (c->onOpen)
-            c->onOpen();
-    show();
 }
 
 void Help::CreateControls()
@@ -167,7 +147,7 @@ bool Help::_FilePrintHelp_Action()
         g->setTextSize(10);
         g->setForeColor(Black);
         g->setBold(true);
-        const std::unique_ptr<kit::StyledTextPrinter> printer = app_.help().TextArea1->styledTextPrinter(*g, BodyWidth);
+        const std::unique_ptr<kit::StyledTextPrinter> printer = TextArea1->styledTextPrinter(*g, BodyWidth);
         while (!printer->eof()) {
             printer->drawBlock(BodyLeft, BodyTop, BodyHeight);
             if (!printer->eof()) {
@@ -181,7 +161,7 @@ bool Help::_FilePrintHelp_Action()
         drawFooter(*g, page, stamp);
     }
     // Printed or cancelled, the help window goes.
-    app_.help().close();
+    close();
     return true;
 }
 

@@ -15,10 +15,6 @@ class Help : public kit::Window
 public:
     explicit Help(App &app);
 
-    // Menu bar, controls, menu handlers, the controls' Open handlers, then
-    // the window shows.
-    void construct();
-
     static constexpr int Width = 350;
     static constexpr int Height = 348;
 
@@ -28,9 +24,9 @@ public:
 
     void TextArea1_Open();
     void PushButton1_Action();
-    void AddMenuHandlers();
-    // Prints the guide from the help window the application hands out, then
-    // closes that window, printed or cancelled. Always handled.
+    void AddMenuHandlers() override;
+    // Prints the guide of this help window, then closes the window, printed
+    // or cancelled. Always handled.
     bool _FilePrintHelp_Action();
 
     // The guide as shipped: 28 lines, no line break after the last.
@@ -40,13 +36,20 @@ public:
     static constexpr int BodyLeft = 36, BodyTop = 36, BodyWidth = 492, BodyHeight = 672;
     static constexpr int PageNumberX = 40, StampX = 100, FooterY = 720;
 
+protected:
+    void Layout() override;
+    void CreateControls() override;
+
 private:
-    void CreateControls();
     void drawFooter(kit::PageGraphics &g, int page, const QString &stamp);
     App &app_;
 };
 
 // The help window's menu bar: File ("Print Help") and Edit.
-kit::MenuBar &MenuBar4(App &app);
+inline constexpr kit::MenuLine MenuBar4Design[] = {
+    {kit::MenuLine::Kind::Menu, "FileMenu", "File"},
+    {kit::MenuLine::Kind::Item, "FilePrintHelp", "Print Help", "Cmd+P"},
+    {kit::MenuLine::Kind::StandardEditMenu},
+};
 
 } // namespace vellary

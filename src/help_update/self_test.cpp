@@ -10,9 +10,10 @@ SelfTest::SelfTest(App &app)
     : kit::Window(app.platform(), QStringLiteral("Self Test"), 212, 102, {true, false, false, false}), app_(app)
 {}
 
-void SelfTest::construct()
+void SelfTest::Layout() { placeNewWindow(*this); }
+
+void SelfTest::CreateControls()
 {
-    placeNewWindow(*this);
     using A = kit::Align;
     const QString &system = kit::SystemFont;
     StaticText1 =
@@ -24,9 +25,6 @@ void SelfTest::construct()
                                  {system, true, A::Center}, 0);
     PushButton1->setDefault(true);
     PushButton1->onAction = [this] { PushButton1_Action(); };
-    attachView();
-    openControls();
-    show();
 }
 
 void SelfTest::StaticText2_Open() { StaticText2->setText(App::LongVersion()); }

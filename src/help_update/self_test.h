@@ -12,8 +12,6 @@ class SelfTest : public kit::Window
 {
 public:
     explicit SelfTest(App &app);
-    // Its controls, their Open events, then it shows.
-    void construct();
 
     kit::Label *StaticText1 = nullptr;
     kit::Label *StaticText2 = nullptr;
@@ -23,6 +21,10 @@ public:
     // "Check for Updates": the update window, shown modally; it closes this
     // dialog as it opens, and the call returns when the check has ended.
     void PushButton1_Action();
+
+protected:
+    void Layout() override;
+    void CreateControls() override;
 
 private:
     App &app_;

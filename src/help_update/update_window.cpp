@@ -15,9 +15,10 @@ UpdateWindow::UpdateWindow(App &app)
 
 UpdateWindow::~UpdateWindow() = default;
 
-void UpdateWindow::construct()
+void UpdateWindow::Layout() { placeNewWindow(*this); }
+
+void UpdateWindow::CreateControls()
 {
-    placeNewWindow(*this);
     StaticText1 = &addLabel(QStringLiteral("StaticText1"), {20, 19, 266, 20}, QStringLiteral("Checking for update..."),
                             {QStringLiteral("Arial"), false, kit::Align::Left, QStringLiteral("#000000"), 12});
     ProgressBar1 = &add<kit::ProgressBar>(QStringLiteral("ProgressBar1"));
@@ -27,17 +28,14 @@ void UpdateWindow::construct()
         hp_PageReceived(url, status, body);
     };
     hp->onError = [this](int code) { hp_Error(code); };
+    // Closing the window abandons the request: nothing of it is handled
+    // afterwards.
+    onClose = [this] { hp->close(); };
     PushButton1 = &addPushButton(QStringLiteral("PushButton1"), {208, 80, 72, 20}, QStringLiteral("Cancel"),
                                  {QStringLiteral("System"), false, kit::Align::Center}, 0);
     PushButton1->setDefault(true);
     PushButton1->setCancel(true);
     PushButton1->onAction = [this] { PushButton1_Action(); };
-    // Closing the window abandons the request: nothing of it is handled
-    // afterwards.
-    onClose = [this] { hp->close(); };
-    attachView();
-    Open();
-    show();
 }
 
 void UpdateWindow::Open()

@@ -18,8 +18,6 @@ class UpdateWindow : public kit::Window
 public:
     explicit UpdateWindow(App &app);
     ~UpdateWindow() override;
-    // Its controls, Open (which starts the request), then it shows.
-    void construct();
 
     kit::Label *StaticText1 = nullptr;
     kit::ProgressBar *ProgressBar1 = nullptr;
@@ -33,7 +31,8 @@ public:
     void hp_PageReceived(const QString &url, int status, const QByteArray &body);
     void hp_Error(int code);
     void PushButton1_Action();
-    void Open();
+    // Starts the request.
+    void Open() override;
 
     // "<name>" and "</name>".
     static QString startTag(const QString &name);
@@ -60,6 +59,10 @@ public:
     // given; otherwise its first lines and characters, ending in "…", within
     // the same bounds.
     static QString shownText(const QString &text, int maxChars, int maxLines);
+
+protected:
+    void Layout() override;
+    void CreateControls() override;
 
 private:
     App &app_;

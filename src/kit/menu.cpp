@@ -46,18 +46,55 @@ MenuItem &MenuBar::appendItem(const QString &menuName, QString name, QString tex
         std::make_unique<MenuItem>(std::move(name), std::move(text), std::move(shortcut), applicationMenu));
 }
 
-void MenuBar::appendStandardEditMenu()
+namespace {
+
+using Kind = MenuLine::Kind;
+
+const MenuLine StandardEditMenu[] = {
+    {Kind::Menu, "EditMenu", "&Edit"},
+    {Kind::Item, "EditUndo", "&Undo", "Cmd+Z"},
+    {Kind::Item, "UntitledMenu1", "-"},
+    {Kind::Item, "EditCut", "Cu&t", "Cmd+X"},
+    {Kind::Item, "EditCopy", "&Copy", "Cmd+C"},
+    {Kind::Item, "EditPaste", "&Paste", "Cmd+V"},
+    {Kind::Item, "EditClear", "&Delete"},
+    {Kind::Item, "UntitledMenu0", "-"},
+    {Kind::Item, "EditSelectAll", "Select &All", "Cmd+A"},
+};
+
+void appendLines(MenuBar &bar, std::span<const MenuLine> design)
 {
-    appendMenu(QStringLiteral("EditMenu"), QStringLiteral("&Edit"));
-    const QString edit = QStringLiteral("EditMenu");
-    appendItem(edit, QStringLiteral("EditUndo"), QStringLiteral("&Undo"), QStringLiteral("Cmd+Z"));
-    appendItem(edit, QStringLiteral("UntitledMenu1"), QStringLiteral("-"));
-    appendItem(edit, QStringLiteral("EditCut"), QStringLiteral("Cu&t"), QStringLiteral("Cmd+X"));
-    appendItem(edit, QStringLiteral("EditCopy"), QStringLiteral("&Copy"), QStringLiteral("Cmd+C"));
-    appendItem(edit, QStringLiteral("EditPaste"), QStringLiteral("&Paste"), QStringLiteral("Cmd+V"));
-    appendItem(edit, QStringLiteral("EditClear"), QStringLiteral("&Delete"));
-    appendItem(edit, QStringLiteral("UntitledMenu0"), QStringLiteral("-"));
-    appendItem(edit, QStringLiteral("EditSelectAll"), QStringLiteral("Select &All"), QStringLiteral("Cmd+A"));
+    MenuItem *menu = nullptr;
+    for (const MenuLine &line : design) {
+        auto item = [&line] {
+            return std::make_unique<MenuItem>(QString::fromUtf8(line.name), QString::fromUtf8(line.text),
+                                              QString::fromUtf8(line.shortcut), line.applicationMenu);
+        };
+        switch (line.kind) {
+        case Kind::Menu:
+            menu = &bar.root().append(item());
+            break;
+        case Kind::Item:
+            Q_ASSERT(menu);
+            menu->append(item());
+            break;
+        case Kind::StandardEditMenu:
+            appendLines(bar, StandardEditMenu);
+            menu = nullptr;
+            break;
+        }
+    }
 }
+
+} // namespace
+
+std::unique_ptr<MenuBar> MenuBar::fromDesign(std::span<const MenuLine> design)
+{
+    auto bar = std::make_unique<MenuBar>();
+    appendLines(*bar, design);
+    return bar;
+}
+
+void MenuBar::appendStandardEditMenu() { appendLines(*this, StandardEditMenu); }
 
 } // namespace kit

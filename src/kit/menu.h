@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace kit {
@@ -38,10 +39,26 @@ private:
     std::vector<std::unique_ptr<MenuItem>> children_;
 };
 
+// One line of a menu bar's design: a menu of the bar, an item of the menu
+// on the line above it, or the Edit menu that every menu bar carries.
+struct MenuLine
+{
+    enum class Kind { Menu, Item, StandardEditMenu };
+    Kind kind;
+    const char *name = "";
+    const char *text = "";
+    // As the layout writes it: "Cmd+P"; empty for none.
+    const char *shortcut = "";
+    bool applicationMenu = false;
+};
+
 class MenuBar : public QObject
 {
     Q_OBJECT
 public:
+    // A menu bar made line by line from its design.
+    static std::unique_ptr<MenuBar> fromDesign(std::span<const MenuLine> design);
+
     MenuItem &root() { return root_; }
     const MenuItem &root() const { return root_; }
     MenuItem *find(const QString &name) { return root_.find(name); }

@@ -5,9 +5,24 @@
 
 namespace kit {
 
-Window::Window(Platform &platform, QString designTitle, int width, int height, WindowFrame frame)
-    : platform_(platform), title_(std::move(designTitle)), width_(width), height_(height), frame_(frame)
+Window::Window(Platform &platform, QString designTitle, int width, int height, WindowFrame frame, bool shownWhenMade)
+    : platform_(platform), title_(std::move(designTitle)), width_(width), height_(height), frame_(frame),
+      shownWhenMade_(shownWhenMade)
 {}
+
+void Window::construct()
+{
+    Layout();
+    CreateControls();
+    AddMenuHandlers();
+    attachView();
+    for (Control *c : controls())
+        if (c->onOpen)
+            c->onOpen();
+    Open();
+    if (shownWhenMade_)
+        show();
+}
 
 Window::~Window()
 {
@@ -213,19 +228,12 @@ void Window::close()
     emit closed();
 }
 
+void Window::attachView() { platform_.attachWindow(*this); }
+
 void Window::showModal()
 {
     show();
     platform_.runModal(*this);
-}
-
-void Window::attachView() { platform_.attachWindow(*this); }
-
-void Window::openControls()
-{
-    for (Control *c : controls())
-        if (c->onOpen)
-            c->onOpen();
 }
 
 } // namespace kit

@@ -30,8 +30,20 @@ class Window : public QObject
 {
     Q_OBJECT
 public:
-    Window(Platform &platform, QString designTitle, int width, int height, WindowFrame frame);
+    // shownWhenMade: whether construct() shows the window at its end (its
+    // design's Visible).
+    Window(Platform &platform, QString designTitle, int width, int height, WindowFrame frame,
+           bool shownWhenMade = true);
     ~Window() override;
+
+    // Makes the window, in this order: its menu bar and design values
+    // (Layout), all of its controls with their design values and handlers
+    // bound (CreateControls), its menu handlers (AddMenuHandlers), its view,
+    // the controls' Open handlers in creation order, the window's own Open
+    // event, and it is shown when its design says so. The application keeps
+    // the window before it runs this, so that whatever the building calls
+    // reaches this same window.
+    void construct();
 
     Platform &platform() const { return platform_; }
 
@@ -122,10 +134,15 @@ public:
     // Shows the window modally: returns once it has closed.
     void showModal();
 
-    // Shows the window's view on screen; the platform fills this in.
+    // Makes the window's view; construct() does it once the controls exist.
     void attachView();
-    // Runs the controls' Open events, in the order the controls were made.
-    void openControls();
+
+protected:
+    // The steps of construct(), each empty unless the window has one.
+    virtual void Layout() {}
+    virtual void CreateControls() {}
+    virtual void AddMenuHandlers() {}
+    virtual void Open() {}
 
 signals:
     void changed();
@@ -141,6 +158,7 @@ private:
     QString title_;
     int top_ = 0, left_ = 0, width_, height_;
     WindowFrame frame_;
+    bool shownWhenMade_;
     bool shown_ = false;
     bool closed_ = false;
     bool closing_ = false;

@@ -15,29 +15,7 @@ Log::Log(App &app)
     : kit::Window(app.platform(), QStringLiteral("Vellary Log"), 700, 520, {false, false, false, false}), app_(app)
 {}
 
-kit::MenuBar &MenuBar2(App &app)
-{
-    if (!app.menuBar2Instance) {
-        auto bar = std::make_unique<kit::MenuBar>();
-        bar->appendMenu(QStringLiteral("FileMenu"), QStringLiteral("&File"));
-        bar->appendItem(QStringLiteral("FileMenu"), QStringLiteral("FilePrint"), QStringLiteral("Print Log"),
-                        QStringLiteral("Cmd+P"));
-        bar->appendStandardEditMenu();
-        app.menuBar2Instance = std::move(bar);
-    }
-    return *app.menuBar2Instance;
-}
-
-void Log::construct()
-{
-    setMenuBar(&MenuBar2(app_));
-    CreateControls();
-    AddMenuHandlers();
-    attachView();
-    MyLog_Open();
-    Open();
-    show();
-}
+void Log::Layout() { setMenuBar(&app_.MenuBar2()); }
 
 void Log::CreateControls()
 {
@@ -60,6 +38,7 @@ void Log::CreateControls()
     MyLog->control().setTabIndex(0);
     MyLog->columnWidths = QStringLiteral("21%, 21%, 10%, 48%");
     MyLog->onKeyDown = [this](const QString &key) { return MyLog_KeyDown(key); };
+    MyLog->control().onOpen = [this] { MyLog_Open(); };
     MyLog->onCellTextChange = [this](int row, int column) { MyLog_CellTextChange(row, column); };
     StaticText5 = label("StaticText5", 23, 23, 131, "Start (M/D/YY)", HelveticaNeue, A::Center);
     ClearLog = button("ClearLog", 337, 429, 100, "Clear Log", 1);

@@ -13,7 +13,6 @@ class Log : public kit::Window
 {
 public:
     explicit Log(App &app);
-    void construct();
 
     static constexpr int ParkedTop = -1000;
     static constexpr int ShownTop = 70;
@@ -49,8 +48,8 @@ public:
     void ClearLog_Action();
     void LogNotes_TextChange();
     void HideLog_Action();
-    void Open();
-    void AddMenuHandlers();
+    void Open() override;
+    void AddMenuHandlers() override;
     bool _FilePrint_Action();
 
     // Whether the last row is a running clock: a start and no stop or minutes.
@@ -62,12 +61,20 @@ public:
     // number value is added and the fraction of the sum dropped at once.
     std::int32_t totalOfRows(int rows) const;
 
+protected:
+    void Layout() override;
+    void CreateControls() override;
+
 private:
-    void CreateControls();
     App &app_;
 };
 
-kit::MenuBar &MenuBar2(App &app);
+// The log window's menu bar: File ("Print Log") and Edit.
+inline constexpr kit::MenuLine MenuBar2Design[] = {
+    {kit::MenuLine::Kind::Menu, "FileMenu", "&File"},
+    {kit::MenuLine::Kind::Item, "FilePrint", "Print Log", "Cmd+P"},
+    {kit::MenuLine::Kind::StandardEditMenu},
+};
 
 // The date typed for a row added by hand: whether it passes the M/D/YY test,
 // and its normalised form (05/07/13 becomes 5/7/13, 12/25/3 becomes 12/25/03).
