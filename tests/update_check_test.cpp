@@ -2,7 +2,7 @@
 // window with its request, the reading of the feed, the version test, the
 // new-version dialog and its answers, errors and cancelling.
 
-#include "self_test.h"
+#include "check_for_updates_dialog.h"
 #include "test_app.h"
 #include "update_window.h"
 
@@ -464,7 +464,7 @@ TEST_F(UpdateCheck, ClosedWindowGoesWithItsSocketOnTheNextCheck)
 TEST_F(UpdateCheck, CheckNowShowsTheDialogOnceAndIsNotHandledAsDone)
 {
     EXPECT_FALSE(t.app._CheckforUpdateCheckNow_Action());
-    vellary::SelfTest *first = &t.app.selfTest();
+    vellary::CheckForUpdatesDialog *first = &t.app.selfTest();
     EXPECT_TRUE(first->isShown());
     EXPECT_FALSE(t.app._CheckforUpdateCheckNow_Action());
     EXPECT_EQ(&t.app.selfTest(), first) << "no second dialog while one is open";
@@ -480,7 +480,7 @@ TEST_F(UpdateCheck, CheckNowShowsTheDialogOnceAndIsNotHandledAsDone)
 TEST_F(UpdateCheck, DialogShowsTheVersionAndReturnPressesCheckForUpdates)
 {
     t.w1().userPickMenu(QStringLiteral("CheckforUpdateCheckNow"));
-    vellary::SelfTest &dialog = t.app.selfTest();
+    vellary::CheckForUpdatesDialog &dialog = t.app.selfTest();
     EXPECT_EQ(dialog.title(), QStringLiteral("Self Test"));
     EXPECT_EQ(dialog.width(), 212);
     EXPECT_EQ(dialog.height(), 102);

@@ -1,5 +1,5 @@
-// The break settings, the break reminder timers, the blink and the clock tick
-// of the control panel.
+// The break settings, the break reminder timers and the blink of the control
+// panel.
 
 #include "app.h"
 #include "break_overlay.h"
@@ -144,29 +144,6 @@ void Window1::MyBreak_Action()
         if (m.w)
             m.w->Hide();
     }
-}
-
-void Window1::Timer4_Action()
-{
-    Log &log = app_.log();
-    kit::ListBox &list = *log.MyLog;
-    const int rows = list.listCount();
-    if (rows == 0)
-        return;
-    const int last = rows - 1;
-    PrefModule &prefs = app_.prefModule();
-    if (Log::isOpenRow(list.cell(last, 0), list.cell(last, 1), list.cell(last, 2))) {
-        const std::int32_t m = elapsedMinutes(list.cell(last, 0), app_.platform().now());
-        const QString runningText = minutesText(m);
-        const std::int32_t sum = log.totalOfRows(list.listCount() - 1);
-        prefs.MyMinutes = kit::wholePart(double(sum) + kit::numberValue(runningText));
-    }
-    const QString minutes = QString::number(kit::remainder60(prefs.MyMinutes));
-    Minutes->setText(minutes);
-    log.Minutes->setText(minutes);
-    app_.module1().MyHours = kit::hoursOf(prefs.MyMinutes);
-    Hours->setText(QString::number(app_.module1().MyHours));
-    log.Hours->setText(QString::number(app_.module1().MyHours));
 }
 
 } // namespace vellary

@@ -1,7 +1,7 @@
 #include "app.h"
 
 #include "about_box.h"
-#include "self_test.h"
+#include "check_for_updates_dialog.h"
 #include "update_window.h"
 #include "break_overlay.h"
 #include "help.h"
@@ -41,7 +41,7 @@ void App::Open()
     module1_.Scale = std::int32_t(double(module1_.UserScreenWidth) / 340.0);
     module1_.w->Hide();
 
-    module1_.statusItem_ = std::make_unique<MyCocoaStatusItemMBS>(*this);
+    module1_.statusItem_ = std::make_unique<StatusItem>(*this);
     module1_.e = module1_.statusItem_.get();
     platform_.attachStatusItem(*module1_.e);
     module1_.StatusString1 = QStringLiteral("\u25C9");
@@ -59,7 +59,7 @@ void App::Open()
 
 void App::CreateWindow()
 {
-    module1_.overlay_ = std::make_unique<MyOverlayWindowMBS>(*this, platform_.newOverlayWindow());
+    module1_.overlay_ = std::make_unique<BreakOverlay>(*this, platform_.newOverlayWindow());
     module1_.w = module1_.overlay_.get();
     const int result = module1_.w->Create(0, 20, module1_.UserScreenWidth, module1_.UserScreenHeight + 20);
     if (result != 0)
@@ -133,7 +133,7 @@ W &openOrMake(std::unique_ptr<W> &slot, App &app)
 } // namespace
 
 AboutBox &App::aboutBox() { return openOrMake(aboutBox_, *this); }
-SelfTest &App::selfTest() { return openOrMake(selfTest_, *this); }
+CheckForUpdatesDialog &App::selfTest() { return openOrMake(selfTest_, *this); }
 UpdateWindow &App::updateWindow() { return openOrMake(updateWindow_, *this); }
 bool App::hasAboutBox() const { return aboutBox_ && !aboutBox_->isClosed(); }
 bool App::hasSelfTest() const { return selfTest_ && !selfTest_->isClosed(); }
@@ -174,7 +174,11 @@ QString App::dataFilePath(const QString &fileName)
 
 bool App::save(const QString &fileName, const QString &path, const QStringList &lines)
 {
-    const kit::SaveResult result = kit::saveLines(path, lines);
+    return reportSave(fileName, kit::saveLines(path, lines));
+}
+
+bool App::reportSave(const QString &fileName, const kit::SaveResult &result)
+{
     if (!result.ok)
         tellUnsaved(QStringLiteral("Vellary could not save \"%1\": %2. The file keeps its previous content.")
                         .arg(fileName, result.error));

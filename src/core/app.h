@@ -6,6 +6,7 @@
 #include "module1.h"
 #include "menu.h"
 #include "platform.h"
+#include "savefile.h"
 #include "prefs.h"
 #include "version.h"
 
@@ -18,7 +19,7 @@ class Window1;
 class Log;
 class Help;
 class AboutBox;
-class SelfTest;
+class CheckForUpdatesDialog;
 class UpdateWindow;
 
 class App
@@ -54,7 +55,7 @@ public:
     // The windows that can be closed: the open one, or a new one when there
     // is none or the last one was closed.
     AboutBox &aboutBox();
-    SelfTest &selfTest();
+    CheckForUpdatesDialog &selfTest();
     UpdateWindow &updateWindow();
     // Whether such a window is open now.
     bool hasAboutBox() const;
@@ -84,6 +85,8 @@ public:
     // told which file and why (in the debug log once the session is ending).
     // Returns whether it was written.
     bool save(const QString &fileName, const QString &path, const QStringList &lines);
+    // Tells the user of a data file that could not be written, as save() does.
+    bool reportSave(const QString &fileName, const kit::SaveResult &result);
     // Tells the user that a data file that could not be read was not saved
     // over (in the debug log once the session is ending).
     void tellNotSaved(const QString &fileName);
@@ -117,7 +120,7 @@ private:
     std::unique_ptr<Log> log_;
     std::unique_ptr<Help> help_;
     std::unique_ptr<AboutBox> aboutBox_;
-    std::unique_ptr<SelfTest> selfTest_;
+    std::unique_ptr<CheckForUpdatesDialog> selfTest_;
     std::unique_ptr<UpdateWindow> updateWindow_;
     std::unique_ptr<kit::MenuBar> menuBar1_, menuBar2_, menuBar4_;
     std::unique_ptr<kit::Sound> laser_;

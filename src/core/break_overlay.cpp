@@ -4,18 +4,14 @@
 
 namespace vellary {
 
-MyOverlayWindowMBS::MyOverlayWindowMBS(App &app, std::unique_ptr<kit::OverlayWindow> window)
-    : app_(app), window_(std::move(window))
+BreakOverlay::BreakOverlay(App &app, std::unique_ptr<kit::OverlayWindow> window) : app_(app), window_(std::move(window))
 {
     window_->onBoundsChanged = [this] { WindowBoundsChanged(); };
 }
 
-int MyOverlayWindowMBS::Create(int left, int top, int width, int height)
-{
-    return window_->create(left, top, width, height);
-}
+int BreakOverlay::Create(int left, int top, int width, int height) { return window_->create(left, top, width, height); }
 
-void MyOverlayWindowMBS::drawwindow()
+void BreakOverlay::drawwindow()
 {
     kit::DrawContext &c = window_->context();
     DrawCode::Draw(app_, c, window_->width(), window_->height());

@@ -13,10 +13,10 @@ namespace vellary {
 
 class App;
 
-class MyOverlayWindowMBS
+class BreakOverlay
 {
 public:
-    MyOverlayWindowMBS(App &app, std::unique_ptr<kit::OverlayWindow> window);
+    BreakOverlay(App &app, std::unique_ptr<kit::OverlayWindow> window);
 
     int Create(int left, int top, int width, int height);
     void Show() { window_->show(); }

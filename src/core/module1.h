@@ -11,9 +11,9 @@
 namespace vellary {
 
 class App;
-class MyCocoaStatusItemMBS;
-class MyCocoaMenuItemMBS;
-class MyOverlayWindowMBS;
+class StatusItem;
+class StatusCommandItem;
+class BreakOverlay;
 
 class Module1
 {
@@ -28,10 +28,10 @@ public:
     std::int32_t MyHours = 0;
     QString StatusString1, StatusString2, StatusString;
     QString TheText;
-    MyCocoaStatusItemMBS *e = nullptr;
+    StatusItem *e = nullptr;
     // Element 0 stays empty; the six status menu items are elements 1 to 6.
-    std::vector<MyCocoaMenuItemMBS *> items{nullptr};
-    MyOverlayWindowMBS *w = nullptr;
+    std::vector<StatusCommandItem *> items{nullptr};
+    BreakOverlay *w = nullptr;
     std::int32_t UserScreenWidth = 0, UserScreenHeight = 0, Scale = 0;
 
     static QString projectsFileName() { return QStringLiteral("vellaryprojects.txt"); }
@@ -71,14 +71,11 @@ public:
     // the status item.
     void setStatus(const QString &status2);
 
-    // The row line of the log file for one row of the log list.
-    static QString rowLine(const QString &c0, const QString &c1, const QString &c2, const QString &c3, bool manual);
-
 private:
     App &app_;
-    std::unique_ptr<MyCocoaStatusItemMBS> statusItem_;
-    std::vector<std::unique_ptr<MyCocoaMenuItemMBS>> menuItems_;
-    std::unique_ptr<MyOverlayWindowMBS> overlay_;
+    std::unique_ptr<StatusItem> statusItem_;
+    std::vector<std::unique_ptr<StatusCommandItem>> menuItems_;
+    std::unique_ptr<BreakOverlay> overlay_;
     bool projectListUnreadable_ = false;
     // A current project of the preferences file that could not be taken.
     QString refusedCurrent_;

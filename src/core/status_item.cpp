@@ -9,11 +9,11 @@
 
 namespace vellary {
 
-void MyCocoaStatusItemMBS::DoubleAction() { app_.platform().debugLog(QStringLiteral("Statusitem.DoubleAction")); }
+void StatusItem::DoubleAction() { app_.platform().debugLog(QStringLiteral("Statusitem.DoubleAction")); }
 
-void MyCocoaStatusItemMBS::Action() { app_.platform().debugLog(QStringLiteral("Statusitem.Action")); }
+void StatusItem::Action() { app_.platform().debugLog(QStringLiteral("Statusitem.Action")); }
 
-void MyCocoaMenuItemMBS::Action()
+void StatusCommandItem::Action()
 {
     switch (tag) {
     case 1:

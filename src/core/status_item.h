@@ -7,10 +7,10 @@ namespace vellary {
 
 class App;
 
-class MyCocoaStatusItemMBS : public kit::StatusItem
+class StatusItem : public kit::StatusItem
 {
 public:
-    explicit MyCocoaStatusItemMBS(App &app) : app_(app) {}
+    explicit StatusItem(App &app) : app_(app) {}
 
 protected:
     void DoubleAction() override;
@@ -20,10 +20,10 @@ private:
     App &app_;
 };
 
-class MyCocoaMenuItemMBS : public kit::StatusMenuItem
+class StatusCommandItem : public kit::StatusMenuItem
 {
 public:
-    MyCocoaMenuItemMBS(App &app, QString title, QString key)
+    StatusCommandItem(App &app, QString title, QString key)
         : StatusMenuItem(std::move(title), std::move(key)), app_(app)
     {}
     // Runs the command of the item's tag.

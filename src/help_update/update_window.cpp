@@ -3,7 +3,7 @@
 #include "app.h"
 #include "messagedialog.h"
 #include "platform.h"
-#include "self_test.h"
+#include "check_for_updates_dialog.h"
 #include "text.h"
 #include "window_place.h"
 

@@ -3,6 +3,7 @@
 // total, and the entry row for rows added by hand. It is made once at launch
 // and parked off-screen (top -1000) when not wanted.
 
+#include "log_file.h"
 #include "window.h"
 
 namespace vellary {
@@ -16,7 +17,7 @@ public:
 
     static constexpr int ParkedTop = -1000;
     static constexpr int ShownTop = 70;
-    static constexpr int NoteLength = 57;
+    static constexpr int NoteLength = LogFile::NoteLength;
 
     kit::ListBox *MyLog = nullptr;
     kit::Label *StaticText5 = nullptr;

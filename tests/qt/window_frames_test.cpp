@@ -8,7 +8,7 @@
 #include "log.h"
 #include "qt_platform.h"
 #include "qt_window.h"
-#include "self_test.h"
+#include "check_for_updates_dialog.h"
 #include "window1.h"
 
 #include <QDir>

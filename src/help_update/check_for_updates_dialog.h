@@ -1,6 +1,7 @@
 #pragma once
-// The check-for-updates dialog: the running version and the button that
-// starts an update check.
+// The check-for-updates dialog ("Self Test"; the application's accessor
+// keeps the layout's name, selfTest()): the running version and the button
+// that starts an update check.
 
 #include "window.h"
 
@@ -8,10 +9,10 @@ namespace vellary {
 
 class App;
 
-class SelfTest : public kit::Window
+class CheckForUpdatesDialog : public kit::Window
 {
 public:
-    explicit SelfTest(App &app);
+    explicit CheckForUpdatesDialog(App &app);
 
     kit::Label *StaticText1 = nullptr;
     kit::Label *StaticText2 = nullptr;

@@ -1,4 +1,4 @@
-#include "self_test.h"
+#include "check_for_updates_dialog.h"
 
 #include "app.h"
 #include "update_window.h"
@@ -6,13 +6,13 @@
 
 namespace vellary {
 
-SelfTest::SelfTest(App &app)
+CheckForUpdatesDialog::CheckForUpdatesDialog(App &app)
     : kit::Window(app.platform(), QStringLiteral("Self Test"), 212, 102, {true, false, false, false}), app_(app)
 {}
 
-void SelfTest::Layout() { placeNewWindow(*this); }
+void CheckForUpdatesDialog::Layout() { placeNewWindow(*this); }
 
-void SelfTest::CreateControls()
+void CheckForUpdatesDialog::CreateControls()
 {
     using A = kit::Align;
     const QString &system = kit::SystemFont;
@@ -27,8 +27,8 @@ void SelfTest::CreateControls()
     PushButton1->onAction = [this] { PushButton1_Action(); };
 }
 
-void SelfTest::StaticText2_Open() { StaticText2->setText(App::LongVersion()); }
+void CheckForUpdatesDialog::StaticText2_Open() { StaticText2->setText(App::LongVersion()); }
 
-void SelfTest::PushButton1_Action() { app_.updateWindow().showModal(); }
+void CheckForUpdatesDialog::PushButton1_Action() { app_.updateWindow().showModal(); }
 
 } // namespace vellary
