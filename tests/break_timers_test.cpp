@@ -166,8 +166,8 @@ void click(TestApp &t, Arrow arrow)
 // The settings, the two fields and the two periods tell the same story.
 void expectSettings(TestApp &t, int between, int postpone, std::int32_t betweenPeriod, std::int32_t postponePeriod)
 {
-    EXPECT_EQ(t.prefs().TimeBetweenBreaks, between);
-    EXPECT_EQ(t.prefs().HoldOffTime, postpone);
+    EXPECT_EQ(t.prefs().timeBetweenBreaks(), between);
+    EXPECT_EQ(t.prefs().holdOffTime(), postpone);
     EXPECT_EQ(t.w1().TimeBB->text(), QString::number(between));
     EXPECT_EQ(t.w1().HoldOff->text(), QString::number(postpone));
     EXPECT_EQ(t.w1().Timer1->period(), betweenPeriod);
@@ -248,7 +248,7 @@ TEST(BreakArrows, NoRunOfClicksLeavesTheLimitsOrBringsThePostponeUpToTheBreak)
         seed = seed * 1103515245u + 12345u;
         const auto arrow = Arrow((seed >> 16) % 4);
         click(t, arrow);
-        const int between = t.prefs().TimeBetweenBreaks, postpone = t.prefs().HoldOffTime;
+        const int between = t.prefs().timeBetweenBreaks(), postpone = t.prefs().holdOffTime();
         ASSERT_GE(between, 2);
         ASSERT_LE(between, 120);
         ASSERT_GE(postpone, 1);
@@ -318,7 +318,7 @@ TEST(BreakReminder, UntickingBreakHidesTheReminderAndKeepsItsMessage)
     t.platform.advanceMinutes(45);
     t.w1().MyBreak->userClick();
     EXPECT_FALSE(t.w1().MyBreak->value());
-    EXPECT_EQ(t.prefs().UseBreak, QStringLiteral("False"));
+    EXPECT_EQ(t.prefs().useBreakText(), QStringLiteral("False"));
     EXPECT_FALSE(t.platform.overlay->isShown());
     EXPECT_EQ(t.m1().TheText, BreakText);
     vellary::Window1 &w = t.w1();
@@ -329,7 +329,7 @@ TEST(BreakReminder, UntickingBreakHidesTheReminderAndKeepsItsMessage)
 
     // Ticked again, Postpone acts on the hidden reminder.
     w.MyBreak->userClick();
-    EXPECT_EQ(t.prefs().UseBreak, QStringLiteral("True"));
+    EXPECT_EQ(t.prefs().useBreakText(), QStringLiteral("True"));
     for (const kit::Control *c : std::initializer_list<const kit::Control *>{
              w.StaticText1, w.StaticText2, w.TimeBB, w.HoldOff, w.TimeBBUpDown, w.HoldOffUpDown})
         EXPECT_TRUE(c->enabled()) << c->name().toStdString();
@@ -394,7 +394,7 @@ TEST(BreakReminder, UntickingAfterPostponeLeavesThePostponedReminderArmed)
     t.platform.advanceMinutes(4);
     EXPECT_TRUE(reminderShows(t)) << "it comes although reminders are off";
     EXPECT_EQ(t.platform.soundPlays, (std::vector<qint64>{45 * Minute, 46 * Minute, 51 * Minute}));
-    EXPECT_EQ(t.prefs().UseBreak, QStringLiteral("False"));
+    EXPECT_EQ(t.prefs().useBreakText(), QStringLiteral("False"));
     // With reminders off, it cannot be postponed again.
     t.pick(Postpone);
     EXPECT_EQ(t.m1().TheText, BreakText);

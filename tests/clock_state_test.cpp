@@ -32,7 +32,7 @@ protected:
     // The total and the four RunningTime fields.
     static void expectTotals(TestApp &t, const ClockStateCase &c)
     {
-        EXPECT_EQ(t.prefs().MyMinutes, c.total);
+        EXPECT_EQ(t.prefs().myMinutes(), c.total);
         EXPECT_EQ(t.m1().MyHours, QString::fromLatin1(c.hours).toInt());
         for (kit::TextField *f : {t.log().Hours, t.w1().Hours})
             EXPECT_EQ(f->text(), QString::fromLatin1(c.hours)) << f->window().title().toStdString();
@@ -145,7 +145,7 @@ TEST(ClockLeftRunning, GoesOnAtTheNextLaunchAndTheFirstTickCountsTheHour)
     EXPECT_EQ(w.Minutes->text(), QStringLiteral("30"));
 
     t.platform.advanceSeconds(6);
-    EXPECT_EQ(t.prefs().MyMinutes, 90);
+    EXPECT_EQ(t.prefs().myMinutes(), 90);
     for (kit::TextField *f : {w.Hours, t.log().Hours})
         EXPECT_EQ(f->text(), QStringLiteral("1"));
     for (kit::TextField *f : {w.Minutes, t.log().Minutes})

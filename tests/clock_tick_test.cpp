@@ -83,7 +83,7 @@ TEST(ClockTick, AddsTheRunningRowsElapsedMinutesToTheOtherRows)
         t.launchWith("0\n" + c.rows);
         ASSERT_EQ(t.w1().Timer4->mode(), kit::Timer::Mode::Repeating);
         t.platform.advanceSeconds(6);
-        EXPECT_EQ(t.prefs().MyMinutes, c.total);
+        EXPECT_EQ(t.prefs().myMinutes(), c.total);
         EXPECT_EQ(t.m1().MyHours, c.total / 60);
         EXPECT_EQ(runningTime(t), c.shown);
     }
@@ -99,9 +99,9 @@ TEST(ClockTick, FirstTickComesSixSecondsAfterTheClockStartsAndTheTotalGrowsEachM
     t.platform.advance(1);
     EXPECT_EQ(runningTime(t), (QStringList{"1", "45", "1", "45"}));
     t.platform.advanceSeconds(12);
-    EXPECT_EQ(t.prefs().MyMinutes, 30 + 75) << "10:20:57";
+    EXPECT_EQ(t.prefs().myMinutes(), 30 + 75) << "10:20:57";
     t.platform.advanceSeconds(6);
-    EXPECT_EQ(t.prefs().MyMinutes, 30 + 76) << "10:21:03";
+    EXPECT_EQ(t.prefs().myMinutes(), 30 + 76) << "10:21:03";
     t.platform.advanceMinutes(14);
     EXPECT_EQ(runningTime(t), (QStringList{"2", "0", "2", "0"}));
 }
@@ -125,7 +125,7 @@ TEST(ClockTick, NothingIsWrittenByTheTicks)
     const QByteArray log = t.logFile(Report);
     const QByteArray prefs = t.platform.readFile(QStringLiteral("vellary.txt"));
     t.platform.advanceMinutes(30);
-    EXPECT_EQ(t.prefs().MyMinutes, 30 + 90);
+    EXPECT_EQ(t.prefs().myMinutes(), 30 + 90);
     EXPECT_EQ(t.logFile(Report), log);
     EXPECT_EQ(t.platform.readFile(QStringLiteral("vellary.txt")), prefs);
     EXPECT_EQ(t.log().MyLog->cell(1, 2), QString()) << "the running minutes stay out of the list";
@@ -136,14 +136,14 @@ TEST(ClockTick, ALastRowClosedByHandWhileTheClockRunsKeepsTheStoredTotal)
     TestApp t(at(10, 0, 0));
     t.launchWith("30\n1/5/13  7:00 AM\t1/5/13  7:30 AM\t30\t\n1/5/13  9:00 AM\t\t\t\n");
     t.platform.advanceSeconds(6);
-    ASSERT_EQ(t.prefs().MyMinutes, 90);
+    ASSERT_EQ(t.prefs().myMinutes(), 90);
     t.log().MyLog->userEditCell(1, 2, QStringLiteral("15"));
-    const std::int32_t stored = t.prefs().MyMinutes;
+    const std::int32_t stored = t.prefs().myMinutes();
     const QStringList shown = runningTime(t);
     const QByteArray log = t.logFile(Report);
     t.platform.advanceMinutes(10);
     EXPECT_EQ(t.w1().Timer4->mode(), kit::Timer::Mode::Repeating) << "the clock tick goes on";
-    EXPECT_EQ(t.prefs().MyMinutes, stored);
+    EXPECT_EQ(t.prefs().myMinutes(), stored);
     EXPECT_EQ(runningTime(t), shown);
     EXPECT_EQ(t.logFile(Report), log);
 }
@@ -164,14 +164,14 @@ TEST(ClockTick, WithNoRowsNothingChanges)
     TestApp t;
     t.launchWith("0\n");
     vellary::Window1 &w = t.w1();
-    t.prefs().MyMinutes = 77;
+    t.prefs().setMyMinutes(77);
     t.m1().MyHours = 9;
     w.Hours->setText(QStringLiteral("h"));
     w.Minutes->setText(QStringLiteral("m"));
     t.log().Hours->setText(QStringLiteral("lh"));
     t.log().Minutes->setText(QStringLiteral("lm"));
     w.Timer4_Action();
-    EXPECT_EQ(t.prefs().MyMinutes, 77);
+    EXPECT_EQ(t.prefs().myMinutes(), 77);
     EXPECT_EQ(t.m1().MyHours, 9);
     EXPECT_EQ(runningTime(t), (QStringList{"h", "m", "lh", "lm"}));
 }

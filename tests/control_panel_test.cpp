@@ -342,7 +342,7 @@ TEST(ControlPanelTriangle, EachClickSwitchesBetweenTwoHundredFortyAndEightyHigh)
         w.DisclosureTriangle1->userClick();
         EXPECT_EQ(w.height(), want.height);
         EXPECT_EQ(w.DisclosureTriangle1->value(), want.open);
-        EXPECT_EQ(t.prefs().ShrinkWindow, QString::fromLatin1(want.shrink));
+        EXPECT_EQ(t.prefs().shrinkWindowText(), QString::fromLatin1(want.shrink));
         EXPECT_EQ(w.top(), 120);
         EXPECT_EQ(w.left(), 340);
         EXPECT_EQ(w.width(), 293);
@@ -372,7 +372,7 @@ TEST(ControlPanelTriangle, TheStoredShrinkFlagDecidesTheFirstShownHeight)
         EXPECT_EQ(shownHeights.front(), c.height) << "the height when first shown";
         EXPECT_EQ(l.app.window1().height(), c.height);
         EXPECT_EQ(l.app.window1().DisclosureTriangle1->value(), c.height == 240);
-        EXPECT_TRUE(kit::sameText(l.app.prefModule().ShrinkWindow, QString::fromLatin1(c.shrink)))
+        EXPECT_TRUE(kit::sameText(l.app.prefModule().shrinkWindowText(), QString::fromLatin1(c.shrink)))
             << "the same setting after the launch";
         l.app.window1().DisclosureTriangle1->userClick();
         EXPECT_EQ(l.app.window1().height(), c.height == 80 ? 240 : 80);
@@ -398,7 +398,8 @@ TEST(ControlPanelOpen, TheBreakBoxAndItsSixControlsFollowTheStoredSetting)
                  w.StaticText1, w.StaticText2, w.TimeBB, w.HoldOff, w.TimeBBUpDown, w.HoldOffUpDown})
             EXPECT_EQ(ctl->enabled(), c.on) << ctl->name().toStdString();
         EXPECT_TRUE(w.MyBreak->enabled());
-        EXPECT_EQ(t.prefs().UseBreak, QString::fromLatin1(c.useBreak)) << "the launch leaves the setting as stored";
+        EXPECT_EQ(t.prefs().useBreakText(), QString::fromLatin1(c.useBreak))
+            << "the launch leaves the setting as stored";
     }
 }
 

@@ -165,7 +165,7 @@ TEST_F(LogFile, TwentyFourRowsOrMoreScrollToTheEnd)
 TEST_F(LogFile, WritesTheTotalThenOneLinePerRow)
 {
     setRows({Closed, {"1/6/13  8:00 AM", "", "", ""}, {"5/7/13", "", "30", "by hand", true}});
-    t.prefs().MyMinutes = 105;
+    t.prefs().setMyMinutes(105);
     t.m1().saveLog();
     EXPECT_EQ(file(), "105\n" + ClosedLine + "\n1/6/13  8:00 AM\t\t\t\n#5/7/13\t\t30\tby hand\n");
     EXPECT_TRUE(t.platform.messages.isEmpty());
@@ -176,7 +176,7 @@ TEST_F(LogFile, WritesTheTotalAsTheCallerLeftIt)
     // The writer computes no total: an empty list writes the total alone.
     for (const std::int32_t total : {0, 42, -5}) {
         setRows({});
-        t.prefs().MyMinutes = total;
+        t.prefs().setMyMinutes(total);
         t.m1().saveLog();
         EXPECT_EQ(file(), QByteArray::number(total) + "\n");
     }
@@ -199,7 +199,7 @@ TEST_F(LogFile, WritesTheFirst57CharactersOfANoteAndKeepsItWhole)
     };
     for (const Case &c : cases) {
         setRows({{"a", "", "", c.note}});
-        t.prefs().MyMinutes = 0;
+        t.prefs().setMyMinutes(0);
         t.m1().saveLog();
         EXPECT_EQ(QString::fromUtf8(file()), QStringLiteral("0\na\t\t\t") + c.written + QLatin1Char('\n'));
         EXPECT_EQ(rows().front().notes, c.note) << "the list keeps the whole note";
@@ -271,7 +271,7 @@ TEST_F(LogFile, ALoadAndASaveKeepEveryCharacterWhateverTheEncodingOfALine)
     t.log().restoreClockState();
     EXPECT_EQ(t.m1().StatusString2, QStringLiteral("Stopped"));
 
-    t.prefs().MyMinutes = 75;
+    t.prefs().setMyMinutes(75);
     t.m1().saveLog();
     EXPECT_EQ(file(), written);
     load(written);
@@ -356,7 +356,7 @@ TEST_F(LogFile, AddMinutesTotalsTheWholeMinutesOfEveryRow)
         setRows(list);
         t.m1().AddMinutes();
         const std::string cells = ::testing::PrintToString(c.cells);
-        EXPECT_EQ(t.prefs().MyMinutes, c.total) << cells;
+        EXPECT_EQ(t.prefs().myMinutes(), c.total) << cells;
         EXPECT_EQ(t.log().Minutes->text(), QString::fromLatin1(c.minutes)) << cells;
         EXPECT_EQ(t.w1().Minutes->text(), QString::fromLatin1(c.minutes)) << cells;
         EXPECT_EQ(t.log().Hours->text(), QString::fromLatin1(c.hours)) << cells;
@@ -449,7 +449,7 @@ TEST_F(LogFile, ALogThatCannotBeReadIsNeverSavedOver)
     ASSERT_TRUE(QDir(t.platform.filePath(name)).removeRecursively());
     load("0\n" + ClosedLine + "\n");
     EXPECT_EQ(rows(), std::vector<LogRow>{Closed});
-    t.prefs().MyMinutes = 75;
+    t.prefs().setMyMinutes(75);
     t.m1().saveLog();
     EXPECT_EQ(file(), "75\n" + ClosedLine + "\n");
     EXPECT_EQ(t.platform.messages.size(), 2);
@@ -760,10 +760,10 @@ std::vector<FailedSave::Save> FailedSave::saves()
     return {
         {"the preferences", QStringLiteral("vellary.txt"), Prefs,
          [](TestApp &t) {
-             t.prefs().TimeBetweenBreaks = 30;
-             t.prefs().savePrefs();
+             t.prefs().setTimeBetweenBreaks(30);
+             t.w1().savePrefs();
          },
-         [](TestApp &t) { EXPECT_EQ(t.prefs().TimeBetweenBreaks, 30); }},
+         [](TestApp &t) { EXPECT_EQ(t.prefs().timeBetweenBreaks(), 30); }},
         {"the project list", QStringLiteral("vellaryprojects.txt"), Projects,
          [](TestApp &t) {
              t.w1().ListBox1->addRow(QStringLiteral("Alpha"));
@@ -799,7 +799,7 @@ TEST_F(FailedSave, OnAReadOnlyFilesystemKeepsTheOldFileAndSaysWhy)
     // The same saves go through once the filesystem can be written.
     ASSERT_TRUE(fs.makeWritable());
     t.platform.messages.clear();
-    t.prefs().savePrefs();
+    t.w1().savePrefs();
     t.m1().saveLog();
     EXPECT_TRUE(t.platform.messages.isEmpty()) << t.platform.messages.join(" | ").toStdString();
     EXPECT_TRUE(t.platform.readFile(QStringLiteral("vellary.txt")).contains("#TimeBetweenBreaks 30\n"));
@@ -815,7 +815,7 @@ TEST_F(FailedSave, OnAFullFilesystemKeepsTheOldFileAndSaysWhy)
         expectFailed(s, "full", QStringLiteral("No space left on device"));
     fs.unfill();
     t.platform.messages.clear();
-    t.prefs().savePrefs();
+    t.w1().savePrefs();
     EXPECT_TRUE(t.platform.messages.isEmpty()) << t.platform.messages.join(" | ").toStdString();
 }
 

@@ -64,7 +64,7 @@ TEST(LaunchOrder, ControlPanelComesAfterPrefsAndStatusItemAndMakesTheLogWindowBe
     l.platform.onAttach = [&](kit::Window &window) {
         AttachSnapshot s;
         s.designTitle = window.title();
-        s.prefsLoaded = l.app.prefModule().TimeBetweenBreaks == 30 && l.app.prefModule().HoldOffTime == 7;
+        s.prefsLoaded = l.app.prefModule().timeBetweenBreaks() == 30 && l.app.prefModule().holdOffTime() == 7;
         s.statusItemMade = l.platform.statusItem != nullptr && l.app.module1().e != nullptr;
         s.statusTitle = l.platform.statusItem ? l.platform.statusItem->title() : QString();
         s.statusItemInBar = l.platform.statusItem && l.platform.statusItem->inStatusBar();

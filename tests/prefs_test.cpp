@@ -24,8 +24,8 @@ struct Settings
     static Settings of(TestApp &t)
     {
         const vellary::PrefModule &p = t.prefs();
-        return {p.Window1Top, p.Window1Left,  p.TimeBetweenBreaks, p.HoldOffTime,
-                p.MyMinutes,  p.ShrinkWindow, t.m1().MyProject,    p.UseBreak};
+        return {p.window1Top(), p.window1Left(),      p.timeBetweenBreaks(), p.holdOffTime(),
+                p.myMinutes(),  p.shrinkWindowText(), t.m1().MyProject,      p.useBreakText()};
     }
     bool operator==(const Settings &) const = default;
 };
@@ -153,7 +153,7 @@ TEST(LoadPrefs, AProjectNameNotInUtf8KeepsItsCharactersAndIsSavedInUtf8)
     t.givenProjects("Caf\xc3\xa9\n");
     t.app.Open();
     EXPECT_EQ(t.m1().MyProject, QStringLiteral("Caf\u00e9"));
-    EXPECT_EQ(t.prefs().UseBreak, QStringLiteral("True"));
+    EXPECT_EQ(t.prefs().useBreakText(), QStringLiteral("True"));
     EXPECT_EQ(t.w1().UseProject->caption(), QStringLiteral("Using"));
     t.w1().Close();
     EXPECT_TRUE(t.platform.readFile(QStringLiteral("vellary.txt")).contains("\n#MyProject Caf\xc3\xa9\n"));
@@ -194,10 +194,10 @@ TEST(ExtractDirectives, KeepsLowerCasedKeysInFileOrderAfterAnEmptyFirstElement)
     ASSERT_TRUE(t.prefs().extractDirectives(t.platform.filePath(QStringLiteral("vellary.txt"))));
     const std::vector<std::pair<QString, QString>> expected{
         {"", ""}, {"window1position", "1,2"}, {"", "45"}, {"myproject", "Big Client"}, {"usebreak", ""}};
-    ASSERT_EQ(t.prefs().gDirectives.size(), expected.size());
+    ASSERT_EQ(t.prefs().directives().size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(t.prefs().gDirectives[i].name, expected[i].first) << i;
-        EXPECT_EQ(t.prefs().gDirectives[i].text, expected[i].second) << i;
+        EXPECT_EQ(t.prefs().directives()[i].name, expected[i].first) << i;
+        EXPECT_EQ(t.prefs().directives()[i].text, expected[i].second) << i;
     }
 }
 
@@ -212,7 +212,7 @@ TEST(ExtractDirectives, FalseOnlyWhenThereIsNoReadableFile)
     EXPECT_TRUE(p.extractDirectives(t.platform.filePath(QStringLiteral("empty.txt"))));
     t.platform.writeFile(QStringLiteral("stops.txt"), "Hello\n#HoldOffTime 3\n");
     EXPECT_TRUE(p.extractDirectives(t.platform.filePath(QStringLiteral("stops.txt"))));
-    EXPECT_EQ(p.gDirectives.size(), 1u);
+    EXPECT_EQ(p.directives().size(), 1u);
 }
 
 // An application launched with the file as the program writes it, the
@@ -233,7 +233,7 @@ struct SavePrefs : ::testing::Test
 
 TEST_F(SavePrefs, WritesTheSevenDirectivesInOrder)
 {
-    t.prefs().savePrefs();
+    t.w1().savePrefs();
     EXPECT_EQ(file(), FullFile);
     EXPECT_TRUE(t.platform.messages.isEmpty());
 }
@@ -242,16 +242,16 @@ TEST_F(SavePrefs, TakesThePositionOfTheLiveWindow)
 {
     t.w1().setTop(300);
     t.w1().setLeft(40);
-    t.prefs().savePrefs();
+    t.w1().savePrefs();
     EXPECT_TRUE(file().startsWith("#Window1Position 300,40\n")) << file().toStdString();
-    EXPECT_EQ(t.prefs().Window1Top, 150);
-    EXPECT_EQ(t.prefs().Window1Left, 150);
+    EXPECT_EQ(t.prefs().window1Top(), 150);
+    EXPECT_EQ(t.prefs().window1Left(), 150);
 }
 
 TEST_F(SavePrefs, TakesTheProjectOfTheComboBoxAndKeepsTheCurrentOne)
 {
     t.w1().ComboBox1->setText(QStringLiteral("Other"));
-    t.prefs().savePrefs();
+    t.w1().savePrefs();
     EXPECT_TRUE(file().contains("\n#MyMinutes 75\n#ShrinkWindow False\n#MyProject Other\n")) << file().toStdString();
     EXPECT_EQ(t.m1().MyProject, QStringLiteral("Report"));
 }
@@ -259,29 +259,56 @@ TEST_F(SavePrefs, TakesTheProjectOfTheComboBoxAndKeepsTheCurrentOne)
 TEST_F(SavePrefs, AnEmptyComboBoxSavesNoProjectAndNoMinutes)
 {
     t.w1().ComboBox1->setText(QString());
-    t.prefs().savePrefs();
+    t.w1().savePrefs();
     EXPECT_EQ(file(), "#Window1Position 150,150\n#TimeBetweenBreaks 45\n#HoldOffTime 5\n#MyMinutes 0\n"
                       "#ShrinkWindow False\n#MyProject \n#UseBreak True\n");
-    EXPECT_EQ(t.prefs().MyMinutes, 0);
+    EXPECT_EQ(t.prefs().myMinutes(), 0);
     EXPECT_EQ(t.m1().MyProject, QStringLiteral("Report"));
 }
 
 TEST_F(SavePrefs, ALineBreakInAStoredTextIsWrittenAsABlank)
 {
-    // Otherwise the reader would take the rest for the end of the file.
-    t.prefs().ShrinkWindow = QStringLiteral("Fal\nse");
-    t.prefs().UseBreak = QStringLiteral("Tr\rue");
+    // Otherwise the reader would take the rest for the end of the file. A
+    // carriage return inside a line is read as part of the value.
+    t.givenPrefs("#ShrinkWindow Fal\rse\n#UseBreak Tr\rue\n");
+    t.prefs().loadPrefs();
+    ASSERT_EQ(t.prefs().useBreakText(), QStringLiteral("Tr\rue"));
     t.w1().ComboBox1->setText(QStringLiteral("Big\r\nClient"));
-    t.prefs().savePrefs();
+    t.w1().savePrefs();
     EXPECT_TRUE(file().endsWith("#ShrinkWindow Fal se\n#MyProject Big  Client\n#UseBreak Tr ue\n"))
         << file().toStdString();
     EXPECT_EQ(file().count('\n'), 7);
 }
 
+TEST_F(SavePrefs, AnOnOffTextFromTheFileIsWrittenBackAsItWasUntilTheSettingChanges)
+{
+    struct Case
+    {
+        const char *stored;
+        bool on;
+    };
+    for (const Case c : {Case{"TRUE", true}, Case{"yes", false}, Case{"", false}, Case{"False", false}}) {
+        SCOPED_TRACE(c.stored);
+        t.givenPrefs(QByteArray("#ShrinkWindow ") + c.stored + "\n#UseBreak " + c.stored + "\n");
+        t.prefs().loadPrefs();
+        EXPECT_EQ(t.prefs().useBreak(), c.on);
+        EXPECT_EQ(t.prefs().shrinkWindow(), c.on);
+        t.w1().savePrefs();
+        EXPECT_TRUE(file().contains(QByteArray("\n#ShrinkWindow ") + c.stored + "\n")) << file().toStdString();
+        EXPECT_TRUE(file().endsWith(QByteArray("\n#UseBreak ") + c.stored + "\n")) << file().toStdString();
+        t.prefs().setUseBreak(c.on);
+        t.prefs().setShrinkWindow(!c.on);
+        t.w1().savePrefs();
+        EXPECT_TRUE(file().contains(c.on ? "\n#ShrinkWindow False\n" : "\n#ShrinkWindow True\n"))
+            << file().toStdString();
+        EXPECT_TRUE(file().endsWith(c.on ? "\n#UseBreak True\n" : "\n#UseBreak False\n")) << file().toStdString();
+    }
+}
+
 TEST_F(SavePrefs, ReplacesALongerFileWhole)
 {
     t.givenPrefs(FullFile + "'a comment the user added\n#Unknown 1\n" + QByteArray(5000, 'x') + "\n");
-    t.prefs().savePrefs();
+    t.w1().savePrefs();
     EXPECT_EQ(file(), FullFile);
 }
 
@@ -289,12 +316,12 @@ TEST_F(SavePrefs, WhatIsWrittenLoadsBackEverySetting)
 {
     t.w1().setTop(-20);
     t.w1().setLeft(2000);
-    t.prefs().TimeBetweenBreaks = -5;
-    t.prefs().HoldOffTime = 30;
-    t.prefs().ShrinkWindow = QStringLiteral("True");
-    t.prefs().UseBreak = QStringLiteral("False");
+    t.prefs().setTimeBetweenBreaks(-5);
+    t.prefs().setHoldOffTime(30);
+    t.prefs().setShrinkWindow(true);
+    t.prefs().setUseBreak(false);
     t.w1().ComboBox1->setText(QStringLiteral("Caf\u00e9 Client"));
-    t.prefs().savePrefs();
+    t.w1().savePrefs();
 
     TestApp next;
     next.platform.setFolder(t.platform.folder());
@@ -318,7 +345,7 @@ TEST(SettingsFolder, OneThatCannotBeHadIsToldOnceAndNothingIsWritten)
     t.pick(QStringLiteral("    Start Clock"));
     t.platform.advanceMinutes(2);
     t.pick(QStringLiteral("    Stop Clock"));
-    t.prefs().savePrefs();
+    t.w1().savePrefs();
     t.m1().saveProjects();
     t.m1().saveLog();
 

@@ -122,7 +122,7 @@ TEST_F(Projects, AddOfANewNameListsItAndMakesItsEmptyLog)
     EXPECT_EQ(t.log().title(), QStringLiteral("Report Vellary Log"));
     EXPECT_EQ(t.log().MyLog->listCount(), 1);
     EXPECT_EQ(t.log().Minutes->text(), QStringLiteral("15"));
-    EXPECT_EQ(t.prefs().MyMinutes, 75);
+    EXPECT_EQ(t.prefs().myMinutes(), 75);
 
     // Return now makes it current.
     w().userPressReturn();
@@ -393,7 +393,7 @@ TEST_F(Projects, UseMakesTheProjectCurrentAndLoadsItsLog)
     EXPECT_EQ(t.log().title(), QStringLiteral("Budget Vellary Log"));
     ASSERT_EQ(t.log().MyLog->listCount(), 1);
     EXPECT_EQ(t.log().MyLog->cell(0, 3), QStringLiteral("sums"));
-    EXPECT_EQ(t.prefs().MyMinutes, 30);
+    EXPECT_EQ(t.prefs().myMinutes(), 30);
     for (kit::TextField *f : {w().Minutes, t.log().Minutes})
         EXPECT_EQ(f->text(), QStringLiteral("30"));
     EXPECT_EQ(t.m1().StatusString2, QStringLiteral("Stopped"));
@@ -412,7 +412,7 @@ TEST_F(Projects, UseOfANameTypedInOtherLetterCaseTakesTheListedSpelling)
     EXPECT_EQ(t.log().title(), QStringLiteral("Budget Vellary Log"));
     ASSERT_EQ(t.log().MyLog->listCount(), 1);
     EXPECT_EQ(t.log().MyLog->cell(0, 3), QStringLiteral("sums"));
-    EXPECT_EQ(t.prefs().MyMinutes, 30);
+    EXPECT_EQ(t.prefs().myMinutes(), 30);
 
     t.pick(headless::menu::Start);
     EXPECT_EQ(t.logFile(Budget), QByteArray(BudgetLog) + "1/5/13  9:00 AM\t\t\t\n");
@@ -444,14 +444,14 @@ TEST_F(Projects, SwitchingNeverClosesTheOtherProjectsClock)
     // The break reminder is armed afresh.
     EXPECT_EQ(t.platform.virtualTimers().remaining(*w().Timer1), 45 * 60 * 1000);
     t.platform.advanceSeconds(6);
-    EXPECT_EQ(t.prefs().MyMinutes, 30 + 70);
+    EXPECT_EQ(t.prefs().myMinutes(), 30 + 70);
 
     t.platform.advanceMinutes(10);
     use(Report);
     EXPECT_EQ(t.m1().StatusString2, QStringLiteral("Running"));
     EXPECT_TRUE(t.logFile(Budget).endsWith("1/5/13  8:00 AM\t\t\t\n"));
     t.platform.advanceSeconds(6);
-    EXPECT_EQ(t.prefs().MyMinutes, 75 + 20);
+    EXPECT_EQ(t.prefs().myMinutes(), 75 + 20);
     for (kit::TextField *f : {w().Hours, t.log().Hours})
         EXPECT_EQ(f->text(), QStringLiteral("1"));
     for (kit::TextField *f : {w().Minutes, t.log().Minutes})
@@ -472,7 +472,7 @@ TEST_F(Projects, UseOfAStoppedProjectWhileAnotherClockRunsStopsOnlyTheDisplay)
     t.platform.advanceMinutes(15);
     use(Report);
     t.platform.advanceSeconds(6);
-    EXPECT_EQ(t.prefs().MyMinutes, 75 + 30);
+    EXPECT_EQ(t.prefs().myMinutes(), 75 + 30);
     t.pick(QStringLiteral("    Stop Clock"));
     EXPECT_TRUE(t.logFile(Report).endsWith("1/5/13  9:00 AM\t1/5/13  9:30 AM\t30\t\n"));
 }

@@ -26,7 +26,7 @@ struct State
 {
     int top, left;
     std::int32_t timeBetweenBreaks, holdOffTime;
-    QString shrinkWindow, useBreak;
+    bool shrinkWindow, useBreak;
     QStringList projects;
     std::vector<kit::ListBox::Row> rows;
     std::int32_t total;
@@ -38,8 +38,8 @@ State makeState(bool b)
             b ? 90 : 150,
             b ? 30 : 45,
             b ? 10 : 5,
-            b ? "True" : "False",
-            b ? "False" : "True",
+            b,
+            !b,
             b ? QStringList{"Report", "Beta", "Gamma"} : QStringList{"Report", "Alpha"},
             {},
             0};
@@ -68,10 +68,10 @@ void saveState(vellary::App &app, const State &s)
     vellary::Module1 &m = app.module1();
     w.setTop(s.top);
     w.setLeft(s.left);
-    prefs.TimeBetweenBreaks = s.timeBetweenBreaks;
-    prefs.HoldOffTime = s.holdOffTime;
-    prefs.ShrinkWindow = s.shrinkWindow;
-    prefs.UseBreak = s.useBreak;
+    prefs.setTimeBetweenBreaks(s.timeBetweenBreaks);
+    prefs.setHoldOffTime(s.holdOffTime);
+    prefs.setShrinkWindow(s.shrinkWindow);
+    prefs.setUseBreak(s.useBreak);
     m.MyProject = QStringLiteral("Report");
     w.ComboBox1->setText(m.MyProject);
     w.ListBox1->deleteAllRows();
@@ -84,9 +84,9 @@ void saveState(vellary::App &app, const State &s)
         for (const kit::ListBox::Row &row : s.rows)
             list.appendRow(row);
     }
-    prefs.MyMinutes = s.total;
+    prefs.setMyMinutes(s.total);
     m.saveLog();
-    prefs.savePrefs();
+    w.savePrefs();
     m.saveProjects();
 }
 

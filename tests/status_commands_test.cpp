@@ -143,7 +143,7 @@ TEST(StatusCommand, StopClockInTheSameMinuteWritesLessThanOneAndKeepsTheTotal)
 
     EXPECT_EQ(rowOf(t, 1), (QStringList{QStringLiteral("1/5/13  9:00 AM"), QStringLiteral("1/5/13  9:00 AM"),
                                         QStringLiteral("< 1"), QString()}));
-    EXPECT_EQ(t.prefs().MyMinutes, 30);
+    EXPECT_EQ(t.prefs().myMinutes(), 30);
     EXPECT_EQ(displays(t), (QStringList{"0", "30", "0", "30"}));
     EXPECT_EQ(t.logFile(Report), "30\n" + Closed30 + "1/5/13  9:00 AM\t1/5/13  9:00 AM\t< 1\t\n");
 }
@@ -194,7 +194,7 @@ TEST(StatusCommand, StopClockAcrossMidnightCountsTheMinutesBetweenTheStamps)
         }
         app.pick(Stop);
         EXPECT_EQ(app.logFile(Report), "20\n1/5/13  11:50 PM\t1/6/13  12:10 AM\t20\t\n");
-        EXPECT_EQ(app.prefs().MyMinutes, 20);
+        EXPECT_EQ(app.prefs().myMinutes(), 20);
     }
 }
 
@@ -220,7 +220,7 @@ TEST(StatusCommand, StopClockCountsTheMinutesBetweenTheClockReadingsWhateverTheM
         t.launchWith("0\n1/5/13  " + QByteArray(c.start) + "\t\t\t\n");
         t.pick(Stop);
         const std::int32_t total = c.minutes == "< 1" ? 0 : c.minutes.toInt();
-        EXPECT_EQ(t.prefs().MyMinutes, total);
+        EXPECT_EQ(t.prefs().myMinutes(), total);
         EXPECT_EQ(t.logFile(Report), QByteArray::number(total) + "\n1/5/13  " + c.start + "\t1/5/13  " + c.stopStamp +
                                          "\t" + c.minutes + "\t\n");
     }
@@ -247,7 +247,7 @@ TEST(StatusCommand, StopClockTotalsAllRowsIntoEveryDisplayAndKeepsTheNotes)
         t.platform.advance(c.stopMinute * 60000 - 3000);
         ASSERT_EQ(displays(t), c.beforeStop);
         t.pick(Stop);
-        EXPECT_EQ(t.prefs().MyMinutes, c.total);
+        EXPECT_EQ(t.prefs().myMinutes(), c.total);
         EXPECT_EQ(t.m1().MyHours, c.total / 60);
         EXPECT_EQ(displays(t), c.afterStop);
         EXPECT_EQ(t.logFile(Report), QByteArray::number(c.total) + "\n" + closed +

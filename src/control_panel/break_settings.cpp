@@ -12,8 +12,6 @@ namespace vellary {
 
 namespace {
 
-bool isTrue(const QString &text) { return kit::sameText(text, QStringLiteral("True")); }
-
 // Minutes made a timer period in ms, kept inside the Int32 range.
 std::int32_t periodOf(const QString &minutesText)
 {
@@ -32,19 +30,19 @@ void showBreakReminder(App &app)
 
 } // namespace
 
-void Window1::TimeBB_Open() { TimeBB->setText(QString::number(app_.prefModule().TimeBetweenBreaks)); }
+void Window1::TimeBB_Open() { TimeBB->setText(QString::number(app_.prefModule().timeBetweenBreaks())); }
 
 void Window1::TimeBBUpDown_Open()
 {
-    TimeBB->setText(QString::number(app_.prefModule().TimeBetweenBreaks));
+    TimeBB->setText(QString::number(app_.prefModule().timeBetweenBreaks()));
     Timer1->setPeriod(periodOf(TimeBB->text()));
 }
 
-void Window1::HoldOff_Open() { HoldOff->setText(QString::number(app_.prefModule().HoldOffTime)); }
+void Window1::HoldOff_Open() { HoldOff->setText(QString::number(app_.prefModule().holdOffTime())); }
 
 void Window1::HoldOffUpDown_Open()
 {
-    HoldOff->setText(QString::number(app_.prefModule().HoldOffTime));
+    HoldOff->setText(QString::number(app_.prefModule().holdOffTime()));
     Timer2->setPeriod(periodOf(HoldOff->text()));
 }
 
@@ -55,9 +53,9 @@ void Window1::HoldOff_TextChange() { Timer2->setPeriod(periodOf(HoldOff->text())
 void Window1::TimeBBUpDown_Up()
 {
     PrefModule &p = app_.prefModule();
-    if (p.TimeBetweenBreaks < 120) {
-        p.TimeBetweenBreaks += 1;
-        TimeBB->setText(QString::number(p.TimeBetweenBreaks));
+    if (p.timeBetweenBreaks() < 120) {
+        p.setTimeBetweenBreaks(p.timeBetweenBreaks() + 1);
+        TimeBB->setText(QString::number(p.timeBetweenBreaks()));
         TimeBB->refresh();
     }
 }
@@ -65,9 +63,9 @@ void Window1::TimeBBUpDown_Up()
 void Window1::TimeBBUpDown_Down()
 {
     PrefModule &p = app_.prefModule();
-    if (p.TimeBetweenBreaks > 2 && std::int64_t(p.HoldOffTime) + 1 < p.TimeBetweenBreaks) {
-        p.TimeBetweenBreaks -= 1;
-        TimeBB->setText(QString::number(p.TimeBetweenBreaks));
+    if (p.timeBetweenBreaks() > 2 && std::int64_t(p.holdOffTime()) + 1 < p.timeBetweenBreaks()) {
+        p.setTimeBetweenBreaks(p.timeBetweenBreaks() - 1);
+        TimeBB->setText(QString::number(p.timeBetweenBreaks()));
         TimeBB->refresh();
     }
 }
@@ -75,9 +73,9 @@ void Window1::TimeBBUpDown_Down()
 void Window1::HoldOffUpDown_Up()
 {
     PrefModule &p = app_.prefModule();
-    if (p.HoldOffTime < 30 && p.HoldOffTime < std::int64_t(p.TimeBetweenBreaks) - 1) {
-        p.HoldOffTime += 1;
-        HoldOff->setText(QString::number(p.HoldOffTime));
+    if (p.holdOffTime() < 30 && p.holdOffTime() < std::int64_t(p.timeBetweenBreaks()) - 1) {
+        p.setHoldOffTime(p.holdOffTime() + 1);
+        HoldOff->setText(QString::number(p.holdOffTime()));
         HoldOff->refresh();
     }
 }
@@ -85,16 +83,16 @@ void Window1::HoldOffUpDown_Up()
 void Window1::HoldOffUpDown_Down()
 {
     PrefModule &p = app_.prefModule();
-    if (p.HoldOffTime > 1) {
-        p.HoldOffTime -= 1;
-        HoldOff->setText(QString::number(p.HoldOffTime));
+    if (p.holdOffTime() > 1) {
+        p.setHoldOffTime(p.holdOffTime() - 1);
+        HoldOff->setText(QString::number(p.holdOffTime()));
         HoldOff->refresh();
     }
 }
 
 void Window1::Timer1_Action()
 {
-    if (isTrue(app_.prefModule().UseBreak))
+    if (app_.prefModule().useBreak())
         showBreakReminder(app_);
 }
 
@@ -124,7 +122,7 @@ void Window1::enableBreakSettings(bool on)
 
 void Window1::MyBreak_Open()
 {
-    const bool on = isTrue(app_.prefModule().UseBreak);
+    const bool on = app_.prefModule().useBreak();
     MyBreak->setValue(on);
     enableBreakSettings(on);
 }
@@ -133,12 +131,12 @@ void Window1::MyBreak_Action()
 {
     Module1 &m = app_.module1();
     if (MyBreak->value()) {
-        app_.prefModule().UseBreak = QStringLiteral("True");
+        app_.prefModule().setUseBreak(true);
         enableBreakSettings(true);
         if (kit::sameText(m.StatusString2, QStringLiteral("Running")))
             Timer1->setMode(kit::Timer::Mode::Once);
     } else {
-        app_.prefModule().UseBreak = QStringLiteral("False");
+        app_.prefModule().setUseBreak(false);
         enableBreakSettings(false);
         Timer1->setMode(kit::Timer::Mode::Off);
         if (m.w)

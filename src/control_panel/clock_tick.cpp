@@ -22,12 +22,12 @@ void Window1::Timer4_Action()
         const std::int32_t m = elapsedMinutes(list.cell(last, 0), app_.platform().now());
         const QString runningText = minutesText(m);
         const std::int32_t sum = log.totalOfRows(list.listCount() - 1);
-        prefs.MyMinutes = kit::wholePart(double(sum) + kit::numberValue(runningText));
+        prefs.setMyMinutes(kit::wholePart(double(sum) + kit::numberValue(runningText)));
     }
-    const QString minutes = QString::number(kit::remainder60(prefs.MyMinutes));
+    const QString minutes = QString::number(kit::remainder60(prefs.myMinutes()));
     Minutes->setText(minutes);
     log.Minutes->setText(minutes);
-    app_.module1().MyHours = kit::hoursOf(prefs.MyMinutes);
+    app_.module1().MyHours = kit::hoursOf(prefs.myMinutes());
     Hours->setText(QString::number(app_.module1().MyHours));
     log.Hours->setText(QString::number(app_.module1().MyHours));
 }

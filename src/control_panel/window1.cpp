@@ -170,11 +170,11 @@ bool Window1::_FilePrintHelp_Action() { return app_.help()._FilePrintHelp_Action
 void Window1::Open()
 {
     PrefModule &prefs = app_.prefModule();
-    setTop(prefs.Window1Top);
-    setLeft(prefs.Window1Left);
-    Timer1->setPeriod(kit::saturate(std::int64_t(prefs.TimeBetweenBreaks) * 1000 * 60));
-    Timer2->setPeriod(kit::saturate(std::int64_t(prefs.HoldOffTime) * 1000 * 60));
-    if (kit::sameText(prefs.ShrinkWindow, QStringLiteral("True"))) {
+    setTop(prefs.window1Top());
+    setLeft(prefs.window1Left());
+    Timer1->setPeriod(kit::saturate(std::int64_t(prefs.timeBetweenBreaks()) * 1000 * 60));
+    Timer2->setPeriod(kit::saturate(std::int64_t(prefs.holdOffTime()) * 1000 * 60));
+    if (prefs.shrinkWindow()) {
         DisclosureTriangle1->setValue(false);
         DisclosureTriangle1_Action();
     }
@@ -201,18 +201,20 @@ void Window1::Open()
 
 void Window1::Close()
 {
-    app_.prefModule().savePrefs();
+    savePrefs();
     app_.quit(0);
 }
+
+void Window1::savePrefs() { app_.prefModule().savePrefs(listedSpelling(ComboBox1->text()), top(), left()); }
 
 void Window1::DisclosureTriangle1_Action()
 {
     if (height() == CollapsedHeight) {
         setHeight(ExpandedHeight);
-        app_.prefModule().ShrinkWindow = QStringLiteral("False");
+        app_.prefModule().setShrinkWindow(false);
     } else {
         setHeight(CollapsedHeight);
-        app_.prefModule().ShrinkWindow = QStringLiteral("True");
+        app_.prefModule().setShrinkWindow(true);
     }
 }
 

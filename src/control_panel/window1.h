@@ -81,6 +81,9 @@ public:
     // Class events and menus.
     void Open() override;
     void Close();
+    // `prefModule.savePrefs` with the project the chooser names and this
+    // window's place.
+    void savePrefs();
     void EnableMenuItems();
     void AddMenuHandlers() override;
     bool _HelpShow_Action();

@@ -253,7 +253,7 @@ void Module1::saveLog()
         app_.tellNotSaved(name);
         return;
     }
-    app_.reportSave(name, LogFile::write(path, app_.prefModule().MyMinutes, list));
+    app_.reportSave(name, LogFile::write(path, app_.prefModule().myMinutes(), list));
 }
 
 void Module1::AddMinutes()
@@ -268,11 +268,11 @@ void Module1::AddMinutes()
         total += kit::intValue(minutes);
     }
     PrefModule &prefs = app_.prefModule();
-    prefs.MyMinutes = kit::saturate(total);
-    const QString minutesText = QString::number(kit::remainder60(prefs.MyMinutes));
+    prefs.setMyMinutes(kit::saturate(total));
+    const QString minutesText = QString::number(kit::remainder60(prefs.myMinutes()));
     log.Minutes->setText(minutesText);
     app_.window1().Minutes->setText(minutesText);
-    const QString hoursText = QString::number(kit::hoursOf(prefs.MyMinutes));
+    const QString hoursText = QString::number(kit::hoursOf(prefs.myMinutes()));
     log.Hours->setText(hoursText);
     app_.window1().Hours->setText(hoursText);
 }

@@ -3,11 +3,24 @@
 #include "app.h"
 #include "savefile.h"
 #include "text.h"
-#include "window1.h"
 
 #include <QFileInfo>
 
 namespace vellary {
+
+Switch Switch::fromText(const QString &text)
+{
+    Switch s;
+    s.on_ = kit::sameText(text, QStringLiteral("True"));
+    s.text_ = text;
+    return s;
+}
+
+void Switch::set(bool on)
+{
+    on_ = on;
+    text_ = on ? QStringLiteral("True") : QStringLiteral("False");
+}
 
 bool PrefModule::extractDirectives(const QString &path)
 {
@@ -49,11 +62,11 @@ void PrefModule::loadPrefs()
             } else if (kit::sameText(d.name, QStringLiteral("MyMinutes"))) {
                 MyMinutes = kit::intValue(d.text);
             } else if (kit::sameText(d.name, QStringLiteral("ShrinkWindow"))) {
-                ShrinkWindow = d.text;
+                ShrinkWindow = Switch::fromText(d.text);
             } else if (kit::sameText(d.name, QStringLiteral("MyProject"))) {
                 app_.module1().takeCurrentProject(d.text);
             } else if (kit::sameText(d.name, QStringLiteral("UseBreak"))) {
-                UseBreak = d.text;
+                UseBreak = Switch::fromText(d.text);
             }
         }
         return;
@@ -64,15 +77,13 @@ void PrefModule::loadPrefs()
     TimeBetweenBreaks = 45;
     HoldOffTime = 5;
     MyMinutes = 0;
-    ShrinkWindow = QStringLiteral("False");
+    ShrinkWindow = Switch(false);
     app_.module1().MyProject.clear();
-    UseBreak = QStringLiteral("True");
+    UseBreak = Switch(true);
 }
 
-void PrefModule::savePrefs()
+void PrefModule::savePrefs(const QString &project, std::int32_t window1Top, std::int32_t window1Left)
 {
-    Window1 &w = app_.window1();
-    const QString project = w.listedSpelling(w.ComboBox1->text());
     const QString path = app_.dataFilePath(fileName());
     if (path.isEmpty())
         return;
@@ -90,13 +101,13 @@ void PrefModule::savePrefs()
         return s;
     };
     const QStringList lines{
-        QStringLiteral("#Window1Position %1,%2").arg(w.top()).arg(w.left()),
+        QStringLiteral("#Window1Position %1,%2").arg(window1Top).arg(window1Left),
         QStringLiteral("#TimeBetweenBreaks %1").arg(TimeBetweenBreaks),
         QStringLiteral("#HoldOffTime %1").arg(HoldOffTime),
         QStringLiteral("#MyMinutes %1").arg(MyMinutes),
-        QStringLiteral("#ShrinkWindow ") + oneLine(ShrinkWindow),
+        QStringLiteral("#ShrinkWindow ") + oneLine(ShrinkWindow.text()),
         QStringLiteral("#MyProject ") + oneLine(project),
-        QStringLiteral("#UseBreak ") + oneLine(UseBreak),
+        QStringLiteral("#UseBreak ") + oneLine(UseBreak.text()),
     };
     app_.save(fileName(), path, lines);
 }

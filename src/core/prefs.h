@@ -1,7 +1,7 @@
 #pragma once
-// The user's settings, loaded once at launch from the preferences file
-// "vellary.txt" and written back when the control panel closes and when a
-// log is cleared.
+// The user's settings, `prefModule`: loaded once at launch from the
+// preferences file "vellary.txt" and written back when the control panel
+// closes and when a log is cleared.
 
 #include <QString>
 #include <cstdint>
@@ -18,30 +18,73 @@ struct directiveClass
     QString text;
 };
 
+// An on/off setting, a bool inside and the text "True" or "False" in the
+// file. The text read from the file is kept as it was and written back
+// unchanged until the setting is changed: "TRUE", "yes" or an empty value
+// survive a save. Only "True" in any letter case is on.
+class Switch
+{
+public:
+    Switch() = default;
+    explicit Switch(bool on) { set(on); }
+    static Switch fromText(const QString &text);
+
+    bool on() const { return on_; }
+    const QString &text() const { return text_; }
+    void set(bool on);
+
+private:
+    bool on_ = false;
+    QString text_;
+};
+
 class PrefModule
 {
 public:
     explicit PrefModule(App &app) : app_(app) {}
 
-    std::int32_t TimeBetweenBreaks = 0;
-    std::int32_t HoldOffTime = 0;
-    QString UseBreak;
-    std::int32_t MyMinutes = 0;
-    QString ShrinkWindow;
-    std::int32_t Window1Top = 0;
-    std::int32_t Window1Left = 0;
-    // Element 0 stays empty; the directives follow from index 1 in file order.
-    std::vector<directiveClass> gDirectives{directiveClass{}};
-
     static QString fileName() { return QStringLiteral("vellary.txt"); }
+
+    // The settings, as the file names them.
+    std::int32_t timeBetweenBreaks() const { return TimeBetweenBreaks; }
+    void setTimeBetweenBreaks(std::int32_t minutes) { TimeBetweenBreaks = minutes; }
+    std::int32_t holdOffTime() const { return HoldOffTime; }
+    void setHoldOffTime(std::int32_t minutes) { HoldOffTime = minutes; }
+    bool useBreak() const { return UseBreak.on(); }
+    void setUseBreak(bool on) { UseBreak.set(on); }
+    // The running total of the current project's log, in minutes.
+    std::int32_t myMinutes() const { return MyMinutes; }
+    void setMyMinutes(std::int32_t minutes) { MyMinutes = minutes; }
+    bool shrinkWindow() const { return ShrinkWindow.on(); }
+    void setShrinkWindow(bool on) { ShrinkWindow.set(on); }
+    // The control panel's place as loaded; the save writes the live one.
+    std::int32_t window1Top() const { return Window1Top; }
+    std::int32_t window1Left() const { return Window1Left; }
+    // The two switches as the file writes them.
+    const QString &useBreakText() const { return UseBreak.text(); }
+    const QString &shrinkWindowText() const { return ShrinkWindow.text(); }
+
+    // Element 0 stays empty; the directives follow from index 1 in file order.
+    const std::vector<directiveClass> &directives() const { return gDirectives; }
 
     // Appends the directives of the file at path; false when it cannot be read.
     bool extractDirectives(const QString &path);
     void loadPrefs();
-    void savePrefs();
+    // Writes the settings with the current project as the control panel's
+    // project chooser names it and the control panel's place. With no
+    // project the total is written, and kept, as 0.
+    void savePrefs(const QString &project, std::int32_t window1Top, std::int32_t window1Left);
 
 private:
     App &app_;
+    std::int32_t TimeBetweenBreaks = 0;
+    std::int32_t HoldOffTime = 0;
+    Switch UseBreak;
+    std::int32_t MyMinutes = 0;
+    Switch ShrinkWindow;
+    std::int32_t Window1Top = 0;
+    std::int32_t Window1Left = 0;
+    std::vector<directiveClass> gDirectives{directiveClass{}};
     // Set when the file exists but could not be read: it is then never
     // saved over.
     bool unreadable_ = false;

@@ -82,7 +82,7 @@ void StartClock(App &app)
     Window1 &w = app.window1();
     w.Alert->setText(QStringLiteral("Running"));
     w.refresh();
-    if (kit::sameText(app.prefModule().UseBreak, QStringLiteral("True")))
+    if (app.prefModule().useBreak())
         w.Timer1->setMode(kit::Timer::Mode::Once);
     w.Timer2->setMode(kit::Timer::Mode::Off);
     w.Timer3->setMode(kit::Timer::Mode::Once);
@@ -119,11 +119,11 @@ void StopClock(App &app)
     }
 
     PrefModule &prefs = app.prefModule();
-    prefs.MyMinutes = log.totalOfRows(list.listCount());
-    const QString minutes = QString::number(kit::remainder60(prefs.MyMinutes));
+    prefs.setMyMinutes(log.totalOfRows(list.listCount()));
+    const QString minutes = QString::number(kit::remainder60(prefs.myMinutes()));
     log.Minutes->setText(minutes);
     w.Minutes->setText(minutes);
-    m.MyHours = kit::hoursOf(prefs.MyMinutes);
+    m.MyHours = kit::hoursOf(prefs.myMinutes());
     log.Hours->setText(QString::number(m.MyHours));
     w.Hours->setText(QString::number(m.MyHours));
     m.saveLog();
@@ -132,8 +132,7 @@ void StopClock(App &app)
 void PostponeBreak(App &app)
 {
     Module1 &m = app.module1();
-    if (!kit::sameText(app.prefModule().UseBreak, QStringLiteral("True")) ||
-        !kit::sameText(m.TheText, QStringLiteral("Time for a Break!")))
+    if (!app.prefModule().useBreak() || !kit::sameText(m.TheText, QStringLiteral("Time for a Break!")))
         return;
     showNotice(app, QStringLiteral("Postponing Break"));
     Window1 &w = app.window1();

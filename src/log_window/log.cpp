@@ -169,7 +169,7 @@ void Log::restoreClockState()
     const bool running = n >= 1 && isOpenRow(MyLog->cell(n - 1, 0), MyLog->cell(n - 1, 1), MyLog->cell(n - 1, 2));
     if (running) {
         m.setStatus(QStringLiteral("Running"));
-        if (kit::sameText(prefs.UseBreak, QStringLiteral("True")))
+        if (prefs.useBreak())
             w.Timer1->setMode(kit::Timer::Mode::Once);
         w.Timer2->setMode(kit::Timer::Mode::Off);
         w.Timer3->setMode(kit::Timer::Mode::Once);
@@ -183,11 +183,11 @@ void Log::restoreClockState()
         w.Timer4->setMode(kit::Timer::Mode::Off);
         w.Alert->setText(QString());
     }
-    prefs.MyMinutes = totalOfRows(MyLog->listCount());
-    const QString minutes = QString::number(kit::remainder60(prefs.MyMinutes));
+    prefs.setMyMinutes(totalOfRows(MyLog->listCount()));
+    const QString minutes = QString::number(kit::remainder60(prefs.myMinutes()));
     Minutes->setText(minutes);
     w.Minutes->setText(minutes);
-    m.MyHours = kit::hoursOf(prefs.MyMinutes);
+    m.MyHours = kit::hoursOf(prefs.myMinutes());
     Hours->setText(QString::number(m.MyHours));
     w.Hours->setText(QString::number(m.MyHours));
 }

@@ -145,8 +145,8 @@ void Log::ClearLog_Action()
     Minutes->setText(QStringLiteral("0"));
     w.Hours->setText(QStringLiteral("0"));
     w.Minutes->setText(QStringLiteral("0"));
-    app_.prefModule().MyMinutes = 0;
-    app_.prefModule().savePrefs();
+    app_.prefModule().setMyMinutes(0);
+    app_.window1().savePrefs();
     app_.module1().saveLog();
 }
 
