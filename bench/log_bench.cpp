@@ -40,11 +40,11 @@ void checkRows(benchmark::State &state, headless::TestApp &t, int atLeast)
 
 // One routine of the log on the large log, again and again: loading it into
 // the log list, saving it, re-totalling it.
-void BM_Log(benchmark::State &state, void (vellary::Module1::*routine)())
+void BM_Log(benchmark::State &state, void (vellary::Module1::*routine)(const kit::ListBox &))
 {
     LargeLogApp a;
     for (auto _ : state)
-        (a.t.m1().*routine)();
+        (a.t.m1().*routine)(*a.t.log().MyLog);
     checkRows(state, a.t, bench::LargeLogRows);
 }
 BENCHMARK_CAPTURE(BM_Log, Save, &vellary::Module1::saveLog)->Unit(benchmark::kMillisecond);
@@ -60,7 +60,7 @@ void BM_LoadLog(benchmark::State &state)
         state.PauseTiming();
         list.setCellTag(0, list.cellTag(0));
         state.ResumeTiming();
-        a.t.m1().getLog();
+        a.t.getLog();
     }
     checkRows(state, a.t, bench::LargeLogRows);
 }
@@ -110,7 +110,7 @@ void BM_UseProject(benchmark::State &state)
         w.ComboBox1->setText(QStringLiteral("Report"));
         w.UseProject->userClick();
     }
-    if (a.t.m1().MyProject != QStringLiteral("Report"))
+    if (a.t.m1().myProject() != QStringLiteral("Report"))
         state.SkipWithError("Use did not make the project current");
     checkRows(state, a.t, bench::LargeLogRows);
 }

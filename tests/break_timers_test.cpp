@@ -33,7 +33,7 @@ void launchWithSettings(TestApp &t, int betweenBreaks, int postpone, const QByte
 
 qint64 remaining(TestApp &t, const kit::Timer *timer) { return t.platform.virtualTimers().remaining(*timer); }
 
-bool reminderShows(TestApp &t) { return t.platform.overlay->isShown() && t.m1().TheText == BreakText; }
+bool reminderShows(TestApp &t) { return t.platform.overlay->isShown() && t.m1().theText() == BreakText; }
 
 // ------------------------------------------------------------ the timer model
 
@@ -320,7 +320,7 @@ TEST(BreakReminder, UntickingBreakHidesTheReminderAndKeepsItsMessage)
     EXPECT_FALSE(t.w1().MyBreak->value());
     EXPECT_EQ(t.prefs().useBreakText(), QStringLiteral("False"));
     EXPECT_FALSE(t.platform.overlay->isShown());
-    EXPECT_EQ(t.m1().TheText, BreakText);
+    EXPECT_EQ(t.m1().theText(), BreakText);
     vellary::Window1 &w = t.w1();
     for (const kit::Control *c : std::initializer_list<const kit::Control *>{
              w.StaticText1, w.StaticText2, w.TimeBB, w.HoldOff, w.TimeBBUpDown, w.HoldOffUpDown})
@@ -334,7 +334,7 @@ TEST(BreakReminder, UntickingBreakHidesTheReminderAndKeepsItsMessage)
              w.StaticText1, w.StaticText2, w.TimeBB, w.HoldOff, w.TimeBBUpDown, w.HoldOffUpDown})
         EXPECT_TRUE(c->enabled()) << c->name().toStdString();
     t.pick(Postpone);
-    EXPECT_EQ(t.m1().TheText, QStringLiteral("Postponing Break"));
+    EXPECT_EQ(t.m1().theText(), QStringLiteral("Postponing Break"));
     EXPECT_EQ(remaining(t, w.Timer2), 5 * Minute);
 }
 
@@ -397,7 +397,7 @@ TEST(BreakReminder, UntickingAfterPostponeLeavesThePostponedReminderArmed)
     EXPECT_EQ(t.prefs().useBreakText(), QStringLiteral("False"));
     // With reminders off, it cannot be postponed again.
     t.pick(Postpone);
-    EXPECT_EQ(t.m1().TheText, BreakText);
+    EXPECT_EQ(t.m1().theText(), BreakText);
 }
 
 TEST(BreakReminder, StoppingTheClockCancelsAPostponedReminder)
@@ -472,12 +472,12 @@ TEST(Notices, VanishOneSecondAfterTheLatestNotice)
         TestApp t;
         launchWithSettings(t, 45, 5);
         c.notice(t);
-        EXPECT_EQ(t.m1().TheText, QString::fromLatin1(c.text));
+        EXPECT_EQ(t.m1().theText(), QString::fromLatin1(c.text));
         t.platform.advance(999);
         EXPECT_TRUE(t.platform.overlay->isShown());
         t.platform.advance(1);
         EXPECT_FALSE(t.platform.overlay->isShown());
-        EXPECT_TRUE(t.m1().TheText.isEmpty());
+        EXPECT_TRUE(t.m1().theText().isEmpty());
     }
 }
 
@@ -490,7 +490,7 @@ TEST(Notices, ASecondNoticeWithinASecondStaysAFullSecond)
     t.pick(Stop);
     t.platform.advance(999);
     EXPECT_TRUE(t.platform.overlay->isShown());
-    EXPECT_EQ(t.m1().TheText, QStringLiteral("Stopping Time Clock"));
+    EXPECT_EQ(t.m1().theText(), QStringLiteral("Stopping Time Clock"));
     t.platform.advance(1);
     EXPECT_FALSE(t.platform.overlay->isShown());
 }
@@ -506,7 +506,7 @@ TEST(Notices, TheHiderAlsoTakesAwayAReminderThatReplacedTheNotice)
     EXPECT_TRUE(reminderShows(t));
     t.platform.advance(999);
     EXPECT_FALSE(t.platform.overlay->isShown());
-    EXPECT_TRUE(t.m1().TheText.isEmpty());
+    EXPECT_TRUE(t.m1().theText().isEmpty());
 }
 
 // ------------------------------------------------------------ the blink

@@ -33,7 +33,6 @@ protected:
     static void expectTotals(TestApp &t, const ClockStateCase &c)
     {
         EXPECT_EQ(t.prefs().myMinutes(), c.total);
-        EXPECT_EQ(t.m1().MyHours, QString::fromLatin1(c.hours).toInt());
         for (kit::TextField *f : {t.log().Hours, t.w1().Hours})
             EXPECT_EQ(f->text(), QString::fromLatin1(c.hours)) << f->window().title().toStdString();
         for (kit::TextField *f : {t.log().Minutes, t.w1().Minutes})
@@ -49,8 +48,9 @@ TEST_P(ClockStateFromTheLog, AtLaunchTheLastRowDecidesAndRowsAreTotalled)
     t.launchWith(c.log, c.useBreak);
     vellary::Window1 &w = t.w1();
 
-    EXPECT_EQ(t.m1().StatusString, c.running ? Running : Stopped);
+    EXPECT_EQ(t.m1().statusString(), c.running ? Running : Stopped);
     EXPECT_EQ(t.platform.statusItem->title(), c.running ? Running : Stopped);
+    EXPECT_EQ(t.platform.statusItem->running(), c.running) << "the tray's picture";
     EXPECT_EQ(w.Alert->text(), c.running ? QStringLiteral("Running") : QString());
     const bool breaks = QByteArray(c.useBreak) == "True";
     EXPECT_EQ(w.Timer1->mode(), c.running && breaks ? Timer::Mode::Once : Timer::Mode::Off);
@@ -88,7 +88,7 @@ TEST_P(ClockStateFromTheLog, OnUseRightAfterStopClockAStoppedLogLeavesTheHiderAn
     t.platform.advance(500);
     w.ComboBox1->userType(QStringLiteral("Other"));
     w.UseProject->userClick();
-    EXPECT_EQ(t.m1().StatusString, c.running ? Running : Stopped);
+    EXPECT_EQ(t.m1().statusString(), c.running ? Running : Stopped);
     EXPECT_EQ(w.Alert->text(), c.running ? QStringLiteral("Running") : QString());
     const bool breaks = QByteArray(c.useBreak) == "True";
     EXPECT_EQ(w.Timer1->mode(), c.running && breaks ? Timer::Mode::Once : Timer::Mode::Off);
@@ -131,7 +131,7 @@ TEST(ClockStateTitle, NoCurrentProjectTitlesTheLogWithALeadingBlank)
     TestApp t;
     t.app.Open();
     EXPECT_EQ(t.log().title(), QStringLiteral(" Vellary Log"));
-    EXPECT_EQ(t.m1().StatusString, Stopped);
+    EXPECT_EQ(t.m1().statusString(), Stopped);
 }
 
 TEST(ClockLeftRunning, GoesOnAtTheNextLaunchAndTheFirstTickCountsTheHour)
@@ -153,9 +153,9 @@ TEST(ClockLeftRunning, GoesOnAtTheNextLaunchAndTheFirstTickCountsTheHour)
 
     // The break reminder counts from the launch, with the full period.
     t.platform.advanceMinutes(44);
-    EXPECT_NE(t.m1().TheText, QStringLiteral("Time for a Break!"));
+    EXPECT_NE(t.m1().theText(), QStringLiteral("Time for a Break!"));
     t.platform.advanceMinutes(1);
-    EXPECT_EQ(t.m1().TheText, QStringLiteral("Time for a Break!"));
+    EXPECT_EQ(t.m1().theText(), QStringLiteral("Time for a Break!"));
 
     // Stopping closes the row that was left open, counting the whole time.
     t.pick(QStringLiteral("    Stop Clock"));
@@ -176,7 +176,7 @@ TEST(ClockLeftRunning, ClockStartedInOneRunIsFoundByTheNext)
     TestApp next(QDateTime(QDate(2013, 1, 5), QTime(10, 0, 0)));
     next.platform.setFolder(first.platform.folder());
     next.app.Open();
-    EXPECT_EQ(next.m1().StatusString, Running);
+    EXPECT_EQ(next.m1().statusString(), Running);
     EXPECT_EQ(next.w1().Timer4->mode(), Timer::Mode::Repeating);
     next.platform.advanceSeconds(6);
     EXPECT_EQ(next.w1().Hours->text(), QStringLiteral("1"));

@@ -84,7 +84,7 @@ TEST(ClockTick, AddsTheRunningRowsElapsedMinutesToTheOtherRows)
         ASSERT_EQ(t.w1().Timer4->mode(), kit::Timer::Mode::Repeating);
         t.platform.advanceSeconds(6);
         EXPECT_EQ(t.prefs().myMinutes(), c.total);
-        EXPECT_EQ(t.m1().MyHours, c.total / 60);
+        EXPECT_EQ(t.w1().Hours->text(), QString::number(c.total / 60));
         EXPECT_EQ(runningTime(t), c.shown);
     }
 }
@@ -165,14 +165,12 @@ TEST(ClockTick, WithNoRowsNothingChanges)
     t.launchWith("0\n");
     vellary::Window1 &w = t.w1();
     t.prefs().setMyMinutes(77);
-    t.m1().MyHours = 9;
     w.Hours->setText(QStringLiteral("h"));
     w.Minutes->setText(QStringLiteral("m"));
     t.log().Hours->setText(QStringLiteral("lh"));
     t.log().Minutes->setText(QStringLiteral("lm"));
     w.Timer4_Action();
     EXPECT_EQ(t.prefs().myMinutes(), 77);
-    EXPECT_EQ(t.m1().MyHours, 9);
     EXPECT_EQ(runningTime(t), (QStringList{"h", "m", "lh", "lm"}));
 }
 

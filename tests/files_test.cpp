@@ -46,7 +46,7 @@ struct LogFile : ::testing::Test
     {
         t.app.Open();
         t.platform.messages.clear();
-        t.m1().MyProject = QStringLiteral("Report");
+        t.m1().setMyProject(QStringLiteral("Report"));
     }
 
     std::vector<LogRow> rows()
@@ -66,7 +66,7 @@ struct LogFile : ::testing::Test
     void load(const QByteArray &file)
     {
         t.givenLog(QStringLiteral("Report"), file);
-        t.m1().getLog();
+        t.getLog();
     }
     QByteArray file() const { return t.logFile(QStringLiteral("Report")); }
 
@@ -136,8 +136,8 @@ TEST_F(LogFile, LoadingEmptiesTheEntryRowButAMissingFileLeavesIt)
     EXPECT_EQ(entry(), QStringList({"", "", "", ""}));
 
     typeEntry();
-    t.m1().MyProject = QStringLiteral("No log yet");
-    t.m1().getLog();
+    t.m1().setMyProject(QStringLiteral("No log yet"));
+    t.getLog();
     EXPECT_TRUE(rows().empty());
     EXPECT_EQ(entry(), QStringList({"5/7/13", "1", "30", "by hand"}));
     EXPECT_FALSE(t.platform.fileExists(vellary::Module1::logFileName(QStringLiteral("No log yet"))));
@@ -166,7 +166,7 @@ TEST_F(LogFile, WritesTheTotalThenOneLinePerRow)
 {
     setRows({Closed, {"1/6/13  8:00 AM", "", "", ""}, {"5/7/13", "", "30", "by hand", true}});
     t.prefs().setMyMinutes(105);
-    t.m1().saveLog();
+    t.saveLog();
     EXPECT_EQ(file(), "105\n" + ClosedLine + "\n1/6/13  8:00 AM\t\t\t\n#5/7/13\t\t30\tby hand\n");
     EXPECT_TRUE(t.platform.messages.isEmpty());
 }
@@ -177,7 +177,7 @@ TEST_F(LogFile, WritesTheTotalAsTheCallerLeftIt)
     for (const std::int32_t total : {0, 42, -5}) {
         setRows({});
         t.prefs().setMyMinutes(total);
-        t.m1().saveLog();
+        t.saveLog();
         EXPECT_EQ(file(), QByteArray::number(total) + "\n");
     }
 }
@@ -200,7 +200,7 @@ TEST_F(LogFile, WritesTheFirst57CharactersOfANoteAndKeepsItWhole)
     for (const Case &c : cases) {
         setRows({{"a", "", "", c.note}});
         t.prefs().setMyMinutes(0);
-        t.m1().saveLog();
+        t.saveLog();
         EXPECT_EQ(QString::fromUtf8(file()), QStringLiteral("0\na\t\t\t") + c.written + QLatin1Char('\n'));
         EXPECT_EQ(rows().front().notes, c.note) << "the list keeps the whole note";
     }
@@ -210,10 +210,10 @@ TEST_F(LogFile, ATabOrLineBreakInACellIsWrittenAsABlank)
 {
     // A field can never shift or split: the file reads back as four fields.
     setRows({{"1/5/13\t9:05 AM", "1/5/13\n10:20 AM", "7\r5", "two\tfields\r\nand lines"}});
-    t.m1().saveLog();
+    t.saveLog();
     EXPECT_EQ(file(), "0\n1/5/13 9:05 AM\t1/5/13 10:20 AM\t7 5\ttwo fields  and lines\n");
     EXPECT_EQ(rows().front().start, QStringLiteral("1/5/13\t9:05 AM")) << "the list itself is not changed";
-    t.m1().getLog();
+    t.getLog();
     EXPECT_EQ(rows(), (std::vector<LogRow>{{"1/5/13 9:05 AM", "1/5/13 10:20 AM", "7 5", "two fields  and lines"}}));
 }
 
@@ -225,9 +225,9 @@ TEST_F(LogFile, WhatIsWrittenReadsBackTheSame)
                                       {"1/6/13  8:00 AM", "1/6/13  8:00 AM", "< 1", ""},
                                       {"1/7/13  8:00 AM", "", "", QStringLiteral("Caf\u00e9 \U0001F600")}};
     setRows(written);
-    t.m1().saveLog();
+    t.saveLog();
     setRows({});
-    t.m1().getLog();
+    t.getLog();
     EXPECT_EQ(rows(), written);
 }
 
@@ -269,13 +269,13 @@ TEST_F(LogFile, ALoadAndASaveKeepEveryCharacterWhateverTheEncodingOfALine)
     EXPECT_EQ(rows()[5].stop, QStringLiteral("\ufeff"));
     // The last row has a stop: no clock runs.
     t.log().restoreClockState();
-    EXPECT_EQ(t.m1().StatusString2, QStringLiteral("Stopped"));
+    EXPECT_EQ(t.m1().statusString2(), QStringLiteral("Stopped"));
 
     t.prefs().setMyMinutes(75);
-    t.m1().saveLog();
+    t.saveLog();
     EXPECT_EQ(file(), written);
     load(written);
-    t.m1().saveLog();
+    t.saveLog();
     EXPECT_EQ(file(), written) << "a second round changes nothing";
     EXPECT_TRUE(t.platform.messages.isEmpty());
 }
@@ -287,16 +287,16 @@ TEST_F(LogFile, LoadingAgainReadsTheFileWheneverTheFileOrTheListChanged)
     const LogRow other{"1/6/13  9:00 AM", "1/6/13  9:30 AM", "30", "Other work"};
     load("75\n" + ClosedLine + "\n");
     t.log().MyLog->setListIndex(0);
-    t.m1().getLog();
+    t.getLog();
     EXPECT_EQ(rows(), std::vector<LogRow>{Closed});
     EXPECT_EQ(t.log().MyLog->listIndex(), -1);
 
     t.log().MyLog->setCell(0, 3, QStringLiteral("changed in memory"));
-    t.m1().getLog();
+    t.getLog();
     EXPECT_EQ(rows(), std::vector<LogRow>{Closed});
 
     t.log().MyLog->addRow(QStringLiteral("1/7/13  8:00 AM"));
-    t.m1().getLog();
+    t.getLog();
     EXPECT_EQ(rows(), std::vector<LogRow>{Closed});
 
     load("105\n" + ClosedLine + "\n1/6/13  9:00 AM\t1/6/13  9:30 AM\t30\tOther work\n");
@@ -306,9 +306,9 @@ TEST_F(LogFile, LoadingAgainReadsTheFileWheneverTheFileOrTheListChanged)
 TEST_F(LogFile, NoCurrentProjectWritesNothing)
 {
     t.platform.writeFile(vellary::Module1::logFileName(QString()), "0\nstale\t\t\t\n");
-    t.m1().MyProject.clear();
+    t.m1().setMyProject(QString());
     setRows({Closed});
-    t.m1().saveLog();
+    t.saveLog();
     EXPECT_EQ(QDir(t.platform.folder()).entryList({QStringLiteral("vellarylog-*")}, QDir::Files), QStringList());
     EXPECT_TRUE(t.platform.messages.isEmpty());
 }
@@ -316,14 +316,12 @@ TEST_F(LogFile, NoCurrentProjectWritesNothing)
 TEST_F(LogFile, ANewProjectStartsWithTheTotalZeroAlone)
 {
     vellary::Module1 &m = t.m1();
-    m.ThisProject = QStringLiteral("Alpha");
     t.givenLog(QStringLiteral("Alpha"), "90\nleft from before\t\t\t\n");
-    EXPECT_TRUE(m.makeNewLog());
+    EXPECT_TRUE(m.makeNewLog(QStringLiteral("Alpha")));
     EXPECT_EQ(t.logFile(QStringLiteral("Alpha")), "0\n");
 
-    m.ThisProject.clear();
     const QStringList before = QDir(t.platform.folder()).entryList(QDir::Files);
-    EXPECT_TRUE(m.makeNewLog());
+    EXPECT_TRUE(m.makeNewLog(QString()));
     EXPECT_EQ(QDir(t.platform.folder()).entryList(QDir::Files), before);
     EXPECT_TRUE(t.platform.messages.isEmpty());
 }
@@ -354,7 +352,7 @@ TEST_F(LogFile, AddMinutesTotalsTheWholeMinutesOfEveryRow)
         for (const char *cell : c.cells)
             list.push_back({"1/5/13  9:05 AM", "1/5/13  9:05 AM", cell, ""});
         setRows(list);
-        t.m1().AddMinutes();
+        t.m1().AddMinutes(*t.log().MyLog);
         const std::string cells = ::testing::PrintToString(c.cells);
         EXPECT_EQ(t.prefs().myMinutes(), c.total) << cells;
         EXPECT_EQ(t.log().Minutes->text(), QString::fromLatin1(c.minutes)) << cells;
@@ -404,12 +402,12 @@ TEST_F(LogFile, ANameThatCannotBeAFileIsNeverReadNorWritten)
     t.platform.writeFile(QStringLiteral("vellarylog-a\tb.txt"), "0\n" + ClosedLine + "\n");
     for (const QString &name : {QStringLiteral("x/y"), QStringLiteral("a\tb"), QString(241, QLatin1Char('x'))}) {
         const QStringList before = QDir(t.platform.folder()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
-        t.m1().MyProject = name;
+        t.m1().setMyProject(name);
         setRows({{"stale", "", "", ""}});
-        t.m1().getLog();
+        t.getLog();
         EXPECT_TRUE(rows().empty()) << name.left(20).toStdString();
         setRows({Closed});
-        t.m1().saveLog();
+        t.saveLog();
         t.pick(QStringLiteral("    Start Clock"));
         t.pick(QStringLiteral("    Stop Clock"));
         EXPECT_EQ(QDir(t.platform.folder()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), before);
@@ -419,8 +417,7 @@ TEST_F(LogFile, ANameThatCannotBeAFileIsNeverReadNorWritten)
     EXPECT_TRUE(t.platform.messages.isEmpty()) << t.platform.messages.join(" | ").toStdString();
 
     // Nor is a log made for such a name: the user is told why.
-    t.m1().ThisProject = QStringLiteral("x/z");
-    EXPECT_FALSE(t.m1().makeNewLog());
+    EXPECT_FALSE(t.m1().makeNewLog(QStringLiteral("x/z")));
     EXPECT_EQ(t.platform.messages, QStringList{QStringLiteral("A project name cannot contain \"/\".")});
     EXPECT_FALSE(QFile::exists(t.platform.filePath(QStringLiteral("vellarylog-x/z.txt"))));
 }
@@ -431,7 +428,7 @@ TEST_F(LogFile, ALogThatCannotBeReadIsNeverSavedOver)
     const QString name = vellary::Module1::logFileName(QStringLiteral("Report"));
     ASSERT_TRUE(QDir(t.platform.folder()).mkdir(name));
     ASSERT_TRUE(QFile(t.platform.filePath(name + QStringLiteral("/keep"))).open(QIODevice::WriteOnly));
-    t.m1().getLog();
+    t.getLog();
     EXPECT_TRUE(rows().empty());
     ASSERT_EQ(t.platform.messages.size(), 1);
     EXPECT_TRUE(
@@ -450,7 +447,7 @@ TEST_F(LogFile, ALogThatCannotBeReadIsNeverSavedOver)
     load("0\n" + ClosedLine + "\n");
     EXPECT_EQ(rows(), std::vector<LogRow>{Closed});
     t.prefs().setMyMinutes(75);
-    t.m1().saveLog();
+    t.saveLog();
     EXPECT_EQ(file(), "75\n" + ClosedLine + "\n");
     EXPECT_EQ(t.platform.messages.size(), 2);
 }
@@ -466,8 +463,8 @@ TEST_F(LogFile, ALogThatIsNoRegularFileOrTooLargeIsToldOnceNotReadAndNeverSavedO
         headless::UnreadableFile file(kind, t.platform.filePath(name));
         ASSERT_TRUE(file.made());
         t.platform.messages.clear();
-        t.m1().getLog();
-        t.m1().getLog();
+        t.getLog();
+        t.getLog();
         EXPECT_TRUE(rows().empty());
         EXPECT_EQ(t.platform.messages,
                   QStringList{QStringLiteral("Vellary could not read \"vellarylog-Report.txt\": %1. The log is not "
@@ -530,7 +527,7 @@ TEST(ProjectListFile, AListThatCannotBeReadIsToldOnceAndNeverSavedOver)
                                              "not shown, and it is not saved over until it can be read.")
                                   .arg(kind.reason)});
         EXPECT_EQ(t.w1().ListBox1->listCount(), 0);
-        EXPECT_EQ(t.m1().MyProject, QStringLiteral("Report")) << "the current project is still used";
+        EXPECT_EQ(t.m1().myProject(), QStringLiteral("Report")) << "the current project is still used";
 
         // Neither Add nor Delete replaces the list; both change nothing.
         const QString notSaved = QStringLiteral("Vellary did not save \"vellaryprojects.txt\": the file could not be "
@@ -561,7 +558,7 @@ TEST(ProjectListFile, ANameNotInUtf8KeepsItsCharactersAndIsWrittenInUtf8)
     const QStringList names{QStringLiteral("Report"), QStringLiteral("Draft \ufffd\ufeff"),
                             QStringLiteral("Caf\u00e9")};
     EXPECT_EQ(t.w1().ComboBox1->rows(), names);
-    EXPECT_TRUE(t.m1().saveProjects());
+    EXPECT_TRUE(t.m1().saveProjects(*t.w1().ListBox1));
     EXPECT_EQ(t.platform.readFile(QStringLiteral("vellaryprojects.txt")),
               "Report\nDraft \xef\xbf\xbd\xef\xbb\xbf\nCaf\xc3\xa9\n");
 }
@@ -589,7 +586,7 @@ TEST(ProjectListFile, EachListHearsOfTheWholeListOnce)
     QObject::connect(&list, &QAbstractItemModel::modelReset, [&] { ++listNotices; });
     QObject::connect(&combo, &QAbstractItemModel::rowsInserted, [&] { ++comboNotices; });
     QObject::connect(&combo, &QAbstractItemModel::modelReset, [&] { ++comboNotices; });
-    t.m1().getProjects();
+    t.m1().getProjects(*t.w1().ListBox1, *t.w1().ComboBox1);
     EXPECT_EQ(listNotices, 1);
     EXPECT_EQ(comboNotices, 1);
     EXPECT_EQ(list.listCount(), 600);
@@ -615,11 +612,11 @@ TEST(ProjectListFile, WritesTheHiddenListNotTheComboBox)
     list.removeRow(1);
     list.addRow(QStringLiteral("Caf\u00e9 Client"));
     t.w1().ComboBox1->addRow(QStringLiteral("only in the combo box"));
-    EXPECT_TRUE(t.m1().saveProjects());
+    EXPECT_TRUE(t.m1().saveProjects(*t.w1().ListBox1));
     EXPECT_EQ(t.platform.readFile(QStringLiteral("vellaryprojects.txt")), "Report\nBeta\nCaf\xc3\xa9 Client\n");
 
     list.deleteAllRows();
-    EXPECT_TRUE(t.m1().saveProjects());
+    EXPECT_TRUE(t.m1().saveProjects(*t.w1().ListBox1));
     EXPECT_EQ(t.platform.readFile(QStringLiteral("vellaryprojects.txt")), QByteArray());
 }
 
@@ -767,7 +764,7 @@ std::vector<FailedSave::Save> FailedSave::saves()
         {"the project list", QStringLiteral("vellaryprojects.txt"), Projects,
          [](TestApp &t) {
              t.w1().ListBox1->addRow(QStringLiteral("Alpha"));
-             EXPECT_FALSE(t.m1().saveProjects());
+             EXPECT_FALSE(t.m1().saveProjects(*t.w1().ListBox1));
          },
          [](TestApp &t) { EXPECT_EQ(t.w1().ListBox1->listCount(), 2); }},
         {"the log, at Start Clock", QStringLiteral("vellarylog-Report.txt"), Log,
@@ -775,14 +772,10 @@ std::vector<FailedSave::Save> FailedSave::saves()
          [](TestApp &t) {
              ASSERT_EQ(t.log().MyLog->listCount(), 2);
              EXPECT_EQ(t.log().MyLog->cell(1, 0), QStringLiteral("1/5/13  9:00 AM"));
-             EXPECT_EQ(t.m1().StatusString2, QStringLiteral("Running"));
+             EXPECT_EQ(t.m1().statusString2(), QStringLiteral("Running"));
          }},
         {"a new project's log", QStringLiteral("vellarylog-Alpha.txt"), QByteArray(),
-         [](TestApp &t) {
-             t.m1().ThisProject = QStringLiteral("Alpha");
-             EXPECT_FALSE(t.m1().makeNewLog());
-         },
-         [](TestApp &) {}},
+         [](TestApp &t) { EXPECT_FALSE(t.m1().makeNewLog(QStringLiteral("Alpha"))); }, [](TestApp &) {}},
     };
 }
 
@@ -800,7 +793,7 @@ TEST_F(FailedSave, OnAReadOnlyFilesystemKeepsTheOldFileAndSaysWhy)
     ASSERT_TRUE(fs.makeWritable());
     t.platform.messages.clear();
     t.w1().savePrefs();
-    t.m1().saveLog();
+    t.saveLog();
     EXPECT_TRUE(t.platform.messages.isEmpty()) << t.platform.messages.join(" | ").toStdString();
     EXPECT_TRUE(t.platform.readFile(QStringLiteral("vellary.txt")).contains("#TimeBetweenBreaks 30\n"));
     EXPECT_EQ(t.logFile(QStringLiteral("Report")).count('\n'), 3);
@@ -830,7 +823,7 @@ TEST_F(FailedSave, ALogLargerThanTheSpaceLeftKeepsTheOldFileAndSaysWhy)
     for (int i = 0; i < 600; ++i)
         list.addRow(QStringLiteral("1/5/13  9:05 AM"));
     const Save s{"a log larger than the space left", QStringLiteral("vellarylog-Report.txt"), Log,
-                 [](TestApp &t) { t.m1().saveLog(); }, [](TestApp &t) { EXPECT_EQ(t.log().MyLog->listCount(), 601); }};
+                 [](TestApp &t) { t.saveLog(); }, [](TestApp &t) { EXPECT_EQ(t.log().MyLog->listCount(), 601); }};
     expectFailed(s, "nearly full", QStringLiteral("No space left on device"));
 }
 

@@ -115,12 +115,12 @@ TEST_F(LogEditing, EditingTheOpenRowsMinutesClosesItForTheTickAndTheNextLaunch)
     EXPECT_EQ(t.prefs().myMinutes(), 110);
     expectRunningTime("1", "50");
     EXPECT_EQ(t.w1().Timer4->mode(), Timer::Mode::Repeating);
-    EXPECT_EQ(t.m1().StatusString, QStringLiteral("\u25C9Running"));
+    EXPECT_EQ(t.m1().statusString(), QStringLiteral("\u25C9Running"));
 
     TestApp next(QDateTime(QDate(2013, 1, 5), QTime(11, 0, 0)));
     next.platform.setFolder(t.platform.folder());
     next.app.Open();
-    EXPECT_EQ(next.m1().StatusString, QStringLiteral("\u25C9Stopped"));
+    EXPECT_EQ(next.m1().statusString(), QStringLiteral("\u25C9Stopped"));
     EXPECT_EQ(next.w1().Timer4->mode(), Timer::Mode::Off);
     EXPECT_EQ(next.prefs().myMinutes(), 110);
 }
@@ -379,16 +379,20 @@ TEST_F(LogEditing, DeleteRowSavesBeforeItRetotals)
 
 // ---------------------------------------------------------------- clear log
 
-TEST_F(LogEditing, ClearLogRefusesUnlessTheClockTickIsOff)
+TEST_F(LogEditing, ClearLogRefusesWhileTheClockRuns)
 {
-    for (Timer::Mode mode : {Timer::Mode::Once, Timer::Mode::Repeating}) {
-        t.platform.messages.clear();
-        t.w1().Timer4->setMode(mode);
-        log().ClearLog->userClick();
-        EXPECT_EQ(t.platform.messages, QStringList{QStringLiteral("You must first stop the clock!")}) << int(mode);
-        EXPECT_TRUE(t.platform.questions.isEmpty());
-        EXPECT_EQ(list().listCount(), 2);
-    }
+    auto expectRefused = [](TestApp &app, const char *why) {
+        app.log().ClearLog->userClick();
+        EXPECT_EQ(app.platform.messages, QStringList{QStringLiteral("You must first stop the clock!")}) << why;
+        EXPECT_TRUE(app.platform.questions.isEmpty()) << why;
+        EXPECT_EQ(app.log().MyLog->listCount(), 3) << why;
+    };
+    t.pick(QStringLiteral("    Start Clock"));
+    expectRefused(t, "started from the status menu");
+
+    TestApp found;
+    found.launchWith(QByteArray(TwoRows) + "1/5/13  8:00 AM\t\t\t\n");
+    expectRefused(found, "found running at launch");
 }
 
 TEST_F(LogEditing, ClearLogEmptiesTheLogAndSavesBothFiles)
@@ -416,7 +420,7 @@ TEST(ClearLogOtherProject, ComboShowingAnotherProjectKeepsTheCurrentOne)
 
     t.platform.answerYes();
     t.log().ClearLog->userClick();
-    EXPECT_EQ(t.m1().MyProject, Report);
+    EXPECT_EQ(t.m1().myProject(), Report);
     EXPECT_EQ(t.logFile(Report), QByteArray("0\n"));
     EXPECT_EQ(t.logFile(QStringLiteral("Budget")), QByteArray("30\n1/3/13  1:00 PM\t1/3/13  1:30 PM\t30\tsums\n"));
     EXPECT_EQ(t.log().title(), QStringLiteral("Report Vellary Log"));

@@ -25,7 +25,7 @@ struct Settings
     {
         const vellary::PrefModule &p = t.prefs();
         return {p.window1Top(), p.window1Left(),      p.timeBetweenBreaks(), p.holdOffTime(),
-                p.myMinutes(),  p.shrinkWindowText(), t.m1().MyProject,      p.useBreakText()};
+                p.myMinutes(),  p.shrinkWindowText(), t.m1().myProject(),    p.useBreakText()};
     }
     bool operator==(const Settings &) const = default;
 };
@@ -152,7 +152,7 @@ TEST(LoadPrefs, AProjectNameNotInUtf8KeepsItsCharactersAndIsSavedInUtf8)
     t.givenPrefs("\xef\xbb\xbf#MyProject Caf\xe9\n#UseBreak True\n");
     t.givenProjects("Caf\xc3\xa9\n");
     t.app.Open();
-    EXPECT_EQ(t.m1().MyProject, QStringLiteral("Caf\u00e9"));
+    EXPECT_EQ(t.m1().myProject(), QStringLiteral("Caf\u00e9"));
     EXPECT_EQ(t.prefs().useBreakText(), QStringLiteral("True"));
     EXPECT_EQ(t.w1().UseProject->caption(), QStringLiteral("Using"));
     t.w1().Close();
@@ -253,7 +253,7 @@ TEST_F(SavePrefs, TakesTheProjectOfTheComboBoxAndKeepsTheCurrentOne)
     t.w1().ComboBox1->setText(QStringLiteral("Other"));
     t.w1().savePrefs();
     EXPECT_TRUE(file().contains("\n#MyMinutes 75\n#ShrinkWindow False\n#MyProject Other\n")) << file().toStdString();
-    EXPECT_EQ(t.m1().MyProject, QStringLiteral("Report"));
+    EXPECT_EQ(t.m1().myProject(), QStringLiteral("Report"));
 }
 
 TEST_F(SavePrefs, AnEmptyComboBoxSavesNoProjectAndNoMinutes)
@@ -263,7 +263,7 @@ TEST_F(SavePrefs, AnEmptyComboBoxSavesNoProjectAndNoMinutes)
     EXPECT_EQ(file(), "#Window1Position 150,150\n#TimeBetweenBreaks 45\n#HoldOffTime 5\n#MyMinutes 0\n"
                       "#ShrinkWindow False\n#MyProject \n#UseBreak True\n");
     EXPECT_EQ(t.prefs().myMinutes(), 0);
-    EXPECT_EQ(t.m1().MyProject, QStringLiteral("Report"));
+    EXPECT_EQ(t.m1().myProject(), QStringLiteral("Report"));
 }
 
 TEST_F(SavePrefs, ALineBreakInAStoredTextIsWrittenAsABlank)
@@ -346,8 +346,8 @@ TEST(SettingsFolder, OneThatCannotBeHadIsToldOnceAndNothingIsWritten)
     t.platform.advanceMinutes(2);
     t.pick(QStringLiteral("    Stop Clock"));
     t.w1().savePrefs();
-    t.m1().saveProjects();
-    t.m1().saveLog();
+    t.m1().saveProjects(*t.w1().ListBox1);
+    t.saveLog();
 
     int folderMessages = 0;
     for (const QString &m : t.platform.messages)

@@ -60,7 +60,7 @@ protected:
         EXPECT_EQ(projectsFile(), QByteArray("Report\nBudget\n"));
         EXPECT_EQ(t.logFile(Report), QByteArray(ReportLog));
         EXPECT_EQ(t.logFile(Budget), QByteArray(BudgetLog));
-        EXPECT_EQ(t.m1().MyProject, Report);
+        EXPECT_EQ(t.m1().myProject(), Report);
     }
 
     TestApp t;
@@ -118,7 +118,7 @@ TEST_F(Projects, AddOfANewNameListsItAndMakesItsEmptyLog)
     EXPECT_FALSE(w().AddProject->isDefault());
 
     // The new project is not current: the log and its total stay.
-    EXPECT_EQ(t.m1().MyProject, Report);
+    EXPECT_EQ(t.m1().myProject(), Report);
     EXPECT_EQ(t.log().title(), QStringLiteral("Report Vellary Log"));
     EXPECT_EQ(t.log().MyLog->listCount(), 1);
     EXPECT_EQ(t.log().Minutes->text(), QStringLiteral("15"));
@@ -126,7 +126,7 @@ TEST_F(Projects, AddOfANewNameListsItAndMakesItsEmptyLog)
 
     // Return now makes it current.
     w().userPressReturn();
-    EXPECT_EQ(t.m1().MyProject, QStringLiteral("Garden"));
+    EXPECT_EQ(t.m1().myProject(), QStringLiteral("Garden"));
     EXPECT_EQ(t.log().MyLog->listCount(), 0);
     EXPECT_FALSE(w().UseProject->isDefault());
 }
@@ -182,7 +182,7 @@ TEST_F(Projects, LongestNameThatFitsAFileNameIsAddedClockedSavedAgainAndDeleted)
     EXPECT_EQ(t.logFile(longest), QByteArray("0\n"));
     EXPECT_EQ(projectsFile(), QByteArray("Report\nBudget\n") + longest.toLatin1() + "\n");
     w().UseProject->userClick();
-    ASSERT_EQ(t.m1().MyProject, longest);
+    ASSERT_EQ(t.m1().myProject(), longest);
     t.pick(headless::menu::Start);
     EXPECT_EQ(t.logFile(longest), QByteArray("0\n1/5/13  9:00 AM\t\t\t\n"));
     t.platform.advanceMinutes(20);
@@ -230,7 +230,7 @@ TEST(UnusableProjects, ANameFromTheFilesThatCannotNameALogIsShownToldOnceAndNeve
     EXPECT_EQ(rowsOf(*t.w1().ListBox1), (QStringList{Report, "a/b", "c\td", longName}));
     EXPECT_EQ(t.w1().ComboBox1->rows(), (QStringList{Report, "a/b", "c\td", longName}));
     EXPECT_EQ(t.platform.messages, messages);
-    EXPECT_TRUE(t.m1().MyProject.isEmpty());
+    EXPECT_TRUE(t.m1().myProject().isEmpty());
     EXPECT_TRUE(t.w1().ComboBox1->text().isEmpty());
     EXPECT_EQ(t.w1().title(), QStringLiteral(" Vellary"));
     EXPECT_EQ(t.w1().UseProject->caption(), QStringLiteral("Use"));
@@ -241,7 +241,7 @@ TEST(UnusableProjects, ANameFromTheFilesThatCannotNameALogIsShownToldOnceAndNeve
         t.w1().ComboBox1->userChoose(row);
         t.w1().UseProject->userClick();
         EXPECT_EQ(t.platform.messages, QStringList{messages[row - 1]});
-        EXPECT_TRUE(t.m1().MyProject.isEmpty());
+        EXPECT_TRUE(t.m1().myProject().isEmpty());
         EXPECT_TRUE(t.w1().ComboBox1->text().isEmpty());
         EXPECT_EQ(t.w1().UseProject->caption(), QStringLiteral("Use"));
     }
@@ -250,7 +250,7 @@ TEST(UnusableProjects, ANameFromTheFilesThatCannotNameALogIsShownToldOnceAndNeve
     t.platform.messages.clear();
     t.w1().ComboBox1->userChoose(0);
     t.w1().UseProject->userClick();
-    EXPECT_EQ(t.m1().MyProject, Report);
+    EXPECT_EQ(t.m1().myProject(), Report);
     t.w1().Close();
     EXPECT_TRUE(t.platform.readFile(QStringLiteral("vellary.txt")).contains("\n#MyProject Report\n"));
     EXPECT_EQ(t.platform.readFile(ProjectsFile), "Report\na/b\nc\td\n" + longName.toLatin1() + "\n");
@@ -268,7 +268,7 @@ TEST(UnusableProjects, AnUnlistedCurrentProjectThatCannotNameALogIsToldAndDroppe
     EXPECT_EQ(t.platform.messages,
               QStringList{QStringLiteral("Vellary cannot use the project \"../Report\" named in \"vellary.txt\": its "
                                          "name contains \"/\". Choose a project and click Use.")});
-    EXPECT_TRUE(t.m1().MyProject.isEmpty());
+    EXPECT_TRUE(t.m1().myProject().isEmpty());
     EXPECT_TRUE(t.w1().ComboBox1->text().isEmpty());
     // Rows clocked now stay in the list only, as with no current project.
     t.pick(headless::menu::Start);
@@ -375,10 +375,10 @@ TEST_F(Projects, UseOfAnUnlistedNameIsRefused)
     EXPECT_EQ(t.platform.messages, QStringList{QStringLiteral("That is not a valid project name!")});
     EXPECT_TRUE(w().ComboBox1->text().isEmpty());
     EXPECT_EQ(w().UseProject->caption(), QStringLiteral("Use"));
-    EXPECT_EQ(t.m1().MyProject, Report);
+    EXPECT_EQ(t.m1().myProject(), Report);
     EXPECT_EQ(t.log().MyLog->listCount(), 2);
     EXPECT_EQ(t.w1().Timer4->mode(), Timer::Mode::Repeating);
-    EXPECT_EQ(t.m1().StatusString2, QStringLiteral("Running"));
+    EXPECT_EQ(t.m1().statusString2(), QStringLiteral("Running"));
 }
 
 TEST_F(Projects, UseMakesTheProjectCurrentAndLoadsItsLog)
@@ -386,7 +386,7 @@ TEST_F(Projects, UseMakesTheProjectCurrentAndLoadsItsLog)
     add(QStringLiteral("Garden")); // makes Use the default button
     use(Budget);
     EXPECT_TRUE(t.platform.messages.isEmpty());
-    EXPECT_EQ(t.m1().MyProject, Budget);
+    EXPECT_EQ(t.m1().myProject(), Budget);
     EXPECT_EQ(w().UseProject->caption(), QStringLiteral("Using"));
     EXPECT_FALSE(w().UseProject->isDefault());
     EXPECT_EQ(w().title(), QStringLiteral("Budget Vellary"));
@@ -396,7 +396,7 @@ TEST_F(Projects, UseMakesTheProjectCurrentAndLoadsItsLog)
     EXPECT_EQ(t.prefs().myMinutes(), 30);
     for (kit::TextField *f : {w().Minutes, t.log().Minutes})
         EXPECT_EQ(f->text(), QStringLiteral("30"));
-    EXPECT_EQ(t.m1().StatusString2, QStringLiteral("Stopped"));
+    EXPECT_EQ(t.m1().statusString2(), QStringLiteral("Stopped"));
 }
 
 TEST_F(Projects, UseOfANameTypedInOtherLetterCaseTakesTheListedSpelling)
@@ -405,7 +405,7 @@ TEST_F(Projects, UseOfANameTypedInOtherLetterCaseTakesTheListedSpelling)
     // names the log, the titles and the current project of the next launch.
     use(QStringLiteral("bUdGeT"));
     EXPECT_TRUE(t.platform.messages.isEmpty());
-    EXPECT_EQ(t.m1().MyProject, Budget);
+    EXPECT_EQ(t.m1().myProject(), Budget);
     EXPECT_EQ(w().ComboBox1->text(), Budget);
     EXPECT_EQ(w().UseProject->caption(), QStringLiteral("Using"));
     EXPECT_EQ(w().title(), QStringLiteral("Budget Vellary"));
@@ -438,7 +438,7 @@ TEST_F(Projects, SwitchingNeverClosesTheOtherProjectsClock)
     t.platform.advanceMinutes(10);
     use(Budget);
     EXPECT_EQ(t.logFile(Report), reportRunning);
-    EXPECT_EQ(t.m1().StatusString2, QStringLiteral("Running"));
+    EXPECT_EQ(t.m1().statusString2(), QStringLiteral("Running"));
     EXPECT_EQ(w().Timer4->mode(), Timer::Mode::Repeating);
     EXPECT_EQ(w().Alert->text(), QStringLiteral("Running"));
     // The break reminder is armed afresh.
@@ -448,7 +448,7 @@ TEST_F(Projects, SwitchingNeverClosesTheOtherProjectsClock)
 
     t.platform.advanceMinutes(10);
     use(Report);
-    EXPECT_EQ(t.m1().StatusString2, QStringLiteral("Running"));
+    EXPECT_EQ(t.m1().statusString2(), QStringLiteral("Running"));
     EXPECT_TRUE(t.logFile(Budget).endsWith("1/5/13  8:00 AM\t\t\t\n"));
     t.platform.advanceSeconds(6);
     EXPECT_EQ(t.prefs().myMinutes(), 75 + 20);
@@ -463,7 +463,7 @@ TEST_F(Projects, UseOfAStoppedProjectWhileAnotherClockRunsStopsOnlyTheDisplay)
     t.pick(QStringLiteral("    Start Clock"));
     t.platform.advanceMinutes(15);
     use(Budget);
-    EXPECT_EQ(t.m1().StatusString2, QStringLiteral("Stopped"));
+    EXPECT_EQ(t.m1().statusString2(), QStringLiteral("Stopped"));
     EXPECT_EQ(w().Timer4->mode(), Timer::Mode::Off);
     EXPECT_EQ(w().Timer1->mode(), Timer::Mode::Off);
     EXPECT_TRUE(w().Alert->text().isEmpty());
@@ -512,7 +512,7 @@ TEST_F(Projects, DeleteOfAnotherProjectLeavesNoCurrentProject)
     EXPECT_EQ(rowsOf(*w().ListBox1), QStringList{Report});
     EXPECT_EQ(w().ComboBox1->rows(), QStringList{Report});
     EXPECT_EQ(projectsFile(), QByteArray("Report\n"));
-    EXPECT_TRUE(t.m1().MyProject.isEmpty());
+    EXPECT_TRUE(t.m1().myProject().isEmpty());
     EXPECT_EQ(w().UseProject->caption(), QStringLiteral("Use"));
     EXPECT_EQ(t.log().top(), -1000);
     EXPECT_EQ(w().Hours->text(), QStringLiteral("0"));
@@ -526,7 +526,7 @@ TEST_F(Projects, DeleteOfAnotherProjectLeavesNoCurrentProject)
     t.pick(QStringLiteral("Show Log"));
     EXPECT_EQ(t.platform.messages, QStringList{QStringLiteral("First, choose a project!")});
     w().UseProject->userClick();
-    EXPECT_EQ(t.m1().MyProject, Report);
+    EXPECT_EQ(t.m1().myProject(), Report);
 }
 
 TEST_F(Projects, DeleteOfTheLastProjectEmptiesTheListsAndAsksForANewName)
@@ -543,7 +543,7 @@ TEST_F(Projects, DeleteOfTheLastProjectEmptiesTheListsAndAsksForANewName)
     EXPECT_FALSE(t.platform.fileExists(vellary::Module1::logFileName(Report)));
     EXPECT_FALSE(t.platform.fileExists(vellary::Module1::logFileName(Budget)));
     EXPECT_TRUE(w().NewProjectName->hasFocus());
-    EXPECT_TRUE(t.m1().MyProject.isEmpty());
+    EXPECT_TRUE(t.m1().myProject().isEmpty());
 }
 
 TEST_F(Projects, DeleteOfAnUnlistedTypedNameDeletesItsLogFile)
@@ -557,7 +557,7 @@ TEST_F(Projects, DeleteOfAnUnlistedTypedNameDeletesItsLogFile)
     EXPECT_EQ(rowsOf(*w().ListBox1), (QStringList{Report, Budget}));
     EXPECT_EQ(projectsFile(), QByteArray("Report\nBudget\n"));
     EXPECT_EQ(t.logFile(Report), QByteArray(ReportLog));
-    EXPECT_TRUE(t.m1().MyProject.isEmpty());
+    EXPECT_TRUE(t.m1().myProject().isEmpty());
     EXPECT_EQ(w().ComboBox1->text(), Report);
 }
 
@@ -591,7 +591,7 @@ TEST_F(Projects, DeleteWhileTheClockRunsKeepsItRunning)
     t.platform.answerYes();
     w().DeleteSelectedProject->userClick();
 
-    EXPECT_EQ(t.m1().StatusString2, QStringLiteral("Running"));
+    EXPECT_EQ(t.m1().statusString2(), QStringLiteral("Running"));
     EXPECT_EQ(w().Timer4->mode(), Timer::Mode::Repeating);
     EXPECT_EQ(w().Alert->text(), QStringLiteral("Running"));
     EXPECT_EQ(t.log().MyLog->listCount(), 2);
@@ -602,7 +602,7 @@ TEST_F(Projects, DeleteWhileTheClockRunsKeepsItRunning)
 
     // Stopping writes no log file: there is no current project.
     t.pick(QStringLiteral("    Stop Clock"));
-    EXPECT_EQ(t.m1().StatusString2, QStringLiteral("Stopped"));
+    EXPECT_EQ(t.m1().statusString2(), QStringLiteral("Stopped"));
     EXPECT_FALSE(t.platform.fileExists(vellary::Module1::logFileName(Report)));
     EXPECT_FALSE(t.platform.fileExists(vellary::Module1::logFileName(QString())));
 }

@@ -72,8 +72,8 @@ void saveState(vellary::App &app, const State &s)
     prefs.setHoldOffTime(s.holdOffTime);
     prefs.setShrinkWindow(s.shrinkWindow);
     prefs.setUseBreak(s.useBreak);
-    m.MyProject = QStringLiteral("Report");
-    w.ComboBox1->setText(m.MyProject);
+    m.setMyProject(QStringLiteral("Report"));
+    w.ComboBox1->setText(m.myProject());
     w.ListBox1->deleteAllRows();
     for (const QString &name : s.projects)
         w.ListBox1->addRow(name);
@@ -85,9 +85,9 @@ void saveState(vellary::App &app, const State &s)
             list.appendRow(row);
     }
     prefs.setMyMinutes(s.total);
-    m.saveLog();
+    m.saveLog(list);
     w.savePrefs();
-    m.saveProjects();
+    m.saveProjects(*w.ListBox1);
 }
 
 } // namespace

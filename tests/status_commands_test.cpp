@@ -47,7 +47,7 @@ void reachBreakReminder(TestApp &t)
 {
     t.pick(Start);
     t.platform.advanceMinutes(45);
-    ASSERT_EQ(t.m1().TheText, QStringLiteral("Time for a Break!"));
+    ASSERT_EQ(t.m1().theText(), QStringLiteral("Time for a Break!"));
 }
 
 TEST(StatusCommand, MenuHasTheSixItemsWithExactTitlesAndTags)
@@ -59,15 +59,13 @@ TEST(StatusCommand, MenuHasTheSixItemsWithExactTitlesAndTags)
     EXPECT_TRUE(item.highlightMode());
     const QStringList titles{ThankYou, Start, Stop, Postpone, Settings, ShowLog};
     ASSERT_EQ(item.menu().size(), 6u);
-    ASSERT_EQ(t.m1().items.size(), 7u) << "element 0 stays empty";
-    EXPECT_EQ(t.m1().items[0], nullptr);
+    EXPECT_EQ(t.m1().statusItem(), &item) << "the status item the platform shows";
     for (int i = 0; i < 6; ++i) {
         const kit::StatusMenuItem &m = *item.menu()[size_t(i)];
         EXPECT_EQ(m.title(), titles[i]);
         EXPECT_EQ(m.tag, i + 1);
         EXPECT_TRUE(m.enabled);
         EXPECT_TRUE(m.keyEquivalent().isEmpty());
-        EXPECT_EQ(static_cast<const kit::StatusMenuItem *>(t.m1().items[size_t(i) + 1]), &m);
     }
 }
 
@@ -92,11 +90,12 @@ TEST(StatusCommand, StartClockStampsAnOpenRowArmsTheTimersAndShowsItsNotice)
     t.platform.advanceMinutes(5);
     t.pick(Start);
 
-    EXPECT_EQ(t.m1().TheText, QStringLiteral("Starting Time Clock"));
+    EXPECT_EQ(t.m1().theText(), QStringLiteral("Starting Time Clock"));
     EXPECT_TRUE(t.platform.overlay->isShown());
     ASSERT_FALSE(t.platform.overlay->drawn.empty());
     EXPECT_EQ(t.platform.overlay->drawn.back().text, QStringLiteral("Starting Time Clock"));
     EXPECT_EQ(t.platform.statusItem->title(), QStringLiteral("\u25C9Running"));
+    EXPECT_TRUE(t.platform.statusItem->running());
     EXPECT_EQ(t.w1().Alert->text(), QStringLiteral("Running"));
     EXPECT_EQ(timerModes(t), (std::vector<Mode>{Once, Off, Once, Repeating, Repeating}));
     EXPECT_EQ(t.platform.virtualTimers().remaining(*t.w1().Timer1), 45 * 60000);
@@ -155,10 +154,11 @@ TEST(StatusCommand, StopClockStopsTheTimersAndShowsItsNotice)
     t.pick(Start);
     t.platform.advanceMinutes(3);
     t.pick(Stop);
-    EXPECT_EQ(t.m1().TheText, QStringLiteral("Stopping Time Clock"));
+    EXPECT_EQ(t.m1().theText(), QStringLiteral("Stopping Time Clock"));
     EXPECT_TRUE(t.platform.overlay->isShown());
     EXPECT_EQ(t.platform.overlay->drawn.back().text, QStringLiteral("Stopping Time Clock"));
     EXPECT_EQ(t.platform.statusItem->title(), QStringLiteral("\u25C9Stopped"));
+    EXPECT_FALSE(t.platform.statusItem->running());
     EXPECT_EQ(t.w1().Alert->text(), QString());
     EXPECT_EQ(timerModes(t), (std::vector<Mode>{Off, Off, Once, Off, Off}));
     t.platform.advanceMinutes(60);
@@ -173,7 +173,7 @@ TEST(StatusCommand, StopClockWhileStoppedDoesNothing)
     const QByteArray before = t.logFile(Report);
     t.pick(Stop);
     EXPECT_EQ(t.logFile(Report), before);
-    EXPECT_TRUE(t.m1().TheText.isEmpty());
+    EXPECT_TRUE(t.m1().theText().isEmpty());
     EXPECT_FALSE(t.platform.overlay->isShown());
     EXPECT_EQ(t.platform.virtualTimers().remaining(*t.w1().Timer3), -1);
     EXPECT_EQ(rowOf(t, 0)[2], QStringLiteral("30"));
@@ -248,7 +248,7 @@ TEST(StatusCommand, StopClockTotalsAllRowsIntoEveryDisplayAndKeepsTheNotes)
         ASSERT_EQ(displays(t), c.beforeStop);
         t.pick(Stop);
         EXPECT_EQ(t.prefs().myMinutes(), c.total);
-        EXPECT_EQ(t.m1().MyHours, c.total / 60);
+        EXPECT_EQ(t.w1().Hours->text(), QString::number(c.total / 60));
         EXPECT_EQ(displays(t), c.afterStop);
         EXPECT_EQ(t.logFile(Report), QByteArray::number(c.total) + "\n" + closed +
                                          "1/5/13  8:35 AM\t1/5/13  9:" + QByteArray::number(c.stopMinute) + " AM\t" +
@@ -311,7 +311,7 @@ TEST(StatusCommand, ThankYouHidesTheReminderAndKeepsTheClockAndTheArmedReminder)
     t.platform.advanceMinutes(10);
     t.pick(ThankYou);
     EXPECT_FALSE(t.platform.overlay->isShown());
-    EXPECT_TRUE(t.m1().TheText.isEmpty());
+    EXPECT_TRUE(t.m1().theText().isEmpty());
     EXPECT_EQ(t.w1().Timer4->mode(), kit::Timer::Mode::Repeating);
     EXPECT_EQ(t.platform.virtualTimers().remaining(*t.w1().Timer1), 35 * 60000);
 
@@ -319,7 +319,7 @@ TEST(StatusCommand, ThankYouHidesTheReminderAndKeepsTheClockAndTheArmedReminder)
     ASSERT_TRUE(t.platform.overlay->isShown());
     t.pick(ThankYou);
     EXPECT_FALSE(t.platform.overlay->isShown());
-    EXPECT_TRUE(t.m1().TheText.isEmpty());
+    EXPECT_TRUE(t.m1().theText().isEmpty());
     EXPECT_EQ(t.w1().Timer4->mode(), kit::Timer::Mode::Repeating);
     EXPECT_EQ(t.platform.statusItem->title(), QStringLiteral("\u25C9Running"));
     EXPECT_EQ(t.log().MyLog->cell(0, 1), QString());
@@ -333,7 +333,7 @@ TEST(StatusCommand, PostponeBreakPutsOffAShowingReminder)
     t.platform.advanceMinutes(1);
     const auto playsBefore = t.platform.soundPlays.size();
     t.pick(Postpone);
-    EXPECT_EQ(t.m1().TheText, QStringLiteral("Postponing Break"));
+    EXPECT_EQ(t.m1().theText(), QStringLiteral("Postponing Break"));
     EXPECT_TRUE(t.platform.overlay->isShown());
     EXPECT_EQ(t.platform.overlay->drawn.back().text, QStringLiteral("Postponing Break"));
     EXPECT_EQ(t.platform.virtualTimers().remaining(*t.w1().Timer2), 5 * 60000);
@@ -373,12 +373,12 @@ TEST(StatusCommand, PostponeBreakDoesNothingUnlessABreakReminderShowsWithBreaksO
         TestApp t;
         t.launchWith("0\n");
         c.before(t);
-        const QString text = t.m1().TheText;
+        const QString text = t.m1().theText();
         const bool shown = t.platform.overlay->isShown();
         const auto plays = t.platform.soundPlays.size();
         const qint64 hider = t.platform.virtualTimers().remaining(*t.w1().Timer3);
         t.pick(Postpone);
-        EXPECT_EQ(t.m1().TheText, text);
+        EXPECT_EQ(t.m1().theText(), text);
         EXPECT_EQ(t.platform.overlay->isShown(), shown);
         EXPECT_EQ(t.platform.soundPlays.size(), plays);
         EXPECT_EQ(t.w1().Timer2->mode(), kit::Timer::Mode::Off);
@@ -397,11 +397,11 @@ TEST(StatusCommand, TimeAndSettingsHidesTheOverlayKeepsItsMessageAndShowsTheCont
     QObject::connect(&t.w1(), &kit::Window::showRequested, [&] { ++shows; });
     t.pick(Settings);
     EXPECT_FALSE(t.platform.overlay->isShown());
-    EXPECT_EQ(t.m1().TheText, QStringLiteral("Time for a Break!"));
+    EXPECT_EQ(t.m1().theText(), QStringLiteral("Time for a Break!"));
     EXPECT_EQ(shows, 1);
     // The hidden reminder can still be postponed.
     t.pick(Postpone);
-    EXPECT_EQ(t.m1().TheText, QStringLiteral("Postponing Break"));
+    EXPECT_EQ(t.m1().theText(), QStringLiteral("Postponing Break"));
 }
 
 TEST(StatusCommand, ShowLogBringsTheLogOnScreenAndScrollsOnlyALongLog)
@@ -452,7 +452,7 @@ TEST(StatusCommand, ShowLogWithoutAProjectAsksForOne)
     t.givenPrefs("#MyProject \n#UseBreak True\n#TimeBetweenBreaks 45\n#HoldOffTime 5\n");
     t.givenProjects("Report\n");
     t.app.Open();
-    ASSERT_TRUE(t.m1().MyProject.isEmpty());
+    ASSERT_TRUE(t.m1().myProject().isEmpty());
     t.pick(ShowLog);
     EXPECT_EQ(t.platform.messages, QStringList{QStringLiteral("First, choose a project!")});
     EXPECT_EQ(t.log().top(), -1000);

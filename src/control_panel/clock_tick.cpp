@@ -1,7 +1,6 @@
 // The clock tick of the control panel: every six seconds while the clock
 // runs, the running time with the open row's minutes so far.
 
-#include "app.h"
 #include "log.h"
 #include "text.h"
 #include "timestamp.h"
@@ -11,25 +10,20 @@ namespace vellary {
 
 void Window1::Timer4_Action()
 {
-    Log &log = app_.log();
+    Log &log = links_.log();
     kit::ListBox &list = *log.MyLog;
     const int rows = list.listCount();
     if (rows == 0)
         return;
     const int last = rows - 1;
-    PrefModule &prefs = app_.prefModule();
+    PrefModule &prefs = core_.prefModule();
     if (Log::isOpenRow(list.cell(last, 0), list.cell(last, 1), list.cell(last, 2))) {
-        const std::int32_t m = elapsedMinutes(list.cell(last, 0), app_.platform().now());
+        const std::int32_t m = elapsedMinutes(list.cell(last, 0), platform().now());
         const QString runningText = minutesText(m);
         const std::int32_t sum = log.totalOfRows(list.listCount() - 1);
         prefs.setMyMinutes(kit::wholePart(double(sum) + kit::numberValue(runningText)));
     }
-    const QString minutes = QString::number(kit::remainder60(prefs.myMinutes()));
-    Minutes->setText(minutes);
-    log.Minutes->setText(minutes);
-    app_.module1().MyHours = kit::hoursOf(prefs.myMinutes());
-    Hours->setText(QString::number(app_.module1().MyHours));
-    log.Hours->setText(QString::number(app_.module1().MyHours));
+    core_.runningTime().show(prefs.myMinutes());
 }
 
 } // namespace vellary

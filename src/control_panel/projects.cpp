@@ -1,6 +1,5 @@
 // Adding, choosing and deleting projects in the control panel.
 
-#include "app.h"
 #include "log.h"
 #include "text.h"
 #include "window1.h"
@@ -23,7 +22,7 @@ void Window1::AddProject_Action()
         return;
     for (int i = 0; i < ListBox1->listCount(); ++i) {
         if (kit::sameText(name, ListBox1->cell(i, 0))) {
-            app_.platform().messageBox(QStringLiteral("That project name already exists.  Choose a unique name."));
+            platform().messageBox(QStringLiteral("That project name already exists.  Choose a unique name."));
             NewProjectName->setText(QString());
             return;
         }
@@ -31,34 +30,33 @@ void Window1::AddProject_Action()
     // The name becomes part of a file name: refuse what cannot be one before
     // anything changes.
     if (const QString problem = Module1::projectNameProblem(name); !problem.isEmpty()) {
-        app_.platform().messageBox(problem);
+        platform().messageBox(problem);
         return;
     }
-    Module1 &m = app_.module1();
+    Module1 &m = core_.module1();
     // A list that could not be read is not replaced: a log of a name it holds
     // would be replaced too.
     if (m.projectListUnreadable()) {
-        app_.tellNotSaved(Module1::projectsFileName());
+        core_.files().tellNotSaved(Module1::projectsFileName());
         return;
     }
-    m.ThisProject = name;
-    ListBox1->addRow(m.ThisProject);
-    m.ThisRow = ListBox1->lastIndex();
-    ComboBox1->addRow(m.ThisProject);
+    ListBox1->addRow(name);
+    const int row = ListBox1->lastIndex();
+    ComboBox1->addRow(name);
     // The new log first: when it cannot be written, nothing is half-added.
-    const bool logMade = m.makeNewLog();
-    if (!logMade || !m.saveProjects()) {
+    const bool logMade = m.makeNewLog(name);
+    if (!logMade || !m.saveProjects(*ListBox1)) {
         // The project list still reads as before: the new log goes as well.
         if (logMade)
-            QFile::remove(app_.dataFilePath(Module1::logFileName(m.ThisProject)));
-        ListBox1->removeRow(m.ThisRow);
+            QFile::remove(core_.files().path(Module1::logFileName(name)));
+        ListBox1->removeRow(row);
         ComboBox1->deleteAllRows();
         for (int i = 0; i < ListBox1->listCount(); ++i)
             ComboBox1->addRow(ListBox1->cell(i, 0));
         return;
     }
     NewProjectName->setText(QString());
-    ComboBox1->setListIndex(m.ThisRow);
+    ComboBox1->setListIndex(row);
     Hours->setText(QStringLiteral("0"));
     Minutes->setText(QStringLiteral("0"));
     UseProject->setDefault(true);
@@ -66,16 +64,17 @@ void Window1::AddProject_Action()
 
 void Window1::ComboBox1_Open()
 {
-    ComboBox1->setText(app_.module1().MyProject);
+    ComboBox1->setText(core_.module1().myProject());
     ComboBox2->setFocus();
-    app_.log().setTop(Log::ParkedTop);
-    app_.module1().getLog();
+    Log &log = links_.log();
+    log.setTop(Log::ParkedTop);
+    core_.module1().getLog(log.logControls());
 }
 
 void Window1::ComboBox1_TextChanged()
 {
-    UseProject->setCaption(kit::sameText(ComboBox1->text(), app_.module1().MyProject) ? QStringLiteral("Using")
-                                                                                      : QStringLiteral("Use"));
+    UseProject->setCaption(kit::sameText(ComboBox1->text(), core_.module1().myProject()) ? QStringLiteral("Using")
+                                                                                         : QStringLiteral("Use"));
     ComboBox2->setFocus();
 }
 
@@ -83,15 +82,15 @@ void Window1::ComboBox1_Change() { ComboBox2->setFocus(); }
 
 void Window1::UseProject_Action()
 {
-    Module1 &m = app_.module1();
-    m.MatchFlag = false;
+    Module1 &m = core_.module1();
     if (kit::sameText(UseProject->caption(), QStringLiteral("Using")))
         return;
+    bool MatchFlag = false;
     for (int i = 0; i < ListBox1->listCount(); ++i)
         if (kit::sameText(ComboBox1->text(), ListBox1->cell(i, 0)))
-            m.MatchFlag = true;
-    if (!m.MatchFlag) {
-        app_.platform().messageBox(QStringLiteral("That is not a valid project name!"));
+            MatchFlag = true;
+    if (!MatchFlag) {
+        platform().messageBox(QStringLiteral("That is not a valid project name!"));
         ComboBox1->setText(QString());
         UseProject->setCaption(QStringLiteral("Use"));
         return;
@@ -100,18 +99,18 @@ void Window1::UseProject_Action()
     // A listed name that cannot name a log file is never made current: its
     // rows could not be saved.
     if (Module1::nameProblem(name) != Module1::NameProblem::None) {
-        app_.platform().messageBox(Module1::unusableProjectMessage(name, true));
+        platform().messageBox(Module1::unusableProjectMessage(name, true));
         ComboBox1->setText(QString());
         UseProject->setCaption(QStringLiteral("Use"));
         return;
     }
-    m.MyProject = name;
+    m.setMyProject(name);
     ComboBox1->setText(name);
     UseProject->setCaption(QStringLiteral("Using"));
-    setTitle(m.MyProject + QStringLiteral(" Vellary"));
-    m.getLog();
-    Log &log = app_.log();
-    log.setTitle(m.MyProject + QStringLiteral(" Vellary Log"));
+    setTitle(m.myProject() + QStringLiteral(" Vellary"));
+    Log &log = links_.log();
+    m.getLog(log.logControls());
+    log.setTitle(m.myProject() + QStringLiteral(" Vellary Log"));
     UseProject->setDefault(false);
     log.restoreClockState();
 }
@@ -134,18 +133,18 @@ void Window1::DeleteSelectedProject_Action()
     QString name = listedSpelling(ComboBox1->text());
     if (name.isEmpty())
         return;
-    if (app_.module1().projectListUnreadable()) {
-        app_.tellNotSaved(Module1::projectsFileName());
+    if (core_.module1().projectListUnreadable()) {
+        core_.files().tellNotSaved(Module1::projectsFileName());
         return;
     }
     const QString fileName = Module1::logFileName(name);
-    if (app_.platform().askYesNo(QStringLiteral("OK to delete Project ") + name + QStringLiteral("?")) !=
+    if (platform().askYesNo(QStringLiteral("OK to delete Project ") + name + QStringLiteral("?")) !=
         kit::Platform::Answer::Yes)
         return;
     setTitle(QStringLiteral("Vellary"));
     // A name that cannot name a log file has no log file to delete.
     if (Module1::projectNameProblem(name).isEmpty()) {
-        const QString path = app_.dataFilePath(fileName);
+        const QString path = core_.files().path(fileName);
         if (!path.isEmpty() && QFile::exists(path))
             QFile::remove(path);
     }
@@ -162,10 +161,10 @@ void Window1::DeleteSelectedProject_Action()
     ComboBox1->deleteAllRows();
     for (int i = 0; i < ListBox1->listCount(); ++i)
         ComboBox1->addRow(ListBox1->cell(i, 0));
-    app_.module1().saveProjects();
-    app_.module1().MyProject.clear();
+    core_.module1().saveProjects(*ListBox1);
+    core_.module1().setMyProject(QString());
     UseProject->setCaption(QStringLiteral("Use"));
-    app_.log().setTop(Log::ParkedTop);
+    links_.log().setTop(Log::ParkedTop);
     show();
     if (ComboBox1->rowCount() == 0)
         NewProjectName->setFocus();

@@ -1,8 +1,6 @@
 #include "window1.h"
 
 #include "about_box.h"
-#include "app.h"
-#include "break_overlay.h"
 #include "help.h"
 #include "log.h"
 #include "text.h"
@@ -22,14 +20,22 @@ kit::TextStyle style(const QString &font, bool bold, kit::Align align, const QSt
 } // namespace
 
 // Hidden when made: its Open shows it.
-Window1::Window1(App &app)
-    : kit::Window(app.platform(), QStringLiteral("Vellary"), 293, ExpandedHeight, {true, true, false, false}, false),
-      app_(app)
+Window1::Window1(Core &core, kit::MenuBar &menuBar, Links links)
+    : kit::Window(core.platform(), QStringLiteral("Vellary"), 293, ExpandedHeight, {true, true, false, false}, false),
+      core_(core), menuBar_(menuBar), links_(std::move(links))
 {
     onClose = [this] { Close(); };
 }
 
-void Window1::Layout() { setMenuBar(&app_.MenuBar1()); }
+Window1::~Window1()
+{
+    if (Hours) {
+        core_.clock().detach();
+        core_.runningTime().removeFields(*Hours);
+    }
+}
+
+void Window1::Layout() { setMenuBar(&menuBar_); }
 
 void Window1::CreateControls()
 {
@@ -128,6 +134,10 @@ void Window1::CreateControls()
     MyBreak->setTabIndex(27);
     MyBreak->onOpen = [this] { MyBreak_Open(); };
     MyBreak->onAction = [this] { MyBreak_Action(); };
+    // The clock is switched through its timers and label, and the running
+    // time is shown here as well.
+    core_.clock().attach({*Timer1, *Timer2, *Timer3, *Timer4, *Pulse, *Alert});
+    core_.runningTime().addFields(*Hours, *Minutes);
 }
 
 void Window1::AddMenuHandlers()
@@ -137,12 +147,12 @@ void Window1::AddMenuHandlers()
     bindMenuHandler(QStringLiteral("FilePrintHelp"), [this] { return _FilePrintHelp_Action(); });
     applicationMenuHandler = [this](const QString &name) {
         if (name == QLatin1String("CheckforUpdateCheckNow"))
-            return app_._CheckforUpdateCheckNow_Action();
+            return links_.checkForUpdateNow();
         return false;
     };
     onEnableMenuItems = [this] {
         EnableMenuItems();
-        app_.EnableMenuItems();
+        links_.enableMenuItems();
     };
 }
 
@@ -155,21 +165,21 @@ void Window1::EnableMenuItems()
 // The help window: the open one brought to the front, or a new one.
 bool Window1::_HelpShow_Action()
 {
-    app_.help().show();
+    links_.help().show();
     return true;
 }
 bool Window1::_VellaryHelpAbout_Action()
 {
-    app_.aboutBox().show();
+    links_.aboutBox().show();
     return true;
 }
 // The help window's own Print Help, on the open help window or a new one
 // made for it; either way the help window is gone afterwards.
-bool Window1::_FilePrintHelp_Action() { return app_.help()._FilePrintHelp_Action(); }
+bool Window1::_FilePrintHelp_Action() { return links_.help()._FilePrintHelp_Action(); }
 
 void Window1::Open()
 {
-    PrefModule &prefs = app_.prefModule();
+    PrefModule &prefs = core_.prefModule();
     setTop(prefs.window1Top());
     setLeft(prefs.window1Left());
     Timer1->setPeriod(kit::saturate(std::int64_t(prefs.timeBetweenBreaks()) * 1000 * 60));
@@ -182,17 +192,20 @@ void Window1::Open()
     // then, a hand-edited file) would hide the window where no one can bring
     // it back; it is judged at the height the window is shown with.
     placeOnScreen();
-    app_.module1().getProjects();
-    setTitle(app_.module1().MyProject + QStringLiteral(" Vellary"));
-    app_.module1().SetUpStatusMenu();
+    Module1 &m = core_.module1();
+    m.getProjects(*ListBox1, *ComboBox1);
+    if (m.myProject().isEmpty())
+        UseProject->setCaption(QStringLiteral("Use"));
+    setTitle(m.myProject() + QStringLiteral(" Vellary"));
+    m.SetUpStatusMenu(links_.statusCommands);
     show();
     if (ListBox1->listCount() >= 1) {
         ComboBox2->setFocus();
-    } else if (app_.module1().projectListUnreadable()) {
+    } else if (m.projectListUnreadable()) {
         // The user was told why the list is empty: it is no first run.
         NewProjectName->setFocus();
     } else {
-        app_.platform().messageBox(
+        platform().messageBox(
             QStringLiteral("Enter the name of a project into the New Project Name field and click on the Add button."));
         show();
         NewProjectName->setFocus();
@@ -202,19 +215,19 @@ void Window1::Open()
 void Window1::Close()
 {
     savePrefs();
-    app_.quit(0);
+    links_.quit(0);
 }
 
-void Window1::savePrefs() { app_.prefModule().savePrefs(listedSpelling(ComboBox1->text()), top(), left()); }
+void Window1::savePrefs() { core_.prefModule().savePrefs(listedSpelling(ComboBox1->text()), top(), left()); }
 
 void Window1::DisclosureTriangle1_Action()
 {
     if (height() == CollapsedHeight) {
         setHeight(ExpandedHeight);
-        app_.prefModule().setShrinkWindow(false);
+        core_.prefModule().setShrinkWindow(false);
     } else {
         setHeight(CollapsedHeight);
-        app_.prefModule().setShrinkWindow(true);
+        core_.prefModule().setShrinkWindow(true);
     }
 }
 

@@ -2,16 +2,39 @@
 // The control panel: running time, project chooser, break settings and the
 // five timers of the application.
 
+#include "core.h"
 #include "window.h"
+
+#include <functional>
+#include <vector>
 
 namespace vellary {
 
-class App;
+class AboutBox;
+class Help;
+class Log;
 
 class Window1 : public kit::Window
 {
 public:
-    explicit Window1(App &app);
+    // What the control panel asks of the application: the windows it opens
+    // (each made when it is not there yet), the application-wide menu
+    // handler and menu update, the quit, and the status menu's commands.
+    struct Links
+    {
+        std::function<Log &()> log;
+        std::function<Help &()> help;
+        std::function<AboutBox &()> aboutBox;
+        // `App._CheckforUpdateCheckNow_Action`.
+        std::function<bool()> checkForUpdateNow;
+        // `App.EnableMenuItems`.
+        std::function<void()> enableMenuItems;
+        std::function<void(int exitCode)> quit;
+        std::vector<StatusCommand> statusCommands;
+    };
+    // menuBar: `MenuBar1`, the one shared instance.
+    Window1(Core &core, kit::MenuBar &menuBar, Links links);
+    ~Window1() override;
 
     static constexpr int ExpandedHeight = 240;
     static constexpr int CollapsedHeight = 80;
@@ -98,7 +121,9 @@ protected:
     void CreateControls() override;
 
 private:
-    App &app_;
+    Core &core_;
+    kit::MenuBar &menuBar_;
+    Links links_;
 };
 
 // The control panel's menu bar: File, Edit, Check for Update, Help.

@@ -1,10 +1,11 @@
 #include "break_overlay.h"
 
-#include "app.h"
+#include "module1.h"
 
 namespace vellary {
 
-BreakOverlay::BreakOverlay(App &app, std::unique_ptr<kit::OverlayWindow> window) : app_(app), window_(std::move(window))
+BreakOverlay::BreakOverlay(Module1 &module1, std::unique_ptr<kit::OverlayWindow> window)
+    : module1_(module1), window_(std::move(window))
 {
     window_->onBoundsChanged = [this] { WindowBoundsChanged(); };
 }
@@ -14,9 +15,22 @@ int BreakOverlay::Create(int left, int top, int width, int height) { return wind
 void BreakOverlay::drawwindow()
 {
     kit::DrawContext &c = window_->context();
-    DrawCode::Draw(app_, c, window_->width(), window_->height());
+    DrawCode::Draw(module1_, c, window_->width(), window_->height());
     c.flush();
     window_->flush();
+}
+
+void BreakOverlay::showText(const QString &text)
+{
+    module1_.setTheText(text);
+    Show();
+    drawwindow();
+}
+
+void BreakOverlay::hideText()
+{
+    Hide();
+    module1_.setTheText(QString());
 }
 
 namespace DrawCode {
@@ -62,10 +76,9 @@ std::vector<PlacedLine> placeLines(kit::TextLayout &layout, int width, int heigh
     return placed;
 }
 
-void Draw(App &app, kit::DrawContext &c, int width, int height)
+void Draw(Module1 &m, kit::DrawContext &c, int width, int height)
 {
-    Module1 &m = app.module1();
-    kit::OverlayWindow &overlay = m.w->window();
+    kit::OverlayWindow &overlay = m.overlay()->window();
     const int W = overlay.width();
     const int H = overlay.height();
     kit::DrawContext &veil = overlay.context();
@@ -78,7 +91,7 @@ void Draw(App &app, kit::DrawContext &c, int width, int height)
     const kit::Rgba black{0, 0, 0, 1};
     c.setFillColor(black);
     c.setStrokeColor(black);
-    std::unique_ptr<kit::TextLayout> layout = overlay.layoutText(m.TheText, double(m.Scale) * 20.0, true);
+    std::unique_ptr<kit::TextLayout> layout = overlay.layoutText(m.theText(), double(m.scale()) * 20.0, true);
     if (!layout)
         return;
     for (const PlacedLine &line : placeLines(*layout, width, height))

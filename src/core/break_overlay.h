@@ -11,12 +11,13 @@
 
 namespace vellary {
 
-class App;
+class Module1;
 
+// The overlay window (`Module1.w`, `MyOverlayWindowMBS`).
 class BreakOverlay
 {
 public:
-    BreakOverlay(App &app, std::unique_ptr<kit::OverlayWindow> window);
+    BreakOverlay(Module1 &module1, std::unique_ptr<kit::OverlayWindow> window);
 
     int Create(int left, int top, int width, int height);
     void Show() { window_->show(); }
@@ -30,8 +31,13 @@ public:
     // Repaints the overlay with the current message.
     void drawwindow();
 
+    // Shows the overlay with a message, `Module1.TheText`, drawn afresh.
+    void showText(const QString &text);
+    // Hides the overlay and forgets its message.
+    void hideText();
+
 private:
-    App &app_;
+    Module1 &module1_;
     std::unique_ptr<kit::OverlayWindow> window_;
 };
 
@@ -40,8 +46,9 @@ namespace DrawCode {
 // The veil colour: 247, 230, 84 at alpha 0.4.
 inline constexpr kit::Rgba Veil{247.0 / 255.0, 230.0 / 255.0, 84.0 / 255.0, 0.4};
 
-// Paints the veil over the whole overlay and the message centred on it.
-void Draw(App &app, kit::DrawContext &c, int width, int height);
+// Paints the veil over the whole overlay and the message `Module1.TheText`
+// centred on it, at the size `Module1.Scale` gives.
+void Draw(Module1 &m, kit::DrawContext &c, int width, int height);
 
 // Where each line of a message goes, in the context's coordinates (y up).
 struct PlacedLine

@@ -1,13 +1,11 @@
 #include "module1.h"
 
-#include "app.h"
-#include "break_overlay.h"
-#include "log.h"
+#include "data_files.h"
 #include "log_file.h"
+#include "prefs.h"
+#include "running_time.h"
 #include "savefile.h"
-#include "status_item.h"
 #include "text.h"
-#include "window1.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -18,17 +16,32 @@ namespace vellary {
 namespace {
 
 // The entry row of the log window, emptied when a log is loaded.
-void clearEntryFields(Log &log)
+void clearEntryFields(const LogControls &log)
 {
-    log.LogMonDayYr->setText(QString());
-    log.LogHours->setText(QString());
-    log.LogMinutes->setText(QString());
-    log.LogNotes->setText(QString());
+    for (kit::TextField *field : log.entryFields)
+        field->setText(QString());
 }
+
+// A status menu item that runs its command (`MyCocoaMenuItemMBS`).
+class StatusCommandItem : public kit::StatusMenuItem
+{
+public:
+    StatusCommandItem(const StatusCommand &command, int tag)
+        : StatusMenuItem(command.title, QString()), action_(command.action)
+    {
+        this->tag = tag;
+    }
+    void Action() override { action_(); }
+
+private:
+    std::function<void()> action_;
+};
 
 } // namespace
 
-Module1::Module1(App &app) : app_(app) {}
+Module1::Module1(kit::Platform &platform, DataFiles &files, PrefModule &prefs, RunningTime &runningTime)
+    : platform_(platform), files_(files), prefs_(prefs), runningTime_(runningTime)
+{}
 
 Module1::~Module1() = default;
 
@@ -105,10 +118,19 @@ void Module1::takeCurrentProject(const QString &project)
     }
 }
 
-void Module1::getProjects()
+void Module1::setUserScreen(std::int32_t width, std::int32_t height)
 {
-    Window1 &w = app_.window1();
-    const QString path = app_.dataFilePath(projectsFileName());
+    UserScreenWidth = width;
+    UserScreenHeight = height;
+}
+
+void Module1::setStatusItem(std::unique_ptr<kit::StatusItem> item) { statusItem_ = std::move(item); }
+
+void Module1::setOverlay(std::unique_ptr<BreakOverlay> overlay) { overlay_ = std::move(overlay); }
+
+void Module1::getProjects(kit::ListBox &projects, kit::ComboBox &chooser)
+{
+    const QString path = files_.path(projectsFileName());
     if (!path.isEmpty()) {
         const kit::ReadResult file = kit::readLines(path);
         if (file.ok) {
@@ -119,75 +141,70 @@ void Module1::getProjects()
                     break;
                 names.append(line);
             }
-            kit::ListBox::Batch batch(*w.ListBox1);
-            w.ListBox1->reserve(w.ListBox1->listCount() + int(names.size()));
+            kit::ListBox::Batch batch(projects);
+            projects.reserve(projects.listCount() + int(names.size()));
             for (const QString &name : names)
-                w.ListBox1->addRow(name);
-            w.ComboBox1->addRows(names);
+                projects.addRow(name);
+            chooser.addRows(names);
         } else if (file.missing) {
-            app_.save(projectsFileName(), path, {});
+            files_.save(projectsFileName(), path, {});
         } else {
             // The names it holds are not known: it is never replaced by a
             // list that lacks them.
             projectListUnreadable_ = true;
-            app_.platform().messageBox(
-                QStringLiteral("Vellary could not read \"%1\": %2. The project list is not shown, "
-                               "and it is not saved over until it can be read.")
-                    .arg(projectsFileName(), file.error));
+            platform_.messageBox(QStringLiteral("Vellary could not read \"%1\": %2. The project list is not shown, "
+                                                "and it is not saved over until it can be read.")
+                                     .arg(projectsFileName(), file.error));
         }
     }
     // A listed name that cannot name a log file stays in the list, where the
     // user sees it, and is never used; the user is told once.
     bool refusedListed = false;
-    for (int i = 0; i < w.ListBox1->listCount(); ++i) {
-        const QString name = w.ListBox1->cell(i, 0);
+    for (int i = 0; i < projects.listCount(); ++i) {
+        const QString name = projects.cell(i, 0);
         if (nameProblem(name) != NameProblem::None)
-            app_.platform().messageBox(unusableProjectMessage(name, true));
+            platform_.messageBox(unusableProjectMessage(name, true));
         refusedListed = refusedListed || kit::sameText(name, refusedCurrent_);
     }
     if (!refusedCurrent_.isEmpty() && !refusedListed)
-        app_.platform().messageBox(unusableProjectMessage(refusedCurrent_, false));
-    if (MyProject.isEmpty())
-        w.UseProject->setCaption(QStringLiteral("Use"));
+        platform_.messageBox(unusableProjectMessage(refusedCurrent_, false));
 }
 
-bool Module1::saveProjects()
+bool Module1::saveProjects(const kit::ListBox &projects)
 {
-    Window1 &w = app_.window1();
-    const QString path = app_.dataFilePath(projectsFileName());
+    const QString path = files_.path(projectsFileName());
     if (path.isEmpty())
         return true;
     if (projectListUnreadable_) {
-        app_.tellNotSaved(projectsFileName());
+        files_.tellNotSaved(projectsFileName());
         return false;
     }
     QStringList lines;
-    for (int i = 0; i <= w.ListBox1->listCount() - 1; ++i)
-        lines.append(w.ListBox1->cell(i, 0));
-    return app_.save(projectsFileName(), path, lines);
+    for (int i = 0; i <= projects.listCount() - 1; ++i)
+        lines.append(projects.cell(i, 0));
+    return files_.save(projectsFileName(), path, lines);
 }
 
-bool Module1::makeNewLog()
+bool Module1::makeNewLog(const QString &project)
 {
-    if (ThisProject.isEmpty())
+    if (project.isEmpty())
         return true;
-    if (const QString problem = projectNameProblem(ThisProject); !problem.isEmpty()) {
-        app_.platform().messageBox(problem);
+    if (const QString problem = projectNameProblem(project); !problem.isEmpty()) {
+        platform_.messageBox(problem);
         return false;
     }
-    const QString path = app_.dataFilePath(logFileName(ThisProject));
+    const QString path = files_.path(logFileName(project));
     if (path.isEmpty())
         return true;
-    return app_.save(logFileName(ThisProject), path, {QStringLiteral("0")});
+    return files_.save(logFileName(project), path, {QStringLiteral("0")});
 }
 
-void Module1::getLog()
+void Module1::getLog(const LogControls &log)
 {
-    Log &log = app_.log();
-    kit::ListBox &list = *log.MyLog;
+    kit::ListBox &list = log.list;
     unreadableLog_.clear();
     const QString name = logFileName(MyProject);
-    const QString path = projectNameProblem(MyProject).isEmpty() ? app_.dataFilePath(name) : QString();
+    const QString path = projectNameProblem(MyProject).isEmpty() ? files_.path(name) : QString();
     const QFileInfo info(path);
     const bool exists = !path.isEmpty() && info.exists();
     const LoadedLog current{path, info.size(), info.lastModified().toMSecsSinceEpoch(), list.revision()};
@@ -198,7 +215,7 @@ void Module1::getLog()
         list.setListIndex(-1);
         list.setScrollPosition(0);
         clearEntryFields(log);
-        LogScroll();
+        LogScroll(log);
         return;
     }
     loaded_ = LoadedLog{};
@@ -211,9 +228,10 @@ void Module1::getLog()
         // The launch loads the log twice: the same failure is told once.
         const QString failure = path + QLatin1Char('\n') + file.error;
         if (failure != toldUnreadable_)
-            app_.platform().messageBox(QStringLiteral("Vellary could not read \"%1\": %2. The log is not shown, and it "
-                                                      "is not saved over until it can be read.")
-                                           .arg(name, file.error));
+            platform_.messageBox(
+                QStringLiteral("Vellary could not read \"%1\": %2. The log is not shown, and it is not "
+                               "saved over until it can be read.")
+                    .arg(name, file.error));
         toldUnreadable_ = failure;
     } else {
         toldUnreadable_.clear();
@@ -230,17 +248,15 @@ void Module1::getLog()
     } else {
         list.deleteAllRows();
     }
-    LogScroll();
+    LogScroll(log);
 }
 
-void Module1::saveLog()
+void Module1::saveLog(const kit::ListBox &list)
 {
-    Log &log = app_.log();
-    const kit::ListBox &list = *log.MyLog;
     const QString name = logFileName(MyProject);
     if (!projectNameProblem(MyProject).isEmpty())
         return;
-    const QString path = app_.dataFilePath(name);
+    const QString path = files_.path(name);
     if (path.isEmpty())
         return;
     if (MyProject.isEmpty()) {
@@ -250,16 +266,14 @@ void Module1::saveLog()
         return;
     }
     if (!unreadableLog_.isEmpty() && unreadableLog_ == MyProject) {
-        app_.tellNotSaved(name);
+        files_.tellNotSaved(name);
         return;
     }
-    app_.reportSave(name, LogFile::write(path, app_.prefModule().myMinutes(), list));
+    files_.report(name, LogFile::write(path, prefs_.myMinutes(), list));
 }
 
-void Module1::AddMinutes()
+void Module1::AddMinutes(const kit::ListBox &list)
 {
-    Log &log = app_.log();
-    const kit::ListBox &list = *log.MyLog;
     std::int64_t total = 0;
     for (int i = 0; i <= list.listCount() - 1; ++i) {
         const QString &minutes = list.allRows()[size_t(i)].cells[2];
@@ -267,54 +281,45 @@ void Module1::AddMinutes()
             continue;
         total += kit::intValue(minutes);
     }
-    PrefModule &prefs = app_.prefModule();
-    prefs.setMyMinutes(kit::saturate(total));
-    const QString minutesText = QString::number(kit::remainder60(prefs.myMinutes()));
-    log.Minutes->setText(minutesText);
-    app_.window1().Minutes->setText(minutesText);
-    const QString hoursText = QString::number(kit::hoursOf(prefs.myMinutes()));
-    log.Hours->setText(hoursText);
-    app_.window1().Hours->setText(hoursText);
+    prefs_.setMyMinutes(kit::saturate(total));
+    runningTime_.show(prefs_.myMinutes());
 }
 
-void Module1::LogScroll()
+void Module1::LogScroll(const LogControls &log)
 {
-    Log &log = app_.log();
-    const int n = log.MyLog->listCount();
+    const int n = log.list.listCount();
     if (n >= 24) {
-        log.MyLog->setScrollPosition(n);
-        log.StaticText7->setLeft(280);
+        log.list.setScrollPosition(n);
+        log.minutesTitle.setLeft(280);
     } else {
-        log.StaticText7->setLeft(287);
+        log.minutesTitle.setLeft(287);
     }
-    log.refresh();
+    log.window.refresh();
 }
 
 void Module1::setStatus(const QString &status2)
 {
     StatusString2 = status2;
     StatusString = StatusString1 + StatusString2;
-    if (e)
-        e->setTitle(StatusString);
+    if (statusItem_)
+        statusItem_->setTitle(StatusString);
 }
 
-void Module1::SetUpStatusMenu()
+void Module1::SetUpStatusMenu(const std::vector<StatusCommand> &commands)
 {
-    e->createMenu(-1.0);
-    e->setTitle(StatusString);
-    e->setHighlightMode(true);
-    static const char *const titles[] = {"Thank You",          "    Start Clock",   "    Stop Clock",
-                                         "    Postpone Break", "Time and Settings", "Show Log"};
+    kit::StatusItem &e = *statusItem_;
+    e.createMenu(-1.0);
+    e.setTitle(StatusString);
+    e.setHighlightMode(true);
     std::vector<kit::StatusMenuItem *> menu;
-    for (int tag = 1; tag <= 6; ++tag) {
-        auto item = std::make_unique<StatusCommandItem>(app_, QString::fromLatin1(titles[tag - 1]), QString());
+    int tag = 0;
+    for (const StatusCommand &command : commands) {
+        auto item = std::make_unique<StatusCommandItem>(command, ++tag);
         item->enabled = true;
-        item->tag = tag;
-        items.push_back(item.get());
         menu.push_back(item.get());
         menuItems_.push_back(std::move(item));
     }
-    e->setMenu(std::move(menu));
+    e.setMenu(std::move(menu));
 }
 
 } // namespace vellary

@@ -1,6 +1,7 @@
 #include "prefs.h"
 
-#include "app.h"
+#include "data_files.h"
+#include "module1.h"
 #include "savefile.h"
 #include "text.h"
 
@@ -47,7 +48,7 @@ bool PrefModule::extractDirectives(const QString &path)
 
 void PrefModule::loadPrefs()
 {
-    const QString path = app_.dataFilePath(fileName());
+    const QString path = files_.path(fileName());
     if (extractDirectives(path)) {
         for (size_t i = 1; i < gDirectives.size(); ++i) {
             const directiveClass &d = gDirectives[i];
@@ -64,7 +65,7 @@ void PrefModule::loadPrefs()
             } else if (kit::sameText(d.name, QStringLiteral("ShrinkWindow"))) {
                 ShrinkWindow = Switch::fromText(d.text);
             } else if (kit::sameText(d.name, QStringLiteral("MyProject"))) {
-                app_.module1().takeCurrentProject(d.text);
+                module1_.takeCurrentProject(d.text);
             } else if (kit::sameText(d.name, QStringLiteral("UseBreak"))) {
                 UseBreak = Switch::fromText(d.text);
             }
@@ -78,19 +79,19 @@ void PrefModule::loadPrefs()
     HoldOffTime = 5;
     MyMinutes = 0;
     ShrinkWindow = Switch(false);
-    app_.module1().MyProject.clear();
+    module1_.setMyProject(QString());
     UseBreak = Switch(true);
 }
 
 void PrefModule::savePrefs(const QString &project, std::int32_t window1Top, std::int32_t window1Left)
 {
-    const QString path = app_.dataFilePath(fileName());
+    const QString path = files_.path(fileName());
     if (path.isEmpty())
         return;
     if (project.isEmpty())
         MyMinutes = 0;
     if (unreadable_) {
-        app_.tellNotSaved(fileName());
+        files_.tellNotSaved(fileName());
         return;
     }
     // A line break in a stored text would start a line the reader takes for
@@ -109,7 +110,7 @@ void PrefModule::savePrefs(const QString &project, std::int32_t window1Top, std:
         QStringLiteral("#MyProject ") + oneLine(project),
         QStringLiteral("#UseBreak ") + oneLine(UseBreak.text()),
     };
-    app_.save(fileName(), path, lines);
+    files_.save(fileName(), path, lines);
 }
 
 } // namespace vellary

@@ -9,7 +9,8 @@
 
 namespace vellary {
 
-class App;
+class DataFiles;
+class Module1;
 
 // One directive of the preferences file: the lower-cased key and its value.
 struct directiveClass
@@ -41,7 +42,7 @@ private:
 class PrefModule
 {
 public:
-    explicit PrefModule(App &app) : app_(app) {}
+    PrefModule(DataFiles &files, Module1 &module1) : files_(files), module1_(module1) {}
 
     static QString fileName() { return QStringLiteral("vellary.txt"); }
 
@@ -76,7 +77,8 @@ public:
     void savePrefs(const QString &project, std::int32_t window1Top, std::int32_t window1Left);
 
 private:
-    App &app_;
+    DataFiles &files_;
+    Module1 &module1_;
     std::int32_t TimeBetweenBreaks = 0;
     std::int32_t HoldOffTime = 0;
     Switch UseBreak;

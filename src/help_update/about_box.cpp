@@ -1,7 +1,8 @@
 #include "about_box.h"
 
-#include "app.h"
+#include "maker_site.h"
 #include "platform.h"
+#include "version.h"
 #include "window_place.h"
 
 namespace vellary {
@@ -14,8 +15,8 @@ const QString Arial = QStringLiteral("Arial");
 
 } // namespace
 
-AboutBox::AboutBox(App &app)
-    : kit::Window(app.platform(), QStringLiteral("About..."), 264, 258, {true, false, false, false}), app_(app)
+AboutBox::AboutBox(kit::Platform &platform)
+    : kit::Window(platform, QStringLiteral("About..."), 264, 258, {true, false, false, false})
 {}
 
 QString AboutBox::credits() { return QStringLiteral("Developed by\rDana Okafor\r\rSr. Beta Tester\rTomas Reyes"); }
@@ -43,10 +44,10 @@ void AboutBox::CreateControls()
     StaticText4->onOpen = [this] { StaticText4_Open(); };
 }
 
-void AboutBox::PushButton1_Action() { app_.platform().showURL(App::AuthorMail()); }
+void AboutBox::PushButton1_Action() { platform().showURL(MakerSite::AuthorMail()); }
 
-void AboutBox::PushButton2_Action() { app_.platform().showURL(App::HomePage()); }
+void AboutBox::PushButton2_Action() { platform().showURL(MakerSite::HomePage()); }
 
-void AboutBox::StaticText4_Open() { StaticText4->setText(App::LongVersion()); }
+void AboutBox::StaticText4_Open() { StaticText4->setText(QString::fromLatin1(version::Long)); }
 
 } // namespace vellary

@@ -6,12 +6,10 @@
 
 namespace vellary {
 
-class App;
-
 class AboutBox : public kit::Window
 {
 public:
-    explicit AboutBox(App &app);
+    explicit AboutBox(kit::Platform &platform);
 
     // The credits: five lines separated by carriage returns.
     static QString credits();
@@ -30,9 +28,6 @@ public:
 protected:
     void Layout() override;
     void CreateControls() override;
-
-private:
-    App &app_;
 };
 
 } // namespace vellary

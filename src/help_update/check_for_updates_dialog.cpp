@@ -1,13 +1,13 @@
 #include "check_for_updates_dialog.h"
 
-#include "app.h"
-#include "update_window.h"
+#include "version.h"
 #include "window_place.h"
 
 namespace vellary {
 
-CheckForUpdatesDialog::CheckForUpdatesDialog(App &app)
-    : kit::Window(app.platform(), QStringLiteral("Self Test"), 212, 102, {true, false, false, false}), app_(app)
+CheckForUpdatesDialog::CheckForUpdatesDialog(kit::Platform &platform, std::function<void()> checkForUpdates)
+    : kit::Window(platform, QStringLiteral("Self Test"), 212, 102, {true, false, false, false}),
+      checkForUpdates_(std::move(checkForUpdates))
 {}
 
 void CheckForUpdatesDialog::Layout() { placeNewWindow(*this); }
@@ -27,8 +27,8 @@ void CheckForUpdatesDialog::CreateControls()
     PushButton1->onAction = [this] { PushButton1_Action(); };
 }
 
-void CheckForUpdatesDialog::StaticText2_Open() { StaticText2->setText(App::LongVersion()); }
+void CheckForUpdatesDialog::StaticText2_Open() { StaticText2->setText(QString::fromLatin1(version::Long)); }
 
-void CheckForUpdatesDialog::PushButton1_Action() { app_.updateWindow().showModal(); }
+void CheckForUpdatesDialog::PushButton1_Action() { checkForUpdates_(); }
 
 } // namespace vellary

@@ -5,14 +5,15 @@
 
 #include "window.h"
 
-namespace vellary {
+#include <functional>
 
-class App;
+namespace vellary {
 
 class CheckForUpdatesDialog : public kit::Window
 {
 public:
-    explicit CheckForUpdatesDialog(App &app);
+    // checkForUpdates: makes the update window and shows it modally.
+    CheckForUpdatesDialog(kit::Platform &platform, std::function<void()> checkForUpdates);
 
     kit::Label *StaticText1 = nullptr;
     kit::Label *StaticText2 = nullptr;
@@ -28,7 +29,7 @@ protected:
     void CreateControls() override;
 
 private:
-    App &app_;
+    std::function<void()> checkForUpdates_;
 };
 
 } // namespace vellary

@@ -1,6 +1,5 @@
 #include "help.h"
 
-#include "app.h"
 #include "platform.h"
 #include "timestamp.h"
 #include "window_place.h"
@@ -45,8 +44,9 @@ const Passage Passages[] = {
 
 } // namespace
 
-Help::Help(App &app)
-    : kit::Window(app.platform(), QStringLiteral("Vellary Help"), Width, Height, {true, false, false, false}), app_(app)
+Help::Help(kit::Platform &platform, kit::MenuBar &menuBar)
+    : kit::Window(platform, QStringLiteral("Vellary Help"), Width, Height, {true, false, false, false}),
+      menuBar_(menuBar)
 {}
 
 QString Help::HelpText()
@@ -64,7 +64,7 @@ QString Help::HelpText()
 
 void Help::Layout()
 {
-    setMenuBar(&app_.MenuBar4());
+    setMenuBar(&menuBar_);
     placeNewWindow(*this);
 }
 
@@ -118,7 +118,7 @@ void Help::TextArea1_Open()
 
 void Help::PushButton1_Action()
 {
-    app_.platform().messageBox(
+    platform().messageBox(
         QStringLiteral("Start: %1 Length: %2").arg(TextArea1->selStart()).arg(TextArea1->selLength()));
 }
 
@@ -139,10 +139,10 @@ bool Help::_FilePrintHelp_Action()
 {
     // The stamp is that of the moment the command was given, on every page,
     // however long the dialog stays open.
-    const QDateTime now = app_.platform().now();
+    const QDateTime now = platform().now();
     const QString stamp = ShortTime(now) + QStringLiteral(", ") + ShortDate(now);
     int page = 1;
-    if (std::unique_ptr<kit::PageGraphics> g = app_.platform().openPrintDialog(false)) {
+    if (std::unique_ptr<kit::PageGraphics> g = platform().openPrintDialog(false)) {
         g->setTextFont(QStringLiteral("Courier"));
         g->setTextSize(10);
         g->setForeColor(Black);

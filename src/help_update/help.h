@@ -8,12 +8,11 @@
 
 namespace vellary {
 
-class App;
-
 class Help : public kit::Window
 {
 public:
-    explicit Help(App &app);
+    // menuBar: `MenuBar4`, the one shared instance.
+    Help(kit::Platform &platform, kit::MenuBar &menuBar);
 
     static constexpr int Width = 350;
     static constexpr int Height = 348;
@@ -42,7 +41,7 @@ protected:
 
 private:
     void drawFooter(kit::PageGraphics &g, int page, const QString &stamp);
-    App &app_;
+    kit::MenuBar &menuBar_;
 };
 
 // The help window's menu bar: File ("Print Help") and Edit.

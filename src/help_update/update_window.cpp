@@ -1,16 +1,17 @@
 #include "update_window.h"
 
-#include "app.h"
+#include "maker_site.h"
 #include "messagedialog.h"
 #include "platform.h"
-#include "check_for_updates_dialog.h"
 #include "text.h"
+#include "version.h"
 #include "window_place.h"
 
 namespace vellary {
 
-UpdateWindow::UpdateWindow(App &app)
-    : kit::Window(app.platform(), QStringLiteral("Update"), 300, 120, {true, true, false, false}), app_(app)
+UpdateWindow::UpdateWindow(kit::Platform &platform, std::function<void()> closeCheckForUpdatesDialog)
+    : kit::Window(platform, QStringLiteral("Update"), 300, 120, {true, true, false, false}),
+      closeCheckForUpdatesDialog_(std::move(closeCheckForUpdatesDialog))
 {}
 
 UpdateWindow::~UpdateWindow() = default;
@@ -23,7 +24,7 @@ void UpdateWindow::CreateControls()
                             {QStringLiteral("Arial"), false, kit::Align::Left, QStringLiteral("#000000"), 12});
     ProgressBar1 = &add<kit::ProgressBar>(QStringLiteral("ProgressBar1"));
     ProgressBar1->setGeometry(20, 46, 260, 12);
-    hp = app_.platform().newHTTPSocket();
+    hp = platform().newHTTPSocket();
     hp->onPageReceived = [this](const QString &url, int status, const QByteArray &body) {
         hp_PageReceived(url, status, body);
     };
@@ -41,10 +42,9 @@ void UpdateWindow::CreateControls()
 void UpdateWindow::Open()
 {
     ProgressBar1->setMaximum(0);
-    hp->get(App::UpdateFeedURL());
+    hp->get(MakerSite::UpdateFeedURL());
     // The dialog that started the check goes; the check never makes it again.
-    if (app_.hasSelfTest())
-        app_.selfTest().close();
+    closeCheckForUpdatesDialog_();
 }
 
 QString UpdateWindow::startTag(const QString &name) { return QLatin1Char('<') + name + QLatin1Char('>'); }
@@ -118,14 +118,14 @@ void UpdateWindow::hp_PageReceived(const QString &, int, const QByteArray &body)
     const bool free = kit::sameText(returnValue(content, QStringLiteral("Free")), QStringLiteral("Yes"));
     ProgressBar1->setVisible(false);
 
-    if (!isCurrentVersion(version, App::MajorVersion, App::MinorVersion, App::BugVersion)) {
-        askUpgrade(version, description, App::DownloadPage(), free);
+    if (!isCurrentVersion(version, version::Major, version::Minor, version::Bug)) {
+        askUpgrade(version, description, MakerSite::DownloadPage(), free);
         return;
     }
     StaticText1->setText(QStringLiteral("This version is current."));
     StaticText1->refresh();
     if (!automaticCheck)
-        app_.platform().messageBox(QStringLiteral("You are using the current version. No update is available."));
+        platform().messageBox(QStringLiteral("You are using the current version. No update is available."));
     close();
 }
 
@@ -137,7 +137,8 @@ void UpdateWindow::askUpgrade(const QString &version, const QString &description
     // The feed's texts are the server's: the dialog shows them within bounds.
     dialog.message = QStringLiteral("Version ") + shownText(version, ShownVersionChars, ShownVersionLines) +
                      QStringLiteral(" is now available. ");
-    dialog.message += QStringLiteral("(You are using version ") + App::ShortVersion() + QStringLiteral(".) ");
+    dialog.message +=
+        QStringLiteral("(You are using version ") + QString::fromLatin1(version::Short) + QStringLiteral(".) ");
     dialog.message += free ? QStringLiteral("This is a free upgrade. ") : QStringLiteral("This is a paid upgrade. ");
     dialog.message += QStringLiteral("Would you like to automatically download ");
     dialog.message += free ? QStringLiteral("this update (using your web browser)?")
@@ -147,7 +148,7 @@ void UpdateWindow::askUpgrade(const QString &version, const QString &description
     dialog.alternateActionButton = {QStringLiteral("Go to Website"), true};
     dialog.icon = kit::MessageDialog::QuestionIcon;
 
-    kit::Platform &platform = app_.platform();
+    kit::Platform &platform = this->platform();
     switch (platform.showMessageDialog(dialog)) {
     case kit::MessageDialog::Answer::Cancel:
         close();
@@ -159,7 +160,7 @@ void UpdateWindow::askUpgrade(const QString &version, const QString &description
         break;
     case kit::MessageDialog::Answer::Alternate:
         // The window stays until the user cancels it.
-        platform.showURL(App::HomePage());
+        platform.showURL(MakerSite::HomePage());
         break;
     case kit::MessageDialog::Answer::None:
         break;
@@ -168,10 +169,10 @@ void UpdateWindow::askUpgrade(const QString &version, const QString &description
 
 void UpdateWindow::hp_Error(int code)
 {
-    app_.platform().beep();
-    app_.platform().messageBox(QStringLiteral("There was a communication error with the website. Please try again "
-                                              "later. (Code: %1)")
-                                   .arg(code));
+    platform().beep();
+    platform().messageBox(QStringLiteral("There was a communication error with the website. Please try again "
+                                         "later. (Code: %1)")
+                              .arg(code));
     close();
 }
 

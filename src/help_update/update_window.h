@@ -7,16 +7,17 @@
 #include "network.h"
 #include "window.h"
 
+#include <functional>
 #include <memory>
 
 namespace vellary {
 
-class App;
-
 class UpdateWindow : public kit::Window
 {
 public:
-    explicit UpdateWindow(App &app);
+    // closeCheckForUpdatesDialog: closes the check-for-updates dialog when it
+    // is open.
+    UpdateWindow(kit::Platform &platform, std::function<void()> closeCheckForUpdatesDialog);
     ~UpdateWindow() override;
 
     kit::Label *StaticText1 = nullptr;
@@ -65,7 +66,7 @@ protected:
     void CreateControls() override;
 
 private:
-    App &app_;
+    std::function<void()> closeCheckForUpdatesDialog_;
 };
 
 } // namespace vellary

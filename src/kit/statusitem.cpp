@@ -10,6 +10,14 @@ void StatusItem::setTitle(const QString &title)
     emit changed();
 }
 
+void StatusItem::setRunning(bool running)
+{
+    if (running_ == running)
+        return;
+    running_ = running;
+    emit changed();
+}
+
 bool StatusItem::createMenu(double)
 {
     inBar_ = true;

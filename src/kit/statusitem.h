@@ -31,6 +31,9 @@ class StatusItem : public QObject
 public:
     const QString &title() const { return title_; }
     void setTitle(const QString &title);
+    // Whether the clock runs, for the item's picture.
+    bool running() const { return running_; }
+    void setRunning(bool running);
     bool highlightMode() const { return highlight_; }
     void setHighlightMode(bool on) { highlight_ = on; }
 
@@ -57,6 +60,7 @@ signals:
 
 private:
     QString title_;
+    bool running_ = false;
     bool highlight_ = false;
     bool inBar_ = false;
     std::vector<StatusMenuItem *> menu_;

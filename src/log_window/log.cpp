@@ -1,21 +1,28 @@
 #include "log.h"
 
-#include "app.h"
 #include "platform.h"
 #include "printing.h"
 #include "text.h"
-#include "window1.h"
 
 namespace vellary {
 
 using kit::HelveticaNeue;
 using kit::SystemFont;
 
-Log::Log(App &app)
-    : kit::Window(app.platform(), QStringLiteral("Vellary Log"), 700, 520, {false, false, false, false}), app_(app)
+Log::Log(Core &core, kit::MenuBar &menuBar, Links links)
+    : kit::Window(core.platform(), QStringLiteral("Vellary Log"), 700, 520, {false, false, false, false}), core_(core),
+      menuBar_(menuBar), links_(std::move(links))
 {}
 
-void Log::Layout() { setMenuBar(&app_.MenuBar2()); }
+Log::~Log()
+{
+    if (Hours)
+        core_.runningTime().removeFields(*Hours);
+}
+
+void Log::Layout() { setMenuBar(&menuBar_); }
+
+LogControls Log::logControls() { return {*this, *MyLog, *StaticText7, {LogMonDayYr, LogHours, LogMinutes, LogNotes}}; }
 
 void Log::CreateControls()
 {
@@ -52,6 +59,7 @@ void Log::CreateControls()
     Minutes = field("Minutes", 181, 428, 33, "0", true, A::Center, 3);
     Minutes->setReadOnly(true);
     Minutes->setFocusRing(false);
+    core_.runningTime().addFields(*Hours, *Minutes);
     StaticText1 = label("StaticText1", 169, 428, 13, ":", SystemFont, A::Center);
     StaticText9 = label("StaticText9", 20, 429, 103, "Time (Hr : Min):", HelveticaNeue, A::Right);
     LogMonDayYr = field("LogMonDayYr", 20, 478, 73, "", false, A::Center, 4);
@@ -86,7 +94,7 @@ void Log::AddMenuHandlers()
 // True when the user cancels the print dialog, false once printed.
 bool Log::_FilePrint_Action()
 {
-    const std::unique_ptr<kit::PageGraphics> g = app_.platform().openPrintDialog(true);
+    const std::unique_ptr<kit::PageGraphics> g = platform().openPrintDialog(true);
     if (!g)
         return true;
     g->setTextFont(QStringLiteral("Geneva"));
@@ -100,7 +108,7 @@ bool Log::_FilePrint_Action()
     int j = 0;
     for (;;) {
         g->setBold(true);
-        g->drawString(app_.module1().MyProject + QStringLiteral(" Vellary Log"), 25, 40);
+        g->drawString(core_.module1().myProject() + QStringLiteral(" Vellary Log"), 25, 40);
         g->drawString(QStringLiteral("Running Time (Hours : Minutes) ") + Hours->text() + QStringLiteral(" : ") +
                           Minutes->text(),
                       295, 40);
@@ -138,12 +146,12 @@ void Log::MyLog_Open()
     MyLog->setColumnAlignment(2, kit::Align::Center);
     MyLog->setColumnEditable(2, true);
     MyLog->setColumnEditable(3, true);
-    app_.module1().getLog();
+    core_.module1().getLog(logControls());
 }
 
 void Log::Open()
 {
-    setTitle(app_.module1().MyProject + QStringLiteral(" Vellary Log"));
+    setTitle(core_.module1().myProject() + QStringLiteral(" Vellary Log"));
     restoreClockState();
 }
 
@@ -162,34 +170,17 @@ std::int32_t Log::totalOfRows(int rows) const
 
 void Log::restoreClockState()
 {
-    Window1 &w = app_.window1();
-    Module1 &m = app_.module1();
-    PrefModule &prefs = app_.prefModule();
+    // The clock's timers and label are the control panel's: it is made
+    // first when it is not there yet.
+    links_.controlPanel();
     const int n = MyLog->listCount();
-    const bool running = n >= 1 && isOpenRow(MyLog->cell(n - 1, 0), MyLog->cell(n - 1, 1), MyLog->cell(n - 1, 2));
-    if (running) {
-        m.setStatus(QStringLiteral("Running"));
-        if (prefs.useBreak())
-            w.Timer1->setMode(kit::Timer::Mode::Once);
-        w.Timer2->setMode(kit::Timer::Mode::Off);
-        w.Timer3->setMode(kit::Timer::Mode::Once);
-        w.Timer4->setMode(kit::Timer::Mode::Repeating);
-        w.Pulse->setMode(kit::Timer::Mode::Repeating);
-        w.Alert->setText(QStringLiteral("Running"));
-    } else {
-        m.setStatus(QStringLiteral("Stopped"));
-        w.Timer1->setMode(kit::Timer::Mode::Off);
-        w.Timer2->setMode(kit::Timer::Mode::Off);
-        w.Timer4->setMode(kit::Timer::Mode::Off);
-        w.Alert->setText(QString());
-    }
+    if (n >= 1 && isOpenRow(MyLog->cell(n - 1, 0), MyLog->cell(n - 1, 1), MyLog->cell(n - 1, 2)))
+        core_.clock().start();
+    else
+        core_.clock().foundStopped();
+    PrefModule &prefs = core_.prefModule();
     prefs.setMyMinutes(totalOfRows(MyLog->listCount()));
-    const QString minutes = QString::number(kit::remainder60(prefs.myMinutes()));
-    Minutes->setText(minutes);
-    w.Minutes->setText(minutes);
-    m.MyHours = kit::hoursOf(prefs.myMinutes());
-    Hours->setText(QString::number(m.MyHours));
-    w.Hours->setText(QString::number(m.MyHours));
+    core_.runningTime().show(prefs.myMinutes());
 }
 
 } // namespace vellary

@@ -3,17 +3,28 @@
 // total, and the entry row for rows added by hand. It is made once at launch
 // and parked off-screen (top -1000) when not wanted.
 
+#include "core.h"
 #include "log_file.h"
 #include "window.h"
 
-namespace vellary {
+#include <functional>
 
-class App;
+namespace vellary {
 
 class Log : public kit::Window
 {
 public:
-    explicit Log(App &app);
+    // What the log window asks of the application: the control panel, made
+    // when it is not there yet, and `prefModule.savePrefs` with what the
+    // control panel shows.
+    struct Links
+    {
+        std::function<kit::Window &()> controlPanel;
+        std::function<void()> savePrefs;
+    };
+    // menuBar: `MenuBar2`, the one shared instance.
+    Log(Core &core, kit::MenuBar &menuBar, Links links);
+    ~Log() override;
 
     static constexpr int ParkedTop = -1000;
     static constexpr int ShownTop = 70;
@@ -58,6 +69,8 @@ public:
     // Derives running or stopped from the last row, arms or stops the
     // timers, and shows the total in both windows.
     void restoreClockState();
+    // The controls that `Module1`'s log routines fill.
+    LogControls logControls();
     // The total of the minutes cells of the first `rows` rows: each cell's
     // number value is added and the fraction of the sum dropped at once.
     std::int32_t totalOfRows(int rows) const;
@@ -67,7 +80,9 @@ protected:
     void CreateControls() override;
 
 private:
-    App &app_;
+    Core &core_;
+    kit::MenuBar &menuBar_;
+    Links links_;
 };
 
 // The log window's menu bar: File ("Print Log") and Edit.

@@ -1,18 +1,10 @@
 // Editing the log: cells in place, rows added by hand, deleting a row,
 // clearing the log, and putting the window away.
 
-#include "app.h"
 #include "log.h"
 #include "text.h"
-#include "window1.h"
 
 namespace vellary {
-
-namespace {
-
-bool clockRunning(App &app) { return app.window1().Timer4->mode() == kit::Timer::Mode::Repeating; }
-
-} // namespace
 
 ManualDate checkManualDate(const QString &q)
 {
@@ -51,15 +43,15 @@ void Log::MyLog_CellTextChange(int row, int column)
     const QString text = MyLog->cell(row, column);
     if (const QString cut = kit::firstChars(text, NoteLength); cut.size() < text.size())
         MyLog->setCell(row, column, cut);
-    app_.module1().AddMinutes();
+    core_.module1().AddMinutes(*MyLog);
     MyLog->control().refresh();
-    app_.module1().saveLog();
+    core_.module1().saveLog(*MyLog);
 }
 
 void Log::AddRow_Action()
 {
-    kit::Platform &ui = app_.platform();
-    if (clockRunning(app_)) {
+    kit::Platform &ui = platform();
+    if (core_.clock().running()) {
         ui.messageBox(
             QStringLiteral("First, you must Stop the Clock!  You can Start the Clock again after you add the row."));
         return;
@@ -98,21 +90,21 @@ void Log::AddRow_Action()
     const std::int64_t minutes = std::int64_t(kit::intValue(LogHours->text())) * 60 + kit::intValue(LogMinutes->text());
     MyLog->setCell(row, 2, QString::number(kit::saturate(minutes)));
     MyLog->setCell(row, 3, LogNotes->text());
-    Module1 &m = app_.module1();
-    m.AddMinutes();
-    m.LogScroll();
+    Module1 &m = core_.module1();
+    m.AddMinutes(*MyLog);
+    m.LogScroll(logControls());
     LogMonDayYr->setText(QString());
     LogHours->setText(QString());
     LogMinutes->setText(QString());
     LogNotes->setText(QString());
     LogMonDayYr->setFocus();
-    m.saveLog();
+    m.saveLog(*MyLog);
 }
 
 void Log::DeleteRow_Action()
 {
-    kit::Platform &ui = app_.platform();
-    if (clockRunning(app_)) {
+    kit::Platform &ui = platform();
+    if (core_.clock().running()) {
         ui.messageBox(
             QStringLiteral("First, you must Stop the Clock!  You can Start the Clock again after you delete the row."));
         return;
@@ -126,28 +118,24 @@ void Log::DeleteRow_Action()
         return;
     MyLog->removeRow(row);
     MyLog->control().refresh();
-    app_.module1().saveLog();
-    app_.module1().AddMinutes();
+    core_.module1().saveLog(*MyLog);
+    core_.module1().AddMinutes(*MyLog);
 }
 
 void Log::ClearLog_Action()
 {
-    kit::Platform &ui = app_.platform();
-    Window1 &w = app_.window1();
-    if (w.Timer4->mode() != kit::Timer::Mode::Off) {
+    kit::Platform &ui = platform();
+    if (core_.clock().running()) {
         ui.messageBox(QStringLiteral("You must first stop the clock!"));
         return;
     }
     if (ui.askYesNo(QStringLiteral("OK to clear the log?")) != kit::Platform::Answer::Yes)
         return;
     MyLog->deleteAllRows();
-    Hours->setText(QStringLiteral("0"));
-    Minutes->setText(QStringLiteral("0"));
-    w.Hours->setText(QStringLiteral("0"));
-    w.Minutes->setText(QStringLiteral("0"));
-    app_.prefModule().setMyMinutes(0);
-    app_.window1().savePrefs();
-    app_.module1().saveLog();
+    core_.prefModule().setMyMinutes(0);
+    core_.runningTime().show(0);
+    links_.savePrefs();
+    core_.module1().saveLog(*MyLog);
 }
 
 void Log::LogNotes_TextChange() { AddRow->setDefault(!LogNotes->text().isEmpty()); }
@@ -159,7 +147,7 @@ void Log::HideLog_Action()
     LogHours->setText(QString());
     LogMinutes->setText(QString());
     LogNotes->setText(QString());
-    app_.window1().show();
+    links_.controlPanel().show();
 }
 
 } // namespace vellary

@@ -88,6 +88,9 @@ struct TestApp
     }
 
     void pick(const QString &title) { pickStatusMenu(*platform.statusItem, title); }
+    // Module1's log routines on the log window's list.
+    void getLog() { app.module1().getLog(app.log().logControls()); }
+    void saveLog() { app.module1().saveLog(*app.log().MyLog); }
 
     vellary::Window1 &w1() { return app.window1(); }
     vellary::Log &log() { return app.log(); }

@@ -106,8 +106,8 @@ TEST_F(StatusViewTest, ClickOpensTheMenuAndDoubleClickIsReported)
 
 TEST(StatusIcon, RunningAndStoppedDifferAtAGlance)
 {
-    auto redPixels = [](const QString &title) {
-        const QImage image = StatusView::iconFor(title).pixmap(22, 22).toImage();
+    auto redPixels = [](bool running) {
+        const QImage image = StatusView::iconFor(running).pixmap(22, 22).toImage();
         int red = 0;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x) {
@@ -116,10 +116,21 @@ TEST(StatusIcon, RunningAndStoppedDifferAtAGlance)
             }
         return red;
     };
-    EXPECT_GT(redPixels(QStringLiteral("\u25C9Running")), 30);
-    EXPECT_EQ(redPixels(QStringLiteral("\u25C9Stopped")), 0);
-    EXPECT_TRUE(StatusView::isRunningTitle(QStringLiteral("\u25C9Running")));
-    EXPECT_FALSE(StatusView::isRunningTitle(QStringLiteral("\u25C9Stopped")));
+    EXPECT_GT(redPixels(true), 30);
+    EXPECT_EQ(redPixels(false), 0);
+}
+
+TEST(StatusIcon, TheItemSaysWhetherTheClockRunsWhateverItsTitle)
+{
+    CountingItem item;
+    int changes = 0;
+    QObject::connect(&item, &kit::StatusItem::changed, [&changes] { ++changes; });
+    item.setTitle(QStringLiteral("\u25C9Running"));
+    EXPECT_FALSE(item.running()) << "the title is only shown";
+    item.setRunning(true);
+    item.setRunning(true);
+    EXPECT_TRUE(item.running());
+    EXPECT_EQ(changes, 2) << "the title, then the one real change of the flag";
 }
 
 } // namespace

@@ -97,16 +97,11 @@ StatusView::~StatusView()
         tray_->setContextMenu(nullptr);
 }
 
-bool StatusView::isRunningTitle(const QString &title)
-{
-    return title.contains(QLatin1String("Running"), Qt::CaseInsensitive);
-}
-
-QIcon StatusView::iconFor(const QString &title)
+QIcon StatusView::iconFor(bool running)
 {
     QIcon icon;
     for (int size : {16, 22, 24, 32, 48, 64})
-        icon.addPixmap(fisheye(size, isRunningTitle(title)));
+        icon.addPixmap(fisheye(size, running));
     return icon;
 }
 
@@ -132,7 +127,7 @@ void StatusView::sync()
         }
     }
     if (tray_) {
-        tray_->setIcon(iconFor(item_.title()));
+        tray_->setIcon(iconFor(item_.running()));
         tray_->setToolTip(item_.title());
         tray_->show();
     } else {

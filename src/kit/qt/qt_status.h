@@ -40,12 +40,11 @@ public:
     explicit StatusView(StatusItem &item);
     ~StatusView() override;
 
-    // The ◉ sign, red and filled while the title says the clock runs, grey
-    // and hollow while it is stopped.
-    static QIcon iconFor(const QString &title);
+    // The ◉ sign, red and filled while the clock runs, grey and hollow while
+    // it is stopped.
+    static QIcon iconFor(bool running);
     // The application's own icon: the sign in its running colours.
-    static QIcon applicationIcon() { return iconFor(QStringLiteral("Running")); }
-    static bool isRunningTitle(const QString &title);
+    static QIcon applicationIcon() { return iconFor(true); }
 
     QMenu *menu() const { return menu_.get(); }
     QSystemTrayIcon *tray() const { return tray_; }

@@ -1,7 +1,12 @@
 #pragma once
-// The status item "◉Stopped" / "◉Running" and its six commands.
+// The status item "◉Stopped" / "◉Running" (`MyCocoaStatusItemMBS`) and its
+// six commands.
 
+#include "module1.h"
+#include "platform.h"
 #include "statusitem.h"
+
+#include <vector>
 
 namespace vellary {
 
@@ -10,27 +15,15 @@ class App;
 class StatusItem : public kit::StatusItem
 {
 public:
-    explicit StatusItem(App &app) : app_(app) {}
+    explicit StatusItem(kit::Platform &platform) : platform_(platform) {}
 
 protected:
+    // Clicks on the item itself are only written to the debug log.
     void DoubleAction() override;
     void Action() override;
 
 private:
-    App &app_;
-};
-
-class StatusCommandItem : public kit::StatusMenuItem
-{
-public:
-    StatusCommandItem(App &app, QString title, QString key)
-        : StatusMenuItem(std::move(title), std::move(key)), app_(app)
-    {}
-    // Runs the command of the item's tag.
-    void Action() override;
-
-private:
-    App &app_;
+    kit::Platform &platform_;
 };
 
 // The six commands of the status menu.
@@ -42,5 +35,9 @@ void PostponeBreak(App &app);
 void TimeAndSettings(App &app);
 void ShowLog(App &app);
 } // namespace StatusCommands
+
+// The status menu in order, tags 1 to 6: each command's exact title and
+// action.
+std::vector<StatusCommand> statusCommands(App &app);
 
 } // namespace vellary

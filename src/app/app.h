@@ -1,16 +1,15 @@
 #pragma once
-// The application object: it owns the settings, the shared state, the status
-// item, the break overlay and the windows, and runs the launch in its fixed
-// order. There is exactly one per run; tests make a fresh one each.
+// The application object `App`: it owns the core state, the status item, the
+// break overlay and the windows, wires the windows to each other, and runs
+// the launch in its fixed order. There is exactly one per run; tests make a
+// fresh one each.
 
-#include "module1.h"
+#include "core.h"
+#include "maker_site.h"
 #include "menu.h"
-#include "platform.h"
-#include "savefile.h"
-#include "prefs.h"
 #include "version.h"
 
-#include <QStringList>
+#include <QString>
 #include <memory>
 
 namespace vellary {
@@ -30,9 +29,11 @@ public:
     App(const App &) = delete;
     App &operator=(const App &) = delete;
 
-    kit::Platform &platform() const { return platform_; }
-    PrefModule &prefModule() { return prefModule_; }
-    Module1 &module1() { return module1_; }
+    kit::Platform &platform() const { return core_.platform(); }
+    Core &core() { return core_; }
+    PrefModule &prefModule() { return core_.prefModule(); }
+    Module1 &module1() { return core_.module1(); }
+    ClockState &clock() { return core_.clock(); }
 
     // The launch: preferences, screen, overlay, status item, control panel and
     // log window, in that order.
@@ -53,7 +54,8 @@ public:
     // Whether a help window is open.
     bool hasHelp() const;
     // The windows that can be closed: the open one, or a new one when there
-    // is none or the last one was closed.
+    // is none or the last one was closed. selfTest() is the check-for-updates
+    // dialog.
     AboutBox &aboutBox();
     CheckForUpdatesDialog &selfTest();
     UpdateWindow &updateWindow();
@@ -62,34 +64,25 @@ public:
     bool hasSelfTest() const;
     bool hasUpdateWindow() const;
 
+    // The single instances of the menu bars of the control panel, the log
+    // window and the help window, each made from its design on first use.
+    kit::MenuBar &MenuBar1();
+    kit::MenuBar &MenuBar2();
+    kit::MenuBar &MenuBar4();
+
     // The alert sound, loaded on the first call; nothing when it cannot be.
-    kit::Sound *Laser();
+    kit::Sound *Laser() { return core_.Laser(); }
 
     // Version of this build.
     static constexpr int MajorVersion = version::Major, MinorVersion = version::Minor, BugVersion = version::Bug;
     static QString ShortVersion() { return QString::fromLatin1(version::Short); }
     static QString LongVersion() { return QString::fromLatin1(version::Long); }
 
-    // The maker's web site: its home page, the update feed on the same host,
-    // the page the new-version dialog sends the user to, and the author's
-    // mail address. Only these fixed addresses are ever opened or asked.
-    static QString HomePage() { return QStringLiteral("http://www.vellary.example/"); }
-    static QString UpdateFeedURL() { return QStringLiteral("http://www.vellary.example/Updates/vellary.xml"); }
-    static QString DownloadPage() { return QStringLiteral("http://www.vellary.example/Downloads/"); }
-    static QString AuthorMail() { return QStringLiteral("mailto:author@vellary.example"); }
-
-    // The full path of a data file in the preferences folder, or empty when
-    // the folder cannot be had.
-    QString dataFilePath(const QString &fileName);
-    // Writes a data file whole; on failure the old file stays and the user is
-    // told which file and why (in the debug log once the session is ending).
-    // Returns whether it was written.
-    bool save(const QString &fileName, const QString &path, const QStringList &lines);
-    // Tells the user of a data file that could not be written, as save() does.
-    bool reportSave(const QString &fileName, const kit::SaveResult &result);
-    // Tells the user that a data file that could not be read was not saved
-    // over (in the debug log once the session is ending).
-    void tellNotSaved(const QString &fileName);
+    // The maker's web site.
+    static QString HomePage() { return MakerSite::HomePage(); }
+    static QString UpdateFeedURL() { return MakerSite::UpdateFeedURL(); }
+    static QString DownloadPage() { return MakerSite::DownloadPage(); }
+    static QString AuthorMail() { return MakerSite::AuthorMail(); }
 
     // Closing the control panel: the preferences are saved and the
     // application quits with status 0. Only the first quit counts.
@@ -104,18 +97,8 @@ public:
     // otherwise, it does nothing more.
     void endSession();
 
-    // The single instances of the menu bars of the control panel, the log
-    // window and the help window, each made from its design on first use.
-    kit::MenuBar &MenuBar1();
-    kit::MenuBar &MenuBar2();
-    kit::MenuBar &MenuBar4();
-
 private:
-    void tellUnsaved(const QString &why);
-
-    kit::Platform &platform_;
-    Module1 module1_;
-    PrefModule prefModule_;
+    Core core_;
     std::unique_ptr<Window1> window1_;
     std::unique_ptr<Log> log_;
     std::unique_ptr<Help> help_;
@@ -123,12 +106,6 @@ private:
     std::unique_ptr<CheckForUpdatesDialog> selfTest_;
     std::unique_ptr<UpdateWindow> updateWindow_;
     std::unique_ptr<kit::MenuBar> menuBar1_, menuBar2_, menuBar4_;
-    std::unique_ptr<kit::Sound> laser_;
-    bool laserLoaded_ = false;
-    bool folderChecked_ = false;
-    QString folder_;
-    bool sessionEnding_ = false;
-    bool unsavedAtSessionEnd_ = false;
     bool quitAsked_ = false;
 };
 

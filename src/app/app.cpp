@@ -1,0 +1,192 @@
+#include "app.h"
+
+#include "about_box.h"
+#include "break_overlay.h"
+#include "check_for_updates_dialog.h"
+#include "help.h"
+#include "log.h"
+#include "status_item.h"
+#include "update_window.h"
+#include "window1.h"
+
+namespace vellary {
+
+App::App(kit::Platform &platform) : core_(platform) {}
+
+App::~App()
+{
+    // The windows hold timers and controls that reach the shared state; they
+    // go first.
+    updateWindow_.reset();
+    selfTest_.reset();
+    aboutBox_.reset();
+    help_.reset();
+    log_.reset();
+    window1_.reset();
+}
+
+void App::Open()
+{
+    Module1 &m = module1();
+    prefModule().loadPrefs();
+
+    const QSize screen = platform().availableScreenSize();
+    m.setUserScreen(screen.width(), screen.height());
+
+    CreateWindow();
+    m.setScale(std::int32_t(double(m.userScreenWidth()) / 340.0));
+    m.overlay()->Hide();
+
+    m.setStatusItem(std::make_unique<StatusItem>(platform()));
+    platform().attachStatusItem(*m.statusItem());
+    m.setStatusString1(QStringLiteral("\u25C9"));
+    m.setStatus(QStringLiteral("Stopped"));
+
+    window1().show();
+
+    Log &logWindow = log();
+    logWindow.setTop(Log::ParkedTop);
+    logWindow.setLeft(70);
+    logWindow.show();
+
+    window1().show();
+}
+
+void App::CreateWindow()
+{
+    Module1 &m = module1();
+    m.setOverlay(std::make_unique<BreakOverlay>(m, platform().newOverlayWindow()));
+    BreakOverlay &w = *m.overlay();
+    const int result = w.Create(0, 20, m.userScreenWidth(), m.userScreenHeight() + 20);
+    if (result != 0)
+        platform().messageBox(QStringLiteral("Can't create overlay window!"));
+    else
+        w.Show();
+}
+
+void App::EnableMenuItems()
+{
+    for (const char *name : {"HelpShow", "VellaryHelpAbout"})
+        if (kit::MenuItem *item = MenuBar1().find(QString::fromLatin1(name)))
+            item->setEnabled(true);
+}
+
+bool App::_CheckforUpdateCheckNow_Action()
+{
+    selfTest().show();
+    return false;
+}
+
+namespace {
+
+kit::MenuBar &menuBarOnFirstUse(std::unique_ptr<kit::MenuBar> &bar, std::span<const kit::MenuLine> design)
+{
+    if (!bar)
+        bar = kit::MenuBar::fromDesign(design);
+    return *bar;
+}
+
+// A single window, made on first use. The slot holds the new window before
+// it is built, so that its building reaches this same window.
+template <class W, class... Args>
+W &madeOnFirstUse(std::unique_ptr<W> &slot, Args &&...args)
+{
+    if (!slot) {
+        slot = std::make_unique<W>(std::forward<Args>(args)...);
+        slot->construct();
+    }
+    return *slot;
+}
+
+// A window that the user or the program closes: the open one, or a new one
+// in place of a closed one.
+template <class W, class... Args>
+W &openOrMake(std::unique_ptr<W> &slot, Args &&...args)
+{
+    if (slot && slot->isClosed())
+        slot.reset();
+    return madeOnFirstUse(slot, std::forward<Args>(args)...);
+}
+
+} // namespace
+
+kit::MenuBar &App::MenuBar1() { return menuBarOnFirstUse(menuBar1_, MenuBar1Design); }
+kit::MenuBar &App::MenuBar2() { return menuBarOnFirstUse(menuBar2_, MenuBar2Design); }
+kit::MenuBar &App::MenuBar4() { return menuBarOnFirstUse(menuBar4_, MenuBar4Design); }
+
+Window1 &App::window1()
+{
+    if (window1_)
+        return *window1_;
+    Window1::Links links{
+        [this]() -> Log & { return log(); },
+        [this]() -> Help & { return help(); },
+        [this]() -> AboutBox & { return aboutBox(); },
+        [this] { return _CheckforUpdateCheckNow_Action(); },
+        [this] { EnableMenuItems(); },
+        [this](int exitCode) { quit(exitCode); },
+        statusCommands(*this),
+    };
+    return madeOnFirstUse(window1_, core_, MenuBar1(), std::move(links));
+}
+
+Log &App::log()
+{
+    if (log_)
+        return *log_;
+    Log::Links links{
+        [this]() -> kit::Window & { return window1(); },
+        [this] { window1().savePrefs(); },
+    };
+    return madeOnFirstUse(log_, core_, MenuBar2(), std::move(links));
+}
+
+Help &App::help() { return openOrMake(help_, platform(), MenuBar4()); }
+AboutBox &App::aboutBox() { return openOrMake(aboutBox_, platform()); }
+CheckForUpdatesDialog &App::selfTest()
+{
+    return openOrMake(selfTest_, platform(), [this] { updateWindow().showModal(); });
+}
+UpdateWindow &App::updateWindow()
+{
+    return openOrMake(updateWindow_, platform(), [this] {
+        // The dialog that started the check goes; the check never makes it
+        // again.
+        if (hasSelfTest())
+            selfTest().close();
+    });
+}
+
+bool App::hasHelp() const { return help_ && !help_->isClosed(); }
+bool App::hasAboutBox() const { return aboutBox_ && !aboutBox_->isClosed(); }
+bool App::hasSelfTest() const { return selfTest_ && !selfTest_->isClosed(); }
+bool App::hasUpdateWindow() const { return updateWindow_ && !updateWindow_->isClosed(); }
+
+void App::quit(int exitCode)
+{
+    if (quitAsked_)
+        return;
+    quitAsked_ = true;
+    platform().quit(core_.files().unsavedAtSessionEnd() ? 1 : exitCode);
+}
+
+void App::endSession()
+{
+    if (quitAsked_)
+        return;
+    core_.files().sessionEnds();
+    if (!window1_) {
+        // The launch has not made the control panel yet: the settings have
+        // only been read, and there is nothing to save.
+        quit(0);
+    } else if (window1_->isClosing()) {
+        // The user's close is under way; it only waits in the message that
+        // the settings could not be saved.
+        core_.files().setUnsavedAtSessionEnd();
+        quit(1);
+    } else {
+        window1_->userClose();
+    }
+}
+
+} // namespace vellary

@@ -1,0 +1,125 @@
+#include "status_item.h"
+
+#include "app.h"
+#include "log.h"
+#include "text.h"
+#include "timestamp.h"
+#include "window1.h"
+
+namespace vellary {
+
+void StatusItem::DoubleAction() { platform_.debugLog(QStringLiteral("Statusitem.DoubleAction")); }
+
+void StatusItem::Action() { platform_.debugLog(QStringLiteral("Statusitem.Action")); }
+
+std::vector<StatusCommand> statusCommands(App &app)
+{
+    using Command = void (*)(App &);
+    static const std::pair<const char *, Command> table[] = {
+        {"Thank You", StatusCommands::ThankYou},
+        {"    Start Clock", StatusCommands::StartClock},
+        {"    Stop Clock", StatusCommands::StopClock},
+        {"    Postpone Break", StatusCommands::PostponeBreak},
+        {"Time and Settings", StatusCommands::TimeAndSettings},
+        {"Show Log", StatusCommands::ShowLog},
+    };
+    std::vector<StatusCommand> commands;
+    for (const auto &[title, action] : table)
+        commands.push_back({QString::fromLatin1(title), [&app, action = action] { action(app); }});
+    return commands;
+}
+
+namespace StatusCommands {
+
+namespace {
+
+void showNotice(App &app, const QString &text) { app.module1().overlay()->showText(text); }
+
+// The row that Stop Clock closes: the clock's own row, the row added last
+// (at launch the last row loaded), wherever the user dragged it, as long as it
+// is still open. Once the user has typed minutes into it, it is closed
+// already and no row is touched: a closed row is never overwritten.
+int openRowToClose(const kit::ListBox &list)
+{
+    const int row = list.lastIndex();
+    if (row >= 0 && row < list.listCount() && Log::isOpenRow(list.cell(row, 0), list.cell(row, 1), list.cell(row, 2)))
+        return row;
+    return -1;
+}
+
+} // namespace
+
+void ThankYou(App &app) { app.module1().overlay()->hideText(); }
+
+void StartClock(App &app)
+{
+    if (app.clock().running())
+        return;
+    showNotice(app, QStringLiteral("Starting Time Clock"));
+    app.clock().start();
+    app.window1().refresh();
+    const QString stamp = TimeStamp(app.platform().now());
+    kit::ListBox &list = *app.log().MyLog;
+    list.addRow(stamp);
+    app.module1().saveLog(list);
+}
+
+void StopClock(App &app)
+{
+    if (!app.clock().running())
+        return;
+    showNotice(app, QStringLiteral("Stopping Time Clock"));
+    app.clock().stop();
+    app.window1().refresh();
+
+    Log &log = app.log();
+    kit::ListBox &list = *log.MyLog;
+    const int row = openRowToClose(list);
+    if (row >= 0) {
+        const QDateTime now = app.platform().now();
+        list.setCell(row, 1, TimeStamp(now));
+        list.setCell(row, 2, minutesText(elapsedMinutes(list.cell(row, 0), now)));
+    }
+
+    PrefModule &prefs = app.prefModule();
+    prefs.setMyMinutes(log.totalOfRows(list.listCount()));
+    app.core().runningTime().show(prefs.myMinutes());
+    app.module1().saveLog(list);
+}
+
+void PostponeBreak(App &app)
+{
+    Module1 &m = app.module1();
+    if (!app.prefModule().useBreak() || !kit::sameText(m.theText(), QStringLiteral("Time for a Break!")))
+        return;
+    showNotice(app, QStringLiteral("Postponing Break"));
+    Window1 &w = app.window1();
+    w.Timer3->setMode(kit::Timer::Mode::Once);
+    w.Timer2->setMode(kit::Timer::Mode::Once);
+    if (kit::Sound *laser = app.Laser())
+        laser->play();
+}
+
+void TimeAndSettings(App &app)
+{
+    app.module1().overlay()->Hide();
+    app.window1().show();
+}
+
+void ShowLog(App &app)
+{
+    Module1 &m = app.module1();
+    if (m.myProject().isEmpty()) {
+        app.platform().messageBox(QStringLiteral("First, choose a project!"));
+        return;
+    }
+    Log &log = app.log();
+    log.setTop(Log::ShownTop);
+    log.placeOnScreen();
+    log.show();
+    m.LogScroll(log.logControls());
+    log.LogMonDayYr->setFocus();
+}
+
+} // namespace StatusCommands
+} // namespace vellary

@@ -1,0 +1,47 @@
+#pragma once
+// The application's state below its windows: the data files, the settings,
+// `Module1`'s state, the clock and the running-time display, with the
+// platform they use. The application object owns one and gives it to every
+// window it makes.
+
+#include "clock_state.h"
+#include "data_files.h"
+#include "module1.h"
+#include "platform.h"
+#include "prefs.h"
+#include "running_time.h"
+
+#include <memory>
+
+namespace vellary {
+
+class Core
+{
+public:
+    explicit Core(kit::Platform &platform);
+    Core(const Core &) = delete;
+    Core &operator=(const Core &) = delete;
+
+    kit::Platform &platform() const { return platform_; }
+    DataFiles &files() { return files_; }
+    PrefModule &prefModule() { return prefModule_; }
+    Module1 &module1() { return module1_; }
+    ClockState &clock() { return clock_; }
+    RunningTime &runningTime() { return runningTime_; }
+
+    // The alert sound `Laser`, loaded on the first call; nothing when it
+    // cannot be.
+    kit::Sound *Laser();
+
+private:
+    kit::Platform &platform_;
+    DataFiles files_;
+    RunningTime runningTime_;
+    Module1 module1_;
+    PrefModule prefModule_;
+    ClockState clock_;
+    std::unique_ptr<kit::Sound> laser_;
+    bool laserLoaded_ = false;
+};
+
+} // namespace vellary
