@@ -3,6 +3,7 @@
 // box, the one-second notices, the blink, and settings far outside the
 // arrows' range.
 
+#include "prefs_text.h"
 #include "test_app.h"
 
 #include <ostream>
@@ -23,9 +24,7 @@ constexpr qint64 Minute = 60000;
 void launchWithSettings(TestApp &t, int betweenBreaks, int postpone, const QByteArray &log = "0\n",
                         const QByteArray &useBreak = "True")
 {
-    t.givenPrefs("#Window1Position 150,150\n#TimeBetweenBreaks " + QByteArray::number(betweenBreaks) +
-                 "\n#HoldOffTime " + QByteArray::number(postpone) +
-                 "\n#MyMinutes 0\n#ShrinkWindow False\n#MyProject Report\n#UseBreak " + useBreak + "\n");
+    t.givenPrefs(headless::PrefsText().timeBetweenBreaks(betweenBreaks).holdOffTime(postpone).useBreak(useBreak));
     t.givenProjects("Report\n");
     t.givenLog(QStringLiteral("Report"), log);
     t.app.Open();

@@ -1,6 +1,7 @@
 // The clock state and the totals derived from the log's last row at launch,
 // and a clock left running at quit that goes on at the next launch.
 
+#include "prefs_text.h"
 #include "test_app.h"
 
 namespace {
@@ -70,9 +71,7 @@ TEST_P(ClockStateFromTheLog, OnUseRightAfterStopClockAStoppedLogLeavesTheHiderAn
     const ClockStateCase &c = GetParam();
     SCOPED_TRACE(c.what);
     TestApp t;
-    t.givenPrefs("#Window1Position 150,150\n#TimeBetweenBreaks 45\n#HoldOffTime 5\n#MyMinutes 0\n"
-                 "#ShrinkWindow False\n#MyProject Report\n#UseBreak " +
-                 QByteArray(c.useBreak) + "\n");
+    t.givenPrefs(headless::PrefsText().useBreak(c.useBreak));
     t.givenProjects("Report\nOther\n");
     t.givenLog(QStringLiteral("Report"), "0\n");
     t.givenLog(QStringLiteral("Other"), c.log);

@@ -2,6 +2,7 @@
 // seen, its menu bar, the collapse triangle, the state it opens in, and
 // closing it.
 
+#include "prefs_text.h"
 #include "test_app.h"
 #include "text.h"
 
@@ -47,8 +48,7 @@ struct DesignLaunch
     vellary::App app{platform};
 };
 
-const QByteArray DefaultPrefs = "#Window1Position 150,150\n#TimeBetweenBreaks 45\n#HoldOffTime 5\n#MyMinutes 0\n"
-                                "#ShrinkWindow False\n#MyProject Report\n#UseBreak True\n";
+const QByteArray DefaultPrefs = headless::PrefsText();
 
 // The text a control shows: a label's or a field's text, a button's or a
 // check box's caption, a combo box's text.
@@ -327,8 +327,7 @@ TEST(ControlPanelMenus, PreparingTheMenusEnablesPrintShowHelpAndAbout)
 TEST(ControlPanelTriangle, EachClickSwitchesBetweenTwoHundredFortyAndEightyHigh)
 {
     TestApp t;
-    t.givenPrefs("#Window1Position 120,340\n#TimeBetweenBreaks 45\n#HoldOffTime 5\n#ShrinkWindow False\n"
-                 "#MyProject Report\n#UseBreak True\n");
+    t.givenPrefs(headless::PrefsText().window1Position(120, 340).without("MyMinutes"));
     t.givenProjects("Report\n");
     t.app.Open();
     vellary::Window1 &w = t.w1();
@@ -410,7 +409,8 @@ TEST(ControlPanelOpen, TitleIsTheProjectFollowedByTheProductName)
     EXPECT_EQ(t.w1().title(), QStringLiteral("Report Vellary"));
 
     TestApp none;
-    none.givenPrefs("#MyProject \n#TimeBetweenBreaks 45\n#HoldOffTime 5\n#UseBreak True\n");
+    none.givenPrefs(
+        headless::PrefsText().myProject("").without("Window1Position").without("MyMinutes").without("ShrinkWindow"));
     none.givenProjects("Report\n");
     none.app.Open();
     EXPECT_EQ(none.w1().title(), QStringLiteral(" Vellary"));
@@ -447,8 +447,7 @@ TEST(ControlPanelOpen, AStoredPlaceOffTheScreensIsMovedOntoOneAndSavedSo)
         TestApp t;
         t.platform.screens = c.screens;
         t.platform.frame = QMargins(0, 22, 0, 0);
-        t.givenPrefs("#Window1Position " + c.stored + "\n#TimeBetweenBreaks 45\n#HoldOffTime 5\n#ShrinkWindow " +
-                     c.shrink + "\n#MyProject Report\n#UseBreak True\n");
+        t.givenPrefs(headless::PrefsText().window1Position(c.stored).shrinkWindow(c.shrink).without("MyMinutes"));
         t.givenProjects("Report\n");
         t.app.Open();
         EXPECT_EQ(t.w1().top(), c.top);
@@ -466,8 +465,7 @@ TEST(ControlPanelOpen, AStoredPlaceOffTheScreensIsMovedOntoOneAndSavedSo)
 TEST(ControlPanelClose, SavesThePreferencesAndQuitsWithZero)
 {
     TestApp t;
-    t.givenPrefs("#Window1Position 120,340\n#TimeBetweenBreaks 45\n#HoldOffTime 5\n#MyMinutes 0\n#ShrinkWindow False\n"
-                 "#MyProject Report\n#UseBreak True\n");
+    t.givenPrefs(headless::PrefsText().window1Position(120, 340));
     t.givenProjects("Report\n");
     t.givenLog(QStringLiteral("Report"),
                "75\n1/4/13  8:00 AM\t1/4/13  8:30 AM\t30\t\n1/4/13  10:00 AM\t1/4/13  10:45 AM\t45\t\n");
@@ -517,7 +515,11 @@ struct SessionEnd
     {
         t.givenProjects("Report\n");
         t.givenLog(QStringLiteral("Report"), "0\n");
-        t.givenPrefs("#TimeBetweenBreaks 30\n#HoldOffTime 5\n#MyProject Report\n#UseBreak True\n");
+        t.givenPrefs(headless::PrefsText()
+                         .timeBetweenBreaks(30)
+                         .without("Window1Position")
+                         .without("MyMinutes")
+                         .without("ShrinkWindow"));
         t.app.Open();
         // The settings folder goes away while the program runs.
         if (!settingsWritable) {

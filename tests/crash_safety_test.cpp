@@ -2,6 +2,10 @@
 // program saves a large log, the preferences and the project list in a loop
 // through the real code, and is killed with SIGKILL at random moments. After
 // every kill each file holds exactly its old or its new content, whole.
+//
+// The moments of the kills come from a random seed that the test prints; a
+// failure is run again with the same moments by giving that seed:
+//   VELLARY_CRASH_SEED=1234 ctest -R crash_safety_test
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -11,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <map>
 #include <random>
 #include <thread>
@@ -52,6 +57,17 @@ std::map<QString, QByteArray> referenceFiles(const QString &scratch, const char 
     return files;
 }
 
+// The seed given in VELLARY_CRASH_SEED, or a new one.
+unsigned seedOfThisRun()
+{
+    bool given = false;
+    const unsigned seed = qEnvironmentVariable("VELLARY_CRASH_SEED").toUInt(&given);
+    if (qEnvironmentVariableIsSet("VELLARY_CRASH_SEED")) {
+        EXPECT_TRUE(given) << "VELLARY_CRASH_SEED is no number";
+    }
+    return given ? seed : std::random_device{}();
+}
+
 TEST(CrashSafety, EveryFileIsOldOrNewAfterAKillAtAnyMoment)
 {
     QTemporaryDir scratch;
@@ -73,7 +89,9 @@ TEST(CrashSafety, EveryFileIsOldOrNewAfterAKillAtAnyMoment)
         ASSERT_EQ(init.exitCode(), 0);
     }
 
-    const unsigned seed = std::random_device{}();
+    const unsigned seed = seedOfThisRun();
+    std::printf("random seed %u (run it again with VELLARY_CRASH_SEED=%u)\n", seed, seed);
+    std::fflush(stdout);
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> delayUs(0, 120000);
     SCOPED_TRACE("random seed " + std::to_string(seed));

@@ -3,6 +3,7 @@
 // never become a file, and saves that fail.
 
 #include "special_files.h"
+#include "prefs_text.h"
 #include "test_app.h"
 
 #include <QDir>
@@ -743,8 +744,7 @@ struct FailedSave : ::testing::Test
         s.memoryKept(t);
     }
 
-    static constexpr const char *Prefs = "#Window1Position 150,150\n#TimeBetweenBreaks 45\n#HoldOffTime 5\n"
-                                         "#MyMinutes 75\n#ShrinkWindow False\n#MyProject Report\n#UseBreak True\n";
+    static inline const QByteArray Prefs = headless::PrefsText().myMinutes(75);
     static constexpr const char *Projects = "Report\n";
     static constexpr const char *Log = "75\n1/5/13  9:05 AM\t1/5/13  10:20 AM\t75\tReport draft\n";
 

@@ -4,6 +4,7 @@
 
 #include "break_overlay.h"
 #include "special_files.h"
+#include "prefs_text.h"
 #include "test_app.h"
 
 #include <ostream>
@@ -55,8 +56,7 @@ TEST(LaunchOrder, ControlPanelComesAfterPrefsAndStatusItemAndMakesTheLogWindowBe
 {
     WatchedLaunch l;
     l.platform.writeFile(QStringLiteral("vellary.txt"),
-                         "#Window1Position 120,340\n#TimeBetweenBreaks 30\n#HoldOffTime 7\n"
-                         "#MyMinutes 0\n#ShrinkWindow False\n#MyProject Report\n#UseBreak True\n");
+                         headless::PrefsText().window1Position(120, 340).timeBetweenBreaks(30).holdOffTime(7));
     l.platform.writeFile(QStringLiteral("vellaryprojects.txt"), "Report\n");
     l.platform.writeFile(vellary::Module1::logFileName(QStringLiteral("Report")), "0\n1/5/13  8:00 AM\t\t\t\n");
 

@@ -1,6 +1,7 @@
 // Editing the log in the log window: cells in place, rows added by hand,
 // deleting a row, clearing the log, the note field and Hide Log.
 
+#include "prefs_text.h"
 #include "test_app.h"
 
 namespace {
@@ -411,7 +412,7 @@ TEST_F(LogEditing, ClearLogEmptiesTheLogAndSavesBothFiles)
 TEST(ClearLogOtherProject, ComboShowingAnotherProjectKeepsTheCurrentOne)
 {
     TestApp t;
-    t.givenPrefs("#MyProject Report\n#TimeBetweenBreaks 45\n#HoldOffTime 5\n#UseBreak True\n");
+    t.givenPrefs(headless::PrefsText().without("Window1Position").without("MyMinutes").without("ShrinkWindow"));
     t.givenProjects("Report\nBudget\n");
     t.givenLog(Report, TwoRows);
     t.givenLog(QStringLiteral("Budget"), "30\n1/3/13  1:00 PM\t1/3/13  1:30 PM\t30\tsums\n");

@@ -2,6 +2,7 @@
 // over the screen at each draw, and the size and weight of the message.
 
 #include "break_overlay.h"
+#include "prefs_text.h"
 #include "test_app.h"
 
 #include <ostream>
@@ -308,7 +309,7 @@ TEST(OverlayDraw, ARedrawLeavesNoTraceOfTheOldMessageAndOneCoatOfVeil)
     PicturePlatform platform;
     vellary::App app(platform);
     platform.writeFile(QStringLiteral("vellary.txt"),
-                       "#TimeBetweenBreaks 45\n#HoldOffTime 5\n#MyProject Report\n#UseBreak True\n");
+                       headless::PrefsText().without("Window1Position").without("MyMinutes").without("ShrinkWindow"));
     platform.writeFile(QStringLiteral("vellaryprojects.txt"), "Report\n");
     platform.writeFile(vellary::Module1::logFileName(QStringLiteral("Report")), "0\n1/5/13  9:00 AM\t\t\t\n");
     app.Open();

@@ -1,5 +1,6 @@
 // Adding, choosing ("Use") and deleting projects in the control panel.
 
+#include "prefs_text.h"
 #include "test_app.h"
 
 #include <QDir>
@@ -31,8 +32,7 @@ class Projects : public ::testing::Test
 protected:
     void SetUp() override
     {
-        t.givenPrefs("#Window1Position 150,150\n#TimeBetweenBreaks 45\n#HoldOffTime 5\n#MyMinutes 0\n"
-                     "#ShrinkWindow False\n#MyProject Report\n#UseBreak True\n");
+        t.givenPrefs(headless::PrefsText());
         t.givenProjects("Report\nBudget\n");
         t.givenLog(Report, ReportLog);
         t.givenLog(Budget, BudgetLog);
@@ -210,8 +210,7 @@ TEST(UnusableProjects, ANameFromTheFilesThatCannotNameALogIsShownToldOnceAndNeve
 {
     TestApp t;
     const QString longName(241, QLatin1Char('x'));
-    t.givenPrefs("#Window1Position 150,150\n#TimeBetweenBreaks 45\n#HoldOffTime 5\n#MyMinutes 0\n"
-                 "#ShrinkWindow False\n#MyProject a/b\n#UseBreak True\n");
+    t.givenPrefs(headless::PrefsText().myProject("a/b"));
     t.givenProjects("Report\na/b\nc\td\n" + longName.toLatin1() + "\n");
     t.givenLog(Report, ReportLog);
     t.app.Open();
@@ -260,8 +259,7 @@ TEST(UnusableProjects, ANameFromTheFilesThatCannotNameALogIsShownToldOnceAndNeve
 TEST(UnusableProjects, AnUnlistedCurrentProjectThatCannotNameALogIsToldAndDropped)
 {
     TestApp t;
-    t.givenPrefs("#Window1Position 150,150\n#TimeBetweenBreaks 45\n#HoldOffTime 5\n#MyMinutes 0\n"
-                 "#ShrinkWindow False\n#MyProject ../Report\n#UseBreak True\n");
+    t.givenPrefs(headless::PrefsText().myProject("../Report"));
     t.givenProjects("Report\n");
     t.givenLog(Report, ReportLog);
     t.app.Open();

@@ -3,6 +3,7 @@
 // and when each does nothing.
 
 #include "status_item.h"
+#include "prefs_text.h"
 #include "test_app.h"
 
 #include <ostream>
@@ -17,6 +18,9 @@ using namespace headless::menu;
 const QString Report = QStringLiteral("Report");
 
 const QByteArray Closed30 = "1/4/13  8:00 AM\t1/4/13  8:30 AM\t30\tdraft\n";
+// Preferences that name no current project.
+const QByteArray NoProjectPrefs =
+    headless::PrefsText().myProject("").without("Window1Position").without("MyMinutes").without("ShrinkWindow");
 const QByteArray Closed45 = "1/4/13  10:00 AM\t1/4/13  10:45 AM\t45\t\n";
 
 QStringList rowOf(TestApp &t, int i)
@@ -449,7 +453,7 @@ TEST(StatusCommand, ShowLogShowsWhatIsInMemoryNotTheFile)
 TEST(StatusCommand, ShowLogWithoutAProjectAsksForOne)
 {
     TestApp t;
-    t.givenPrefs("#MyProject \n#UseBreak True\n#TimeBetweenBreaks 45\n#HoldOffTime 5\n");
+    t.givenPrefs(NoProjectPrefs);
     t.givenProjects("Report\n");
     t.app.Open();
     ASSERT_TRUE(t.m1().myProject().isEmpty());
@@ -462,7 +466,7 @@ TEST(StatusCommand, ShowLogWithoutAProjectAsksForOne)
 TEST(StatusCommand, AClockWithoutAProjectRunsInMemoryAndWritesNothing)
 {
     TestApp t;
-    t.givenPrefs("#MyProject \n#UseBreak True\n#TimeBetweenBreaks 45\n#HoldOffTime 5\n");
+    t.givenPrefs(NoProjectPrefs);
     t.givenProjects("Report\n");
     t.givenLog(Report, "30\n" + Closed30);
     t.app.Open();

@@ -3,6 +3,7 @@
 
 #include "app.h"
 #include "headless_platform.h"
+#include "prefs_text.h"
 #include "log.h"
 #include "window1.h"
 
@@ -71,12 +72,7 @@ struct TestApp
     }
 
     // Preferences whose current project is "Report".
-    void givenReportPrefs(const QByteArray &useBreak = "True")
-    {
-        givenPrefs("#Window1Position 150,150\n#TimeBetweenBreaks 45\n#HoldOffTime 5\n#MyMinutes 0\n"
-                   "#ShrinkWindow False\n#MyProject Report\n#UseBreak " +
-                   useBreak + "\n");
-    }
+    void givenReportPrefs(const QByteArray &useBreak = "True") { givenPrefs(PrefsText().useBreak(useBreak)); }
 
     // A launch with one current project, "Report", and its log.
     void launchWith(const QByteArray &log, const QByteArray &useBreak = "True")
