@@ -119,7 +119,7 @@ QString Window1::listedSpelling(const QString &name) const
 {
     QString found;
     for (int i = 0; i < ListBox1->listCount(); ++i) {
-        const QString listed = ListBox1->cell(i, 0);
+        QString listed = ListBox1->cell(i, 0);
         if (listed == name)
             return listed;
         if (found.isEmpty() && kit::sameText(listed, name))

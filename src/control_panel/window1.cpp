@@ -40,11 +40,12 @@ void Window1::Layout() { setMenuBar(&menuBar_); }
 void Window1::CreateControls()
 {
     using A = kit::Align;
-    auto label = [this](const char *name, int l, int t, int w, int h, const char *text, kit::TextStyle st, int tab) {
+    auto label = [this](const char *name, int l, int t, int w, int h, const char *text, const kit::TextStyle &st,
+                        int tab) {
         return &addLabel(QString::fromLatin1(name), {l, t, w, h}, QString::fromUtf8(text), st, tab);
     };
     auto field = [this](const char *name, int l, int t, int w, int h, const char *text, bool readOnly,
-                        kit::TextStyle st, int tab) {
+                        const kit::TextStyle &st, int tab) {
         kit::TextField &c = addTextField(QString::fromLatin1(name), {l, t, w, h}, QString::fromLatin1(text), st, tab);
         c.setReadOnly(readOnly);
         return &c;

@@ -11,7 +11,7 @@ using Mode = kit::Timer::Mode;
 // What each switch does. A timer without a mode here is left as it is.
 struct ClockState::Change
 {
-    bool running;
+    bool running = false;
     std::optional<Mode> breakReminder, postponedReminder, overlayHider, clockTick, blink;
 };
 

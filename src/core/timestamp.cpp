@@ -64,7 +64,8 @@ std::int32_t elapsedMinutes(const QString &start, const QDateTime &now)
     // the year before, day 0 the last day of the month before), so that any
     // text gives a moment.
     const int safeYear = int(std::clamp<std::int64_t>(year, 1, 9999));
-    QDate day1 = QDate(safeYear, 1, 1).addMonths(std::clamp<std::int64_t>(std::int64_t(month) - 1, -120000, 120000));
+    QDate day1 =
+        QDate(safeYear, 1, 1).addMonths(int(std::clamp<std::int64_t>(std::int64_t(month) - 1, -120000, 120000)));
     day1 = day1.addDays(std::clamp<std::int64_t>(std::int64_t(day) - 1, -4000000, 4000000));
     // The start moment takes now's seconds and their fraction too, so that
     // the two moments differ by whole minutes: a start after now then counts

@@ -24,9 +24,9 @@ constexpr kit::Rgb Red{255, 0, 0};
 // `to` its end.
 struct Passage
 {
-    int line;
-    const char *from;
-    const char *to;
+    int line = 0;
+    const char *from = nullptr;
+    const char *to = nullptr;
     kit::Rgb color;
 };
 

@@ -44,7 +44,7 @@ private:
 struct MenuLine
 {
     enum class Kind { Menu, Item, StandardEditMenu };
-    Kind kind;
+    Kind kind = Kind::Item;
     const char *name = "";
     const char *text = "";
     // As the layout writes it: "Cmd+P"; empty for none.

@@ -18,7 +18,7 @@ public:
 
     // The most an answer's body may hold. A feed is under 1 kB; a longer
     // answer is no feed and is not read on.
-    static constexpr qsizetype MaxAnswerBytes = 64 * 1024;
+    static constexpr qsizetype MaxAnswerBytes = qsizetype(64) * 1024;
     // The code of an answer longer than MaxAnswerBytes. The platform's own
     // codes are below it.
     static constexpr int AnswerTooLongError = 1000;

@@ -136,7 +136,7 @@ SaveResult saveBytes(const QString &path, const QByteArray &bytes)
 {
     const QString replaced = replacedFile(path);
     const QByteArray target = QFile::encodeName(replaced);
-    struct stat old;
+    struct stat old = {};
     const bool exists = ::stat(target.constData(), &old) == 0;
     if (!exists && errno != ENOENT)
         return failed(errno);
@@ -216,7 +216,7 @@ BytesResult readBytes(const QString &path)
     else
         result.error = kindProblem(st);
     if (result.error.isEmpty() && st.st_size > MaxDataFileSize)
-        result.error = QStringLiteral("Larger than %1 MiB").arg(MaxDataFileSize / (1024 * 1024));
+        result.error = QStringLiteral("Larger than %1 MiB").arg(MaxDataFileSize / (qint64(1024) * 1024));
     if (result.error.isEmpty()) {
         result.bytes.resize(qsizetype(st.st_size));
         qsizetype got = 0;

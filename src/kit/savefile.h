@@ -27,7 +27,7 @@ void removeLeftovers(const QString &folder);
 // The most a data file may hold: 256 MiB, far above any real log (a log of a
 // million rows is about 70 MB) and still small enough to load. A larger
 // file is not read.
-constexpr qint64 MaxDataFileSize = 256 * 1024 * 1024;
+constexpr qint64 MaxDataFileSize = qint64(256) * 1024 * 1024;
 
 // Whether a file could be read: ok == false when it is missing (missing ==
 // true) or cannot be read (error tells why, for the user).

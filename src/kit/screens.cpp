@@ -86,7 +86,8 @@ QPoint placeOnScreens(const QPoint &content, const QSize &size, const QMargins &
         return content;
 
     const Box *best = &usable.front();
-    std::int64_t bestArea = -1, bestDistance = 0;
+    std::int64_t bestArea = -1;
+    std::int64_t bestDistance = 0;
     for (const Box &s : usable) {
         const std::int64_t a = area(overlap(window, s));
         const std::int64_t d = distance2(window, s);

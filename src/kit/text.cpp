@@ -84,7 +84,7 @@ bool isUtf8(const char *bytes, qsizetype size)
     while (at < end) {
         // Most text is ASCII: 32 bytes, then 8, at a time while no byte has
         // its high bit set.
-        constexpr std::uint64_t highBits = 0x8080808080808080u;
+        constexpr std::uint64_t highBits = 0x8080808080808080U;
         std::uint64_t words[4];
         while (end - at >= 32 &&
                (std::memcpy(words, at, 32), ((words[0] | words[1] | words[2] | words[3]) & highBits) == 0))
@@ -101,7 +101,8 @@ bool isUtf8(const char *bytes, qsizetype size)
         // The lead byte gives the length and the range of the second byte,
         // which rules out overlong forms, surrogates and values past U+10FFFF.
         int length;
-        unsigned char low = 0x80, high = 0xbf;
+        unsigned char low = 0x80;
+        unsigned char high = 0xbf;
         if (c >= 0xc2 && c <= 0xdf) {
             length = 2;
         } else if (c >= 0xe0 && c <= 0xef) {

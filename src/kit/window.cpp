@@ -181,7 +181,7 @@ void Window::makeDefault(PushButton *button, bool on)
 
 void Window::bindMenuHandler(const QString &itemName, std::function<bool()> handler)
 {
-    menuHandlers_.insert(itemName, std::move(handler));
+    menuHandlers_[itemName] = std::move(handler);
 }
 
 void Window::userPickMenu(const QString &itemName)

@@ -99,6 +99,6 @@ struct ManualDate
     bool ok = false;
     QString normalised;
 };
-ManualDate checkManualDate(const QString &text);
+ManualDate checkManualDate(const QString &q);
 
 } // namespace vellary
