@@ -53,8 +53,10 @@ struct LogFile : ::testing::Test
     std::vector<LogRow> rows()
     {
         std::vector<LogRow> out;
-        for (const kit::ListBox::Row &r : t.log().MyLog->allRows())
-            out.push_back({r.cells[0], r.cells[1], r.cells[2], r.cells[3], r.tag == QLatin1String("1")});
+        const kit::ListBox &list = *t.log().MyLog;
+        for (int i = 0; i < list.listCount(); ++i)
+            out.push_back({list.cell(i, 0), list.cell(i, 1), list.cell(i, 2), list.cell(i, 3),
+                           list.cellTag(i) == QLatin1String("1")});
         return out;
     }
     void setRows(const std::vector<LogRow> &rows)

@@ -2,11 +2,12 @@
 
 #include "text.h"
 
+#include <QByteArrayView>
+
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstring>
-#include <string_view>
-#include <unordered_map>
 
 namespace vellary::LogFile {
 
@@ -22,11 +23,31 @@ QChar *putField(QChar *out, const QString &field)
     return out;
 }
 
+// How many line breaks the bytes hold: sixteen bytes side by side into
+// small counters, which the compiler makes vector code of (std::count is a
+// few times slower on a large log).
+qsizetype lineBreaks(const char *at, const char *stop)
+{
+    constexpr std::ptrdiff_t Lanes = 16;
+    constexpr std::ptrdiff_t Rounds = 255; // before a counter could overflow
+    qsizetype n = 0;
+    while (stop - at >= Lanes * Rounds) {
+        std::array<unsigned char, Lanes> counts{};
+        for (std::ptrdiff_t r = 0; r < Rounds; ++r, at += Lanes)
+            for (std::ptrdiff_t j = 0; j < Lanes; ++j)
+                counts[size_t(j)] += at[j] == '\n';
+        for (const unsigned char c : counts)
+            n += c;
+    }
+    return n + std::count(at, stop, '\n');
+}
+
 } // namespace
 
 void readRows(kit::ListBox &list, const QByteArray &bytes)
 {
-    const char *at = bytes.constData();
+    const char *const base = bytes.constData();
+    const char *at = base;
     const char *const stop = at + bytes.size();
     auto lineEnd = [stop](const char *from) {
         const void *nl = std::memchr(from, '\n', size_t(stop - from));
@@ -36,10 +57,11 @@ void readRows(kit::ListBox &list, const QByteArray &bytes)
     if (at == stop)
         return;
     ++at;
-    list.reserve(int(std::min<std::ptrdiff_t>(std::count(at, stop, '\n') + 1, INT_MAX)));
+    list.reserve(list.listCount() + int(std::min<std::ptrdiff_t>(lineBreaks(at, stop) + 1, INT_MAX)));
+    // The rows keep the file's bytes; a cell is decoded when it is read.
+    list.keepBytes(bytes, ManualTag);
     // A file that is UTF-8 throughout is checked once; otherwise each line.
     const bool allUtf8 = kit::isUtf8(at, stop - at);
-    std::unordered_map<std::string_view, QString> minutes;
     while (at < stop) {
         const char *end = lineEnd(at);
         const char *next = end == stop ? stop : end + 1;
@@ -48,29 +70,21 @@ void readRows(kit::ListBox &list, const QByteArray &bytes)
         if (end == at)
             break;
         const bool utf8 = allUtf8 || kit::isUtf8(at, end - at);
-        kit::ListBox::Row row;
-        if (*at == '#') {
-            row.tag = QStringLiteral("1");
+        const bool manual = *at == '#';
+        if (manual)
             ++at;
-        }
-        for (size_t k = 0; k < row.cells.size(); ++k) {
+        const qsizetype begin = at - base;
+        std::array<qsizetype, kit::ListBox::MaxColumns> cellEnd{};
+        int cells = 0;
+        while (cells < kit::ListBox::MaxColumns) {
             const void *tab = std::memchr(at, '\t', size_t(end - at));
             const char *fieldEnd = tab ? static_cast<const char *>(tab) : end;
-            if (k == 2 && utf8) {
-                // The minutes repeat from row to row: equal texts share one
-                // string instead of each taking its own.
-                auto [known, added] = minutes.try_emplace(std::string_view(at, size_t(fieldEnd - at)));
-                if (added)
-                    known->second = kit::decodeUtf8(at, fieldEnd - at);
-                row.cells[k] = known->second;
-            } else {
-                row.cells[k] = utf8 ? kit::decodeUtf8(at, fieldEnd - at) : kit::decodeText(at, fieldEnd - at, false);
-            }
+            cellEnd[size_t(cells++)] = fieldEnd - base;
             if (!tab)
                 break;
             at = fieldEnd + 1;
         }
-        list.appendRow(std::move(row));
+        list.appendKept(begin, cellEnd, cells, manual, utf8);
         at = next;
     }
 }
@@ -94,16 +108,79 @@ QString rowLine(const QString &c0, const QString &c1, const QString &c2, const Q
     return line;
 }
 
+namespace {
+
+// How many bytes the first n characters of valid UTF-8 take: a character is
+// a byte that does not continue the one before.
+qsizetype utf8Prefix(QByteArrayView text, int n)
+{
+    if (text.size() <= n)
+        return text.size();
+    int chars = 0;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xc0) != 0x80 && chars++ == n)
+            return i;
+    return text.size();
+}
+
+} // namespace
+
+QByteArray fileBytes(std::int32_t total, const kit::ListBox &list)
+{
+    const kit::RowStore &rows = list.store();
+    const QByteArray &kept = rows.keptBytes();
+    const char *const keptEnd = kept.constData() + kept.size();
+    // Only a carriage return that ends a line is never part of a cell.
+    const bool carriageReturns = kept.contains('\r');
+    QByteArray out;
+    out.reserve(kept.size() + 16 + qsizetype(rows.textRows()) * 96);
+    out += QByteArray::number(total);
+    out += '\n';
+    // A row read from the file that the writer would write as it was read,
+    // a valid UTF-8 line with four fields, no carriage return in them and a
+    // note of at most NoteLength characters, is copied from the file's
+    // bytes; the lines that follow each other in the file are copied in one
+    // piece with their line breaks.
+    const char *runBegin = nullptr;
+    const char *runEnd = nullptr;
+    auto flush = [&] {
+        if (runBegin != runEnd)
+            out.append(runBegin, runEnd - runBegin);
+        runBegin = runEnd = nullptr;
+    };
+    kit::RowStore::KeptRow k;
+    for (int i = 0; i < list.listCount(); ++i) {
+        if (rows.kept(i, k) && k.utf8 && k.cells == kit::ListBox::MaxColumns) {
+            const char *line = k.begin - (k.marked ? 1 : 0);
+            const QByteArrayView note = k.cell(3);
+            const char *const noteEnd = note.data() + utf8Prefix(note, NoteLength);
+            if (!carriageReturns || !std::memchr(line, '\r', size_t(noteEnd - line))) {
+                if (noteEnd == note.end() && noteEnd < keptEnd && *noteEnd == '\n') {
+                    if (runEnd != line) {
+                        flush();
+                        runBegin = line;
+                    }
+                    runEnd = noteEnd + 1;
+                } else {
+                    flush();
+                    out.append(line, noteEnd - line);
+                    out += '\n';
+                }
+                continue;
+            }
+        }
+        flush();
+        out += rowLine(list.cell(i, 0), list.cell(i, 1), list.cell(i, 2), list.cell(i, 3), list.cellTag(i) == ManualTag)
+                   .toUtf8();
+        out += '\n';
+    }
+    flush();
+    return out;
+}
+
 kit::SaveResult write(const QString &path, std::int32_t total, const kit::ListBox &list)
 {
-    QStringList lines;
-    lines.reserve(list.listCount() + 1);
-    lines.append(QString::number(total));
-    for (int i = 0; i <= list.listCount() - 1; ++i) {
-        const kit::ListBox::Row &row = list.allRows()[size_t(i)];
-        lines.append(rowLine(row.cells[0], row.cells[1], row.cells[2], row.cells[3], row.tag == QLatin1String("1")));
-    }
-    return kit::saveLines(path, lines);
+    return kit::saveBytes(path, fileBytes(total, list));
 }
 
 } // namespace vellary::LogFile

@@ -17,19 +17,25 @@ namespace vellary::LogFile {
 
 // The most characters a note keeps.
 inline constexpr int NoteLength = 57;
+// The tag of a row added by hand, "#" in the file.
+inline const QString ManualTag = QStringLiteral("1");
 
 // Appends the rows of a log file to the list. Line 1 (the total) is skipped,
 // and the rows end at the end of the text or at the first empty line. A
 // missing field is empty and anything after a fourth tab is ignored. A line
 // is UTF-8 or, when it is not, Windows-1252 (a note written by another
-// program); a U+FEFF that starts a field is kept.
+// program); a U+FEFF that starts a field is kept. The list keeps the bytes
+// and decodes a cell when it is read.
 void readRows(kit::ListBox &list, const QByteArray &bytes);
 
 // The line of one row: a tab or line break inside a field is written as a
 // blank, and the note is cut to NoteLength characters.
 QString rowLine(const QString &c0, const QString &c1, const QString &c2, const QString &c3, bool manual);
 
-// Writes the file whole: the total, then each row of the list.
+// The file's content: the total, then each row of the list as rowLine()
+// makes it, in UTF-8, each line ended by "\n".
+QByteArray fileBytes(std::int32_t total, const kit::ListBox &list);
+// Writes the file whole.
 kit::SaveResult write(const QString &path, std::int32_t total, const kit::ListBox &list);
 
 } // namespace vellary::LogFile

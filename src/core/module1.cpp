@@ -275,12 +275,9 @@ void Module1::saveLog(const kit::ListBox &list)
 void Module1::AddMinutes(const kit::ListBox &list)
 {
     std::int64_t total = 0;
-    for (int i = 0; i <= list.listCount() - 1; ++i) {
-        const QString &minutes = list.allRows()[size_t(i)].cells[2];
-        if (minutes == QLatin1String("< 1"))
-            continue;
-        total += kit::intValue(minutes);
-    }
+    // A row of "< 1" minutes adds nothing: its number value is 0. The
+    // minutes are read without making a text of each cell.
+    list.forEachNumber(2, list.listCount(), [&total](double minutes) { total += kit::wholePart(minutes); });
     prefs_.setMyMinutes(kit::saturate(total));
     runningTime_.show(prefs_.myMinutes());
 }

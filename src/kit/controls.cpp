@@ -275,14 +275,14 @@ QString ListBox::cell(int row, int column) const
 {
     if (row < 0 || row >= listCount() || column < 0 || column >= columns_)
         return {};
-    return rows_[size_t(row)].cells[size_t(column)];
+    return rows_.cell(row, column);
 }
 
 void ListBox::setCell(int row, int column, const QString &text)
 {
     if (row < 0 || row >= listCount() || column < 0 || column >= columns_)
         return;
-    rows_[size_t(row)].cells[size_t(column)] = text;
+    rows_.setCell(row, column, text);
     ++revision_;
     if (batchDepth_ == 0)
         emit dataChanged(index(row, column), index(row, column));
@@ -292,14 +292,14 @@ QString ListBox::cellTag(int row) const
 {
     if (row < 0 || row >= listCount())
         return {};
-    return rows_[size_t(row)].tag;
+    return rows_.tag(row);
 }
 
 void ListBox::setCellTag(int row, const QString &tag)
 {
     if (row < 0 || row >= listCount())
         return;
-    rows_[size_t(row)].tag = tag;
+    rows_.setTag(row, tag);
     ++revision_;
 }
 
@@ -310,16 +310,30 @@ void ListBox::addRow(const QString &text)
     appendRow(std::move(row));
 }
 
-void ListBox::appendRow(Row row)
+template <class Add>
+void ListBox::appendWith(Add add)
 {
     const int at = listCount();
     if (batchDepth_ == 0)
         beginInsertRows({}, at, at);
-    rows_.push_back(std::move(row));
+    add();
     ++revision_;
     lastIndex_ = at;
     if (batchDepth_ == 0)
         endInsertRows();
+}
+
+void ListBox::appendRow(Row row)
+{
+    appendWith([&] { rows_.append(std::move(row)); });
+}
+
+void ListBox::keepBytes(const QByteArray &bytes, const QString &markedTag) { rows_.keepBytes(bytes, markedTag); }
+
+void ListBox::appendKept(qsizetype begin, const std::array<qsizetype, MaxColumns> &cellEnd, int cells, bool marked,
+                         bool utf8)
+{
+    appendWith([&] { rows_.appendKept(begin, cellEnd, cells, marked, utf8); });
 }
 
 void ListBox::removeRow(int row)
@@ -328,7 +342,7 @@ void ListBox::removeRow(int row)
         return;
     if (batchDepth_ == 0)
         beginRemoveRows({}, row, row);
-    rows_.erase(rows_.begin() + row);
+    rows_.remove(row);
     ++revision_;
     if (lastIndex_ == row)
         lastIndex_ = -1;
@@ -367,7 +381,7 @@ ListBox::Batch::~Batch()
         list_.endResetModel();
 }
 
-void ListBox::reserve(int rows) { rows_.reserve(size_t(std::max(0, rows))); }
+void ListBox::reserve(int rows) { rows_.reserve(rows); }
 
 void ListBox::setListIndex(int row)
 {
@@ -407,9 +421,7 @@ void ListBox::userMoveRow(int from, int to)
     // Qt's move notation: the destination is the row before which it lands.
     const int destination = to > from ? to + 1 : to;
     beginMoveRows({}, from, from, {}, destination);
-    Row moved = std::move(rows_[size_t(from)]);
-    rows_.erase(rows_.begin() + from);
-    rows_.insert(rows_.begin() + to, std::move(moved));
+    rows_.move(from, to);
     ++revision_;
     auto follow = [&](int &i) {
         if (i == from)

@@ -9,12 +9,14 @@
 // triangle raises no action, and a list cell written by code is never an edit.
 
 #include "printing.h"
+#include "row_store.h"
 
 #include <QAbstractListModel>
 #include <QAbstractTableModel>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <vector>
@@ -359,34 +361,45 @@ private:
 
 // A list of rows of up to four text columns, with a tag on each row's first
 // cell. It is also a table model, so that a view shows it without a widget
-// per row. The cell edit event runs only for the user's edits.
+// per row. The cell edit event runs only for the user's edits. Rows read
+// from a data file may be kept as the file's bytes (keepBytes, appendKept):
+// they read and change as any other row.
 class ListBox : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    static constexpr int MaxColumns = 4;
-    struct Row
-    {
-        std::array<QString, MaxColumns> cells;
-        QString tag;
-    };
+    static constexpr int MaxColumns = RowStore::MaxCells;
+    using Row = RowStore::Row;
 
     ListBox(Window &window, const QString &name, int columns);
 
     Control &control() { return control_; }
     const Control &control() const { return control_; }
 
-    int listCount() const { return int(rows_.size()); }
+    int listCount() const { return rows_.size(); }
     int columns() const { return columns_; }
     QString cell(int row, int column) const;
     // Written by code: the view is told, no edit event runs.
     void setCell(int row, int column, const QString &text);
+    // f(kit::numberValue(cell(row, column))) for each of the first `rows`
+    // rows in order, without making the text of a row kept as bytes.
+    template <class F>
+    void forEachNumber(int column, int rows, F f) const
+    {
+        if (column >= 0 && column < columns_)
+            rows_.forEachNumber(column, std::clamp(rows, 0, listCount()), f);
+    }
     QString cellTag(int row) const;
     void setCellTag(int row, const QString &tag);
     // Appends a row whose first cell holds text; the others are empty.
     void addRow(const QString &text);
-    // Appends a whole row (used by bulk loading).
+    // Appends a whole row.
     void appendRow(Row row);
+    // The bytes that rows kept as bytes lie in, and the tag of their marked
+    // rows; then the rows, as RowStore::appendKept takes them.
+    void keepBytes(const QByteArray &bytes, const QString &markedTag);
+    void appendKept(qsizetype begin, const std::array<qsizetype, MaxColumns> &cellEnd, int cells, bool marked,
+                    bool utf8);
     int lastIndex() const { return lastIndex_; }
     void removeRow(int row);
     // Room for this many rows, so that a bulk load does not move them.
@@ -438,7 +451,8 @@ public:
     bool setData(const QModelIndex &index, const QVariant &value, int role) override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
-    const std::vector<Row> &allRows() const { return rows_; }
+    // The rows as they are held, for the writer of their file.
+    const RowStore &store() const { return rows_; }
 
 signals:
     void scrollRequested(int row);
@@ -450,9 +464,13 @@ private:
     public:
         ListControl(Window &window, const QString &name) : Control(window, Kind::ListBox, name) {}
     };
+    // Appends one row by add(), telling the view unless in a batch.
+    template <class Add>
+    void appendWith(Add add);
+
     ListControl control_;
     int columns_;
-    std::vector<Row> rows_;
+    RowStore rows_;
     int lastIndex_ = -1;
     int listIndex_ = -1;
     int scrollPosition_ = 0;

@@ -8,29 +8,38 @@
 
 namespace kit {
 
-double numberValue(const QString &text)
+namespace {
+
+char16_t unit(QChar c) { return c.unicode(); }
+char16_t unit(unsigned char c) { return c; }
+
+// The leading number of a text read one UTF-16 unit or one byte at a time:
+// only blanks, a sign, ASCII digits and a point count, and anything else
+// ends the number.
+template <class Text>
+double leadingNumber(const Text &text, qsizetype n)
 {
-    const qsizetype n = text.size();
+    auto at = [&text](qsizetype i) { return unit(text[i]); };
     qsizetype i = 0;
-    while (i < n && text.at(i) == QLatin1Char(' '))
+    while (i < n && at(i) == u' ')
         ++i;
     bool negative = false;
-    if (i < n && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+'))) {
-        negative = text.at(i) == QLatin1Char('-');
+    if (i < n && (at(i) == u'-' || at(i) == u'+')) {
+        negative = at(i) == u'-';
         ++i;
     }
     double value = 0.0;
     bool any = false;
-    while (i < n && text.at(i).unicode() >= '0' && text.at(i).unicode() <= '9') {
-        value = value * 10.0 + (text.at(i).unicode() - '0');
+    while (i < n && at(i) >= u'0' && at(i) <= u'9') {
+        value = value * 10.0 + (at(i) - u'0');
         any = true;
         ++i;
     }
-    if (i < n && text.at(i) == QLatin1Char('.')) {
+    if (i < n && at(i) == u'.') {
         ++i;
         double scale = 0.1;
-        while (i < n && text.at(i).unicode() >= '0' && text.at(i).unicode() <= '9') {
-            value += (text.at(i).unicode() - '0') * scale;
+        while (i < n && at(i) >= u'0' && at(i) <= u'9') {
+            value += (at(i) - u'0') * scale;
             scale /= 10.0;
             any = true;
             ++i;
@@ -39,6 +48,19 @@ double numberValue(const QString &text)
     if (!any)
         return 0.0;
     return negative ? -value : value;
+}
+
+} // namespace
+
+double numberValue(const QString &text) { return leadingNumber(text, text.size()); }
+
+double numberValue(QByteArrayView bytes)
+{
+    // A byte of 0x80 or above is part of a character outside ASCII in UTF-8
+    // and in Windows-1252 alike: as a char16_t it is no digit, sign, point
+    // or blank either, so the bytes read as their text does.
+    const auto *data = reinterpret_cast<const unsigned char *>(bytes.data());
+    return leadingNumber(data, bytes.size());
 }
 
 std::int32_t wholePart(double value)

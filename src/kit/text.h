@@ -6,6 +6,7 @@
 // number, 0 when there is none, fractions dropped toward zero, and every result
 // kept inside the signed 32-bit range that the stored formats use.
 
+#include <QByteArrayView>
 #include <QString>
 #include <cstdint>
 
@@ -14,6 +15,9 @@ namespace kit {
 // The leading decimal number of a text ("05 AM" gives 5, "2.9" gives 2.9,
 // "-90" gives -90, "< 1" and "" give 0). Leading blanks are skipped.
 double numberValue(const QString &text);
+// The same reading of a text kept as the bytes of a data file's line, UTF-8
+// or Windows-1252, without decoding it: both give the same number.
+double numberValue(QByteArrayView bytes);
 
 // A floating value made whole by dropping the fraction toward zero and
 // saturating at the Int32 limits (NaN gives 0), so that no value read from a

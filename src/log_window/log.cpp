@@ -163,8 +163,7 @@ bool Log::isOpenRow(const QString &start, const QString &stop, const QString &mi
 std::int32_t Log::totalOfRows(int rows) const
 {
     std::int32_t total = 0;
-    for (int i = 0; i < rows && i < MyLog->listCount(); ++i)
-        total = kit::wholePart(double(total) + kit::numberValue(MyLog->allRows()[size_t(i)].cells[2]));
+    MyLog->forEachNumber(2, rows, [&total](double minutes) { total = kit::wholePart(double(total) + minutes); });
     return total;
 }
 
