@@ -2,6 +2,7 @@
 // their reading, their writing byte for byte, the totals, the names that can
 // never become a file, and saves that fail.
 
+#include "log_file.h"
 #include "special_files.h"
 #include "prefs_text.h"
 #include "test_app.h"
@@ -826,6 +827,22 @@ TEST_F(FailedSave, ALogLargerThanTheSpaceLeftKeepsTheOldFileAndSaysWhy)
         list.addRow(QStringLiteral("1/5/13  9:05 AM"));
     const Save s{"a log larger than the space left", QStringLiteral("vellarylog-Report.txt"), Log,
                  [](TestApp &t) { t.saveLog(); }, [](TestApp &t) { EXPECT_EQ(t.log().MyLog->listCount(), 601); }};
+    expectFailed(s, "nearly full", QStringLiteral("No space left on device"));
+}
+
+TEST_F(FailedSave, ALoadedLogOfManyMebibytesLargerThanTheSpaceLeftKeepsTheOldFileAndSaysWhy)
+{
+    // Rows read from a file are written from its bytes, a mebibyte at a
+    // time: a write that fails part of the way is a failure all the same.
+    if (!fs.cannotFill().empty())
+        GTEST_SKIP() << fs.cannotFill();
+    ASSERT_TRUE(fs.fill(8192));
+    kit::ListBox &list = *t.log().MyLog;
+    const QByteArray rows = (QByteArray(Log).mid(3)).repeated(50000);
+    vellary::LogFile::readRows(list, "0\n" + rows);
+    ASSERT_GT(rows.size(), 2 << 20);
+    const Save s{"a loaded log of many mebibytes", QStringLiteral("vellarylog-Report.txt"), Log,
+                 [](TestApp &t) { t.saveLog(); }, [](TestApp &t) { EXPECT_EQ(t.log().MyLog->listCount(), 50001); }};
     expectFailed(s, "nearly full", QStringLiteral("No space left on device"));
 }
 

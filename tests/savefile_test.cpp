@@ -63,6 +63,46 @@ TEST(SaveBytes, EveryNameThatFitsAFileNameIsWrittenAndWrittenOver)
     }
 }
 
+TEST(SaveBytes, ContentMadePieceByPieceIsWrittenInItsOrder)
+{
+    // Small pieces are gathered a mebibyte at a time and a large one goes
+    // straight to the file: whatever the sizes, the file holds the pieces in
+    // order and nothing else.
+    const qsizetype MiB = qsizetype(1) << 20;
+    const std::vector<std::vector<qsizetype>> cases{
+        {},
+        {0},
+        {1},
+        {5, 0, 7},
+        std::vector<qsizetype>(3000, 700), // gathered, over two mebibytes
+        {MiB - 1, 1, 1},
+        {MiB},
+        {10, MiB + 5, 10},
+        {MiB / 2, MiB / 2 + 1, 3 * MiB},
+    };
+    Folder f;
+    int seed = 0;
+    for (const std::vector<qsizetype> &sizes : cases) {
+        std::vector<QByteArray> pieces;
+        QByteArray whole;
+        for (const qsizetype size : sizes) {
+            QByteArray piece(size, Qt::Uninitialized);
+            for (qsizetype i = 0; i < size; ++i)
+                piece[i] = char('a' + (seed++ * 7 + i) % 26);
+            pieces.push_back(piece);
+            whole += piece;
+        }
+        const kit::SaveResult r = kit::saveBytes(f.path(QStringLiteral("pieces.txt")), [&](kit::ByteSink &sink) {
+            for (const QByteArray &piece : pieces)
+                sink.append(piece);
+        });
+        EXPECT_TRUE(r.ok) << text(r.error);
+        EXPECT_TRUE(f.read(QStringLiteral("pieces.txt")) == whole)
+            << sizes.size() << " pieces, " << whole.size() << " bytes";
+    }
+    EXPECT_EQ(f.entries(), QStringList{QStringLiteral("pieces.txt")}) << "nothing is left aside";
+}
+
 // A kill between naming the file aside and the rename leaves it behind; the
 // next launch removes it, and nothing else.
 TEST(SaveBytes, LeftoversOfACutSaveAreRemovedAndNothingElse)

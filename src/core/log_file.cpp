@@ -23,23 +23,40 @@ QChar *putField(QChar *out, const QString &field)
     return out;
 }
 
-// How many line breaks the bytes hold: sixteen bytes side by side into
-// small counters, which the compiler makes vector code of (std::count is a
-// few times slower on a large log).
-qsizetype lineBreaks(const char *at, const char *stop)
+// What one pass over a log's rows finds: how many line breaks, and whether
+// a carriage return is among the bytes at all.
+struct LineBreaks
 {
-    constexpr std::ptrdiff_t Lanes = 16;
+    qsizetype count = 0;
+    bool carriageReturns = false;
+};
+
+LineBreaks lineBreaks(const char *at, const char *stop)
+{
+    // Sixteen bytes at a time into small counters, in the compiler's vector
+    // types: std::count alone is a few times slower on a large log.
+    using Bytes16 = unsigned char __attribute__((vector_size(16)));
+    constexpr std::ptrdiff_t Lanes = sizeof(Bytes16);
     constexpr std::ptrdiff_t Rounds = 255; // before a counter could overflow
-    qsizetype n = 0;
+    LineBreaks found;
     while (stop - at >= Lanes * Rounds) {
-        std::array<unsigned char, Lanes> counts{};
-        for (std::ptrdiff_t r = 0; r < Rounds; ++r, at += Lanes)
-            for (std::ptrdiff_t j = 0; j < Lanes; ++j)
-                counts[size_t(j)] += at[j] == '\n';
-        for (const unsigned char c : counts)
-            n += c;
+        Bytes16 lineFeeds = {};
+        Bytes16 returns = {};
+        for (std::ptrdiff_t r = 0; r < Rounds; ++r, at += Lanes) {
+            Bytes16 v;
+            std::memcpy(&v, at, sizeof v);
+            // A comparison gives all bits set (-1) where it holds.
+            lineFeeds -= reinterpret_cast<Bytes16>(v == '\n');
+            returns |= reinterpret_cast<Bytes16>(v == '\r');
+        }
+        for (std::ptrdiff_t j = 0; j < Lanes; ++j) {
+            found.count += lineFeeds[j];
+            found.carriageReturns = found.carriageReturns || returns[j] != 0;
+        }
     }
-    return n + std::count(at, stop, '\n');
+    found.count += std::count(at, stop, '\n');
+    found.carriageReturns = found.carriageReturns || std::find(at, stop, '\r') != stop;
+    return found;
 }
 
 } // namespace
@@ -57,8 +74,12 @@ void readRows(kit::ListBox &list, const QByteArray &bytes)
     if (at == stop)
         return;
     ++at;
-    list.reserve(list.listCount() + int(std::min<std::ptrdiff_t>(lineBreaks(at, stop) + 1, INT_MAX)));
+    const LineBreaks breaks = lineBreaks(at, stop);
+    list.reserve(list.listCount() + int(std::min<std::ptrdiff_t>(breaks.count + 1, INT_MAX)));
     // The rows keep the file's bytes; a cell is decoded when it is read.
+    // A line with a carriage return inside (not the one before its line
+    // break) is decoded at once: the writer turns it into a blank, and it
+    // copies only rows without one.
     list.keepBytes(bytes, ManualTag);
     // A file that is UTF-8 throughout is checked once; otherwise each line.
     const bool allUtf8 = kit::isUtf8(at, stop - at);
@@ -84,7 +105,10 @@ void readRows(kit::ListBox &list, const QByteArray &bytes)
                 break;
             at = fieldEnd + 1;
         }
-        list.appendKept(begin, cellEnd, cells, manual, utf8);
+        if (breaks.carriageReturns && std::memchr(base + begin, '\r', size_t(end - (base + begin))))
+            list.appendDecoded(begin, cellEnd, cells, manual, utf8);
+        else
+            list.appendKept(begin, cellEnd, cells, manual, utf8);
         at = next;
     }
 }
@@ -116,6 +140,12 @@ qsizetype utf8Prefix(QByteArrayView text, int n)
 {
     if (text.size() <= n)
         return text.size();
+    // Mostly ASCII: then the first n characters are the first n bytes.
+    unsigned char high = 0;
+    for (qsizetype i = 0; i <= n; ++i)
+        high |= static_cast<unsigned char>(text[i]);
+    if (high < 0x80)
+        return n;
     int chars = 0;
     for (qsizetype i = 0; i < text.size(); ++i)
         if ((static_cast<unsigned char>(text[i]) & 0xc0) != 0x80 && chars++ == n)
@@ -125,22 +155,19 @@ qsizetype utf8Prefix(QByteArrayView text, int n)
 
 } // namespace
 
-QByteArray fileBytes(std::int32_t total, const kit::ListBox &list)
+void write(kit::ByteSink &out, std::int32_t total, const kit::ListBox &list)
 {
     const kit::RowStore &rows = list.store();
     const QByteArray &kept = rows.keptBytes();
     const char *const keptEnd = kept.constData() + kept.size();
-    // Only a carriage return that ends a line is never part of a cell.
-    const bool carriageReturns = kept.contains('\r');
-    QByteArray out;
-    out.reserve(kept.size() + 16 + qsizetype(rows.textRows()) * 96);
-    out += QByteArray::number(total);
-    out += '\n';
-    // A row read from the file that the writer would write as it was read,
-    // a valid UTF-8 line with four fields, no carriage return in them and a
-    // note of at most NoteLength characters, is copied from the file's
-    // bytes; the lines that follow each other in the file are copied in one
-    // piece with their line breaks.
+    out.append(QByteArray::number(total));
+    out.append('\n');
+    // A row still as it was read, a valid UTF-8 line with four fields and a
+    // note of at most NoteLength characters, is copied from the file's bytes
+    // ("#" included: a kept row's mark is the one it was read with, and it
+    // holds no carriage return); the lines that follow each other in the
+    // file go in one piece with their line breaks. Of a longer note, the
+    // first NoteLength characters are copied.
     const char *runBegin = nullptr;
     const char *runEnd = nullptr;
     auto flush = [&] {
@@ -150,37 +177,46 @@ QByteArray fileBytes(std::int32_t total, const kit::ListBox &list)
     };
     kit::RowStore::KeptRow k;
     for (int i = 0; i < list.listCount(); ++i) {
-        if (rows.kept(i, k) && k.utf8 && k.cells == kit::ListBox::MaxColumns) {
+        if (rows.kept(i, k) && k.utf8 && k.hasCell(3)) {
             const char *line = k.begin - (k.marked ? 1 : 0);
             const QByteArrayView note = k.cell(3);
             const char *const noteEnd = note.data() + utf8Prefix(note, NoteLength);
-            if (!carriageReturns || !std::memchr(line, '\r', size_t(noteEnd - line))) {
-                if (noteEnd == note.end() && noteEnd < keptEnd && *noteEnd == '\n') {
-                    if (runEnd != line) {
-                        flush();
-                        runBegin = line;
-                    }
-                    runEnd = noteEnd + 1;
-                } else {
-                    flush();
-                    out.append(line, noteEnd - line);
-                    out += '\n';
-                }
-                continue;
+            if (runEnd != line)
+                flush();
+            if (!runBegin)
+                runBegin = line;
+            runEnd = noteEnd;
+            if (noteEnd == note.end() && noteEnd < keptEnd && *noteEnd == '\n') {
+                ++runEnd;
+            } else {
+                flush();
+                out.append('\n');
             }
+            continue;
         }
         flush();
-        out += rowLine(list.cell(i, 0), list.cell(i, 1), list.cell(i, 2), list.cell(i, 3), list.cellTag(i) == ManualTag)
-                   .toUtf8();
-        out += '\n';
+        out.append(
+            rowLine(list.cell(i, 0), list.cell(i, 1), list.cell(i, 2), list.cell(i, 3), list.cellTag(i) == ManualTag)
+                .toUtf8());
+        out.append('\n');
     }
     flush();
-    return out;
+}
+
+QByteArray fileBytes(std::int32_t total, const kit::ListBox &list)
+{
+    struct Bytes : kit::ByteSink
+    {
+        void append(const char *data, qsizetype size) override { bytes.append(data, size); }
+        QByteArray bytes;
+    } out;
+    write(out, total, list);
+    return out.bytes;
 }
 
 kit::SaveResult write(const QString &path, std::int32_t total, const kit::ListBox &list)
 {
-    return kit::saveBytes(path, fileBytes(total, list));
+    return kit::saveBytes(path, [&](kit::ByteSink &file) { write(file, total, list); });
 }
 
 } // namespace vellary::LogFile

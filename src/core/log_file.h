@@ -34,8 +34,9 @@ QString rowLine(const QString &c0, const QString &c1, const QString &c2, const Q
 
 // The file's content: the total, then each row of the list as rowLine()
 // makes it, in UTF-8, each line ended by "\n".
+void write(kit::ByteSink &out, std::int32_t total, const kit::ListBox &list);
 QByteArray fileBytes(std::int32_t total, const kit::ListBox &list);
-// Writes the file whole.
+// Saves the file whole.
 kit::SaveResult write(const QString &path, std::int32_t total, const kit::ListBox &list);
 
 } // namespace vellary::LogFile

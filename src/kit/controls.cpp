@@ -336,6 +336,12 @@ void ListBox::appendKept(qsizetype begin, const std::array<qsizetype, MaxColumns
     appendWith([&] { rows_.appendKept(begin, cellEnd, cells, marked, utf8); });
 }
 
+void ListBox::appendDecoded(qsizetype begin, const std::array<qsizetype, MaxColumns> &cellEnd, int cells, bool marked,
+                            bool utf8)
+{
+    appendWith([&] { rows_.appendDecoded(begin, cellEnd, cells, marked, utf8); });
+}
+
 void ListBox::removeRow(int row)
 {
     if (row < 0 || row >= listCount())

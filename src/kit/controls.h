@@ -396,10 +396,13 @@ public:
     // Appends a whole row.
     void appendRow(Row row);
     // The bytes that rows kept as bytes lie in, and the tag of their marked
-    // rows; then the rows, as RowStore::appendKept takes them.
+    // rows; then the rows, as RowStore::appendKept and appendDecoded take
+    // them.
     void keepBytes(const QByteArray &bytes, const QString &markedTag);
     void appendKept(qsizetype begin, const std::array<qsizetype, MaxColumns> &cellEnd, int cells, bool marked,
                     bool utf8);
+    void appendDecoded(qsizetype begin, const std::array<qsizetype, MaxColumns> &cellEnd, int cells, bool marked,
+                       bool utf8);
     int lastIndex() const { return lastIndex_; }
     void removeRow(int row);
     // Room for this many rows, so that a bulk load does not move them.

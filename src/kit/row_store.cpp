@@ -24,7 +24,7 @@ RowStore::Row RowStore::decodeRow(const Entry &e) const
 {
     const KeptRow k = keptRow(e);
     Row row;
-    for (int c = 0; c < k.cells; ++c)
+    for (int c = 0; c < MaxCells && k.hasCell(c); ++c)
         row.cells[size_t(c)] = decode(k.cell(c), k.utf8);
     if (k.marked)
         row.tag = markedTag_;
@@ -37,7 +37,7 @@ QString RowStore::cell(int row, int column) const
     if (e.word & Text)
         return texts_[e.word & IndexMask].cells[size_t(column)];
     const KeptRow k = keptRow(e);
-    return column < k.cells ? decode(k.cell(column), k.utf8) : QString();
+    return k.hasCell(column) ? decode(k.cell(column), k.utf8) : QString();
 }
 
 QString RowStore::tag(int row) const
@@ -108,10 +108,9 @@ void RowStore::keepBytes(const QByteArray &bytes, const QString &markedTag)
     markedTag_ = markedTag;
 }
 
-void RowStore::appendKeptAsText(qsizetype begin, const std::array<qsizetype, MaxCells> &cellEnd, int cells, bool marked,
-                                bool utf8)
+void RowStore::appendDecoded(qsizetype begin, const std::array<qsizetype, MaxCells> &cellEnd, int cells, bool marked,
+                             bool utf8)
 {
-    // Far into a very large file, or a line of over 64 KiB.
     Row row;
     cells = std::clamp(cells, 1, MaxCells);
     for (int c = 0; c < cells; ++c) {

@@ -30,19 +30,23 @@ public:
     };
 
     // Where a kept row lies in the kept bytes. Its cells follow each other
-    // with one separator byte between two cells; the cells past `cells` are
-    // not in the bytes at all and read as empty.
+    // with one separator byte between two cells; a cell that is not in the
+    // bytes at all (the line ended before it) reads as empty.
     struct KeptRow
     {
         const char *begin = nullptr; // the row's first cell
-        std::array<const char *, MaxCells> cellEnd{};
-        int cells = 0;
+        // Where each cell ends, counted from `begin`; a cell not in the
+        // bytes ends where the one before it does.
+        std::array<std::uint16_t, MaxCells> ends{};
         bool marked = false; // the row carries the kept bytes' tag
         bool utf8 = true;    // else Windows-1252
-        const char *cellBegin(int k) const { return k == 0 ? begin : cellEnd[size_t(k - 1)] + 1; }
+        bool hasCell(int k) const { return k == 0 || ends[size_t(k)] != ends[size_t(k - 1)]; }
         QByteArrayView cell(int k) const
         {
-            return k < cells ? QByteArrayView(cellBegin(k), cellEnd[size_t(k)]) : QByteArrayView();
+            if (!hasCell(k))
+                return {};
+            const int from = k == 0 ? 0 : ends[size_t(k - 1)] + 1;
+            return {begin + from, begin + ends[size_t(k)]};
         }
     };
 
@@ -73,7 +77,7 @@ public:
     {
         const qsizetype last = cells >= 1 && cells <= MaxCells ? cellEnd[size_t(cells - 1)] : -1;
         if (begin < 0 || begin > qsizetype(IndexMask) || last < begin || last - begin > 0xffff) {
-            appendKeptAsText(begin, cellEnd, cells, marked, utf8);
+            appendDecoded(begin, cellEnd, cells, marked, utf8);
             return;
         }
         Entry e;
@@ -82,6 +86,9 @@ public:
             e.ends[c] = std::uint16_t((int(c) < cells ? cellEnd[c] : last) - begin);
         entries_.push_back(e);
     }
+    // The same row decoded at once and held as text.
+    void appendDecoded(qsizetype begin, const std::array<qsizetype, MaxCells> &cellEnd, int cells, bool marked,
+                       bool utf8);
     // Whether the row is still kept as bytes, and where.
     bool kept(int row, KeptRow &out) const
     {
@@ -124,33 +131,14 @@ private:
     {
         if (e.word & Text)
             return kit::numberValue(texts_[e.word & IndexMask].cells[size_t(column)]);
-        // The cell's bytes straight from the offsets; a cell not in the
-        // bytes ends where the one before it does.
-        const auto c = size_t(column);
-        if (c > 0 && e.ends[c] == e.ends[c - 1])
-            return 0.0;
-        const int from = c == 0 ? 0 : e.ends[c - 1] + 1;
-        return kit::numberValue(QByteArrayView(bytes_.constData() + (e.word & IndexMask) + from, e.ends[c] - from));
+        return kit::numberValue(keptRow(e).cell(column));
     }
     KeptRow keptRow(const Entry &e) const
     {
-        KeptRow k;
-        k.begin = bytes_.constData() + (e.word & IndexMask);
-        k.marked = (e.word & Marked) != 0;
-        k.utf8 = (e.word & Latin) == 0;
-        k.cells = 1;
-        k.cellEnd[0] = k.begin + e.ends[0];
-        for (size_t c = 1; c < MaxCells && e.ends[c] != e.ends[c - 1]; ++c) {
-            k.cellEnd[c] = k.begin + e.ends[c];
-            k.cells = int(c) + 1;
-        }
-        return k;
+        return {bytes_.constData() + (e.word & IndexMask), e.ends, (e.word & Marked) != 0, (e.word & Latin) == 0};
     }
     static QString decode(QByteArrayView bytes, bool utf8);
     Row decodeRow(const Entry &e) const;
-    // A row of appendKept beyond the compact form's reach.
-    void appendKeptAsText(qsizetype begin, const std::array<qsizetype, MaxCells> &cellEnd, int cells, bool marked,
-                          bool utf8);
     // The row held as text, made so from its bytes when it is kept.
     Row &textRow(int row);
     std::uint32_t addText(Row row);

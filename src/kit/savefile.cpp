@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -130,9 +131,71 @@ private:
     bool unnamed_ = true;
 };
 
+// The content of a save on its way to the file aside: small pieces are
+// gathered and written a mebibyte at a time, a larger piece straight from
+// where it lies. Every byte must reach the disk before the new file takes the
+// old one's place: a write that stops short (a disk filling up) is tried
+// again for the rest, so that the failure comes with its reason, and nothing
+// more is written after a failure.
+class FileSink : public ByteSink
+{
+public:
+    static constexpr qsizetype Gathered = qsizetype(1) << 20;
+
+    explicit FileSink(int fd) : fd_(fd) {}
+
+    void append(const char *data, qsizetype size) override
+    {
+        if (error_ != 0 || size <= 0)
+            return;
+        if (used_ + size > Gathered)
+            flush();
+        if (size >= Gathered) {
+            writeAll(data, size);
+            return;
+        }
+        if (!gathered_)
+            gathered_ = std::make_unique<char[]>(size_t(Gathered));
+        std::memcpy(gathered_.get() + used_, data, size_t(size));
+        used_ += size;
+    }
+    // Writes what is gathered; the first failure's errno, or 0.
+    int flush()
+    {
+        if (used_ > 0 && error_ == 0)
+            writeAll(gathered_.get(), used_);
+        used_ = 0;
+        return error_;
+    }
+
+private:
+    void writeAll(const char *data, qsizetype size)
+    {
+        for (qsizetype written = 0; written < size && error_ == 0;) {
+            const ssize_t n = ::write(fd_, data + written, size_t(size - written));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                error_ = n < 0 ? errno : EIO;
+            else
+                written += n;
+        }
+    }
+
+    int fd_;
+    int error_ = 0;
+    std::unique_ptr<char[]> gathered_;
+    qsizetype used_ = 0;
+};
+
 } // namespace
 
 SaveResult saveBytes(const QString &path, const QByteArray &bytes)
+{
+    return saveBytes(path, [&bytes](ByteSink &file) { file.append(bytes.constData(), bytes.size()); });
+}
+
+SaveResult saveBytes(const QString &path, const std::function<void(ByteSink &)> &write)
 {
     const QString replaced = replacedFile(path);
     const QByteArray target = QFile::encodeName(replaced);
@@ -150,17 +213,10 @@ SaveResult saveBytes(const QString &path, const QByteArray &bytes)
     FileAside aside(QFile::encodeName(QFileInfo(replaced).absolutePath()));
     if (aside.fd() < 0)
         return failed(errno);
-    // Every byte must reach the disk before the new file takes the old one's
-    // place: a write that stops short (a disk filling up) is tried again for
-    // the rest, so that the failure comes with its reason.
-    for (qsizetype written = 0; written < bytes.size();) {
-        const ssize_t n = ::write(aside.fd(), bytes.constData() + written, size_t(bytes.size() - written));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return failed(n < 0 ? errno : EIO);
-        written += n;
-    }
+    FileSink file(aside.fd());
+    write(file);
+    if (const int error = file.flush(); error != 0)
+        return failed(error);
     if (::fdatasync(aside.fd()) != 0)
         return failed(errno);
     if (exists)

@@ -4,8 +4,10 @@
 // file. On failure the old file stays as it was. A symbolic link is followed:
 // the file it leads to is replaced and the link stays.
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace kit {
 
@@ -18,6 +20,21 @@ struct SaveResult
 // Writes the lines, each followed by "\n", in UTF-8.
 SaveResult saveLines(const QString &path, const QStringList &lines);
 SaveResult saveBytes(const QString &path, const QByteArray &bytes);
+
+// Where the content of a save goes as it is made, piece by piece.
+class ByteSink
+{
+public:
+    virtual ~ByteSink() = default;
+    virtual void append(const char *data, qsizetype size) = 0;
+    void append(QByteArrayView bytes) { append(bytes.data(), bytes.size()); }
+    void append(char c) { append(&c, 1); }
+};
+
+// The same save of the content that `write` appends to the sink, in order.
+// It goes to the file aside in pieces of a mebibyte as it comes, so that a
+// large file is never held whole in memory a second time.
+SaveResult saveBytes(const QString &path, const std::function<void(ByteSink &)> &write);
 
 // Removes what a save that was cut short between naming its file aside and
 // putting it in place left in the folder (only a kill at that moment does).
