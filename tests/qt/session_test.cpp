@@ -2,16 +2,23 @@
 
 #include "qt_session.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QLockFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <chrono>
+#include <memory>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -30,6 +37,63 @@ TEST(SingleInstanceTest, SecondStartAsksTheFirstToShowItself)
     SingleInstance second(folder.path());
     EXPECT_EQ(second.claim(), SingleInstance::Role::Forwarded);
     EXPECT_TRUE(QTest::qWaitFor([&] { return shows == 1; }, 5000));
+}
+
+// Connects to the running instance's socket as another program would, sends
+// the bytes and hangs up.
+void callWith(const QString &path, const QByteArray &bytes)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    ASSERT_LT(size_t(name.size()), sizeof address.sun_path);
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    EXPECT_EQ(::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
+    // The instance reads on this same thread: its event loop turns while
+    // the socket is full.
+    for (qsizetype sent = 0; sent < bytes.size();) {
+        const ssize_t n =
+            ::send(fd, bytes.constData() + sent, size_t(bytes.size() - sent), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n > 0)
+            sent += n;
+        else if (errno != EAGAIN)
+            break;
+        QCoreApplication::processEvents();
+    }
+    ::close(fd);
+}
+
+// Only "show" asks for the control panel; other callers, silent ones and
+// ones that send without end are read and forgotten. Only the user can reach
+// the socket, and it goes when the instance does.
+TEST(SingleInstanceTest, OnlyAShowFromTheUserShowsAndTheSocketGoesWithTheInstance)
+{
+    QTemporaryDir folder;
+    auto first = std::make_unique<SingleInstance>(folder.path());
+    int shows = 0;
+    first->onShowRequested = [&] { ++shows; };
+    ASSERT_EQ(first->claim(), SingleInstance::Role::Running);
+    struct stat info = {};
+    ASSERT_EQ(::stat(QFile::encodeName(first->socketPath()).constData(), &info), 0);
+    EXPECT_TRUE(S_ISSOCK(info.st_mode));
+    EXPECT_EQ(info.st_mode & 077, 0u) << "no one but the user";
+
+    callWith(first->socketPath(), "hello\n");
+    callWith(first->socketPath(), {});
+    callWith(first->socketPath(), QByteArray(1 << 20, 'x') + "show\n");
+    QTest::qWait(100);
+    EXPECT_EQ(shows, 0);
+    callWith(first->socketPath(), "sh");
+    callWith(first->socketPath(), "show\n");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shows == 1; }, 5000));
+    QTest::qWait(50);
+    EXPECT_EQ(shows, 1);
+
+    const QString socket = first->socketPath();
+    first.reset();
+    EXPECT_FALSE(QFile::exists(socket));
 }
 
 TEST(SingleInstanceTest, LockIsFreeAgainOnceTheFirstHasGone)

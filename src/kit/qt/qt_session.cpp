@@ -3,17 +3,19 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QLockFile>
 #include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QThread>
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace kit::qt {
@@ -22,7 +24,15 @@ namespace kit::qt {
 
 SingleInstance::SingleInstance(QString folder) : folder_(std::move(folder)) {}
 
-SingleInstance::~SingleInstance() = default;
+SingleInstance::~SingleInstance()
+{
+    // The socket goes while the lock is still held, so that it never takes
+    // a successor's socket with it.
+    if (serverFd_ >= 0) {
+        ::close(serverFd_);
+        ::unlink(QFile::encodeName(socketPath()).constData());
+    }
+}
 
 QString SingleInstance::defaultFolder()
 {
@@ -33,6 +43,67 @@ QString SingleInstance::defaultFolder()
 QString SingleInstance::socketPath() const { return QDir(folder_).filePath(QStringLiteral("vellary.socket")); }
 
 namespace {
+
+// The address of a local socket; false when the path is too long for one.
+bool socketAddress(const QString &path, sockaddr_un *address)
+{
+    const QByteArray name = QFile::encodeName(path);
+    *address = {};
+    address->sun_family = AF_UNIX;
+    if (name.isEmpty() || size_t(name.size()) >= sizeof(address->sun_path))
+        return false;
+    std::memcpy(address->sun_path, name.constData(), size_t(name.size()));
+    return true;
+}
+
+// One caller of the running instance: what it sends is read as it comes,
+// and a "show" in its first bytes asks for the control panel.
+class Caller : public QObject
+{
+public:
+    Caller(int fd, std::function<void()> onShow, QObject *parent)
+        : QObject(parent), fd_(fd), onShow_(std::move(onShow)), notifier_(fd, QSocketNotifier::Read, this)
+    {
+        connect(&notifier_, &QSocketNotifier::activated, this, [this] { read(); });
+    }
+    ~Caller() override { ::close(fd_); }
+
+private:
+    void read()
+    {
+        char chunk[64];
+        for (;;) {
+            const ssize_t got = ::read(fd_, chunk, sizeof chunk);
+            if (got > 0) {
+                // Only the first bytes count: a caller that goes on sending
+                // is read to its end and forgotten.
+                if (!shown_ && received_.size() < 64) {
+                    received_.append(chunk, std::min<qsizetype>(got, 64 - received_.size()));
+                    if (received_.contains("show")) {
+                        shown_ = true;
+                        if (onShow_)
+                            onShow_();
+                    }
+                }
+                continue;
+            }
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+                return;
+            // The caller hung up, or the connection broke.
+            notifier_.setEnabled(false);
+            deleteLater();
+            return;
+        }
+    }
+
+    int fd_;
+    std::function<void()> onShow_;
+    QSocketNotifier notifier_;
+    QByteArray received_;
+    bool shown_ = false;
+};
 
 // Launches take turns in claiming: whoever holds the turn is alone in taking
 // the lock, starting to listen, or taking over a lock file left behind, so
@@ -131,31 +202,61 @@ SingleInstance::Role SingleInstance::claim()
 void SingleInstance::listen()
 {
     // We hold the lock: a socket left behind by a killed instance is stale.
-    QLocalServer::removeServer(socketPath());
-    server_ = new QLocalServer(this);
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server_->listen(socketPath()))
+    const QByteArray path = QFile::encodeName(socketPath());
+    ::unlink(path.constData());
+    sockaddr_un address{};
+    if (!socketAddress(socketPath(), &address))
         return;
-    connect(server_, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket *socket = server_->nextPendingConnection()) {
-            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-                if (socket->readAll().contains("show") && onShowRequested)
-                    onShowRequested();
-            });
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return;
+    // Only the user may reach it (the runtime folder is the user's too).
+    if (::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0 ||
+        ::chmod(path.constData(), S_IRUSR | S_IWUSR) != 0 || ::listen(fd, SOMAXCONN) != 0) {
+        ::close(fd);
+        return;
+    }
+    serverFd_ = fd;
+    auto *notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, [this] { acceptCallers(); });
+}
+
+void SingleInstance::acceptCallers()
+{
+    for (;;) {
+        const int fd = ::accept4(serverFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
+            return;
         }
-    });
+        new Caller(
+            fd,
+            [this] {
+                if (onShowRequested)
+                    onShowRequested();
+            },
+            this);
+    }
 }
 
 bool SingleInstance::sendShow() const
 {
-    QLocalSocket socket;
-    socket.connectToServer(socketPath());
-    if (!socket.waitForConnected(1000))
+    sockaddr_un address{};
+    if (!socketAddress(socketPath(), &address))
         return false;
-    socket.write("show\n");
-    const bool sent = socket.waitForBytesWritten(1000);
-    socket.disconnectFromServer();
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    // A running instance whose queue of callers is full makes the connection
+    // wait: a second at most, and as long for the message.
+    const timeval limit = {1, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+    const char message[] = "show\n";
+    const auto length = ssize_t(sizeof message - 1);
+    const bool sent = ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0 &&
+                      ::send(fd, message, size_t(length), MSG_NOSIGNAL) == length;
+    ::close(fd);
     return sent;
 }
 

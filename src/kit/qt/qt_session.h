@@ -7,15 +7,14 @@
 #include <functional>
 #include <memory>
 
-class QLocalServer;
 class QLockFile;
 class QSocketNotifier;
 
 namespace kit::qt {
 
 // The first Vellary of a user holds a lock file in the runtime folder and
-// listens on a local socket beside it; a later start finds the lock taken,
-// asks the running one to show itself and ends. A running Vellary always
+// listens on a local (Unix domain) socket beside it; a later start finds the
+// lock taken, asks the running one to show itself ("show\n") and ends. A running Vellary always
 // answers: a lock file that nobody answers for and no live process holds
 // was left behind, and the start takes it over.
 class SingleInstance : public QObject
@@ -43,10 +42,11 @@ public:
 
 private:
     void listen();
+    void acceptCallers();
 
     QString folder_;
     std::unique_ptr<QLockFile> lock_;
-    QLocalServer *server_ = nullptr;
+    int serverFd_ = -1;
 };
 
 // Turns SIGTERM, SIGINT and SIGHUP into a call on the event thread, through
