@@ -1,11 +1,13 @@
 // The HTTP socket against a small server of the test's own on 127.0.0.1, and
 // the new-version dialog as Qt shows it.
 
+#include "built_modules.h"
 #include "qt_network.h"
 #include "qt_platform.h"
 #include "update_window.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
@@ -14,6 +16,7 @@
 #include <QScreen>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -144,7 +147,7 @@ TEST(QtHTTPSocket, DeliversTheWholeBodyWhateverTheStatus)
     } cases[] = {{"HTTP/1.1 200 OK", 200}, {"HTTP/1.1 404 Not Found", 404}, {"HTTP/1.1 500 Oops", 500}};
     for (const auto &c : cases) {
         LoopbackServer server(httpReply(c.statusLine, feed));
-        QtHTTPSocket socket;
+        QtHTTPSocket socket(builtModules());
         Events events;
         events.watch(socket);
         const QString url = server.url("/Updates/vellary.xml");
@@ -170,7 +173,7 @@ TEST(QtHTTPSocket, RefusedConnectionIsAnError)
         ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
         port = closed.serverPort();
     }
-    QtHTTPSocket socket;
+    QtHTTPSocket socket(builtModules());
     Events events;
     events.watch(socket);
     socket.get(QStringLiteral("http://127.0.0.1:%1/Updates/vellary.xml").arg(port));
@@ -248,7 +251,7 @@ TEST(QtHTTPSocket, AnswerIsReadUpToTheCapAndALongerOneEndsEarlyInAnError)
     };
     for (const auto &c : cases) {
         LoopbackServer server(c.reply, c.then);
-        QtHTTPSocket socket;
+        QtHTTPSocket socket(builtModules());
         Events events;
         events.watch(socket);
         const Bounds used = runToTheEnd(socket, events, server.url("/Updates/vellary.xml"));
@@ -288,7 +291,7 @@ TEST(QtHTTPSocket, WholeRequestEndsAtTheTimeLimitWhateverTrickles)
     };
     for (const auto &c : cases) {
         LoopbackServer server(c.reply, c.then);
-        QtHTTPSocket socket(limitMs);
+        QtHTTPSocket socket(builtModules(), limitMs);
         Events events;
         events.watch(socket);
         const Bounds used = runToTheEnd(socket, events, server.url("/Updates/vellary.xml"));
@@ -303,10 +306,44 @@ TEST(QtHTTPSocket, WholeRequestEndsAtTheTimeLimitWhateverTrickles)
 TEST(QtHTTPSocket, PlatformSocketsHaveTheThirtySecondLimit)
 {
     EXPECT_EQ(QtHTTPSocket::TimeLimitMs, 30000);
-    kit::qt::QtPlatform platform;
+    kit::qt::QtPlatform platform(builtModules());
     const auto socket = platform.newHTTPSocket();
     ASSERT_NE(dynamic_cast<QtHTTPSocket *>(socket.get()), nullptr);
     EXPECT_EQ(static_cast<QtHTTPSocket &>(*socket).timeLimitMs(), QtHTTPSocket::TimeLimitMs);
+}
+
+// The transfer lives in the module vellary-net, loaded at the first request.
+// Without it, or with a file there that is not that module, the check ends
+// the way it ends without a network: in a communication error, from the
+// event loop like every answer.
+TEST(QtHTTPSocket, WithoutItsModuleARequestEndsInAnError)
+{
+    QTemporaryDir empty, wrong, garbage;
+    // Another of the view's modules, and a file that is no library at all.
+    ASSERT_TRUE(QFile::link(QDir(QStringLiteral(VELLARY_MODULE_DIR)).filePath(QStringLiteral("vellary-print.so")),
+                            wrong.filePath(QStringLiteral("vellary-net.so"))));
+    QFile text(garbage.filePath(QStringLiteral("vellary-net.so")));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("not a library\n");
+    text.close();
+    const QString folders[] = {empty.path(), wrong.path(), garbage.path(), QString()};
+    for (const QString &folder : folders) {
+        SCOPED_TRACE(folder.toStdString());
+        const kit::qt::ModuleFolder modules(folder);
+        QString error;
+        EXPECT_EQ(modules.net(&error), nullptr);
+        EXPECT_FALSE(error.isEmpty());
+        QtHTTPSocket socket(modules);
+        Events events;
+        events.watch(socket);
+        socket.get(QStringLiteral("http://127.0.0.1:1/Updates/vellary.xml"));
+        EXPECT_FALSE(events.any()) << "get() returns before the answer";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return events.any(); }, 5000));
+        EXPECT_EQ(events.errors, 1);
+        EXPECT_EQ(events.code, QtHTTPSocket::NoModuleError);
+    }
+    QString error;
+    EXPECT_NE(builtModules().net(&error), nullptr) << error.toStdString();
 }
 
 TEST(QtHTTPSocket, EncodedOrBrokenAnswerIsAnErrorNeverAPage)
@@ -335,7 +372,7 @@ TEST(QtHTTPSocket, EncodedOrBrokenAnswerIsAnErrorNeverAPage)
     };
     for (const auto &c : cases) {
         LoopbackServer server(c.reply);
-        QtHTTPSocket socket;
+        QtHTTPSocket socket(builtModules());
         Events events;
         events.watch(socket);
         runToTheEnd(socket, events, server.url("/Updates/vellary.xml"));
@@ -355,7 +392,7 @@ TEST(QtHTTPSocket, ClosedOrDestroyedSocketReportsNothing)
 {
     for (const bool destroy : {false, true}) {
         LoopbackServer silent{{}, LoopbackServer::Then::Silent};
-        auto socket = std::make_unique<QtHTTPSocket>();
+        auto socket = std::make_unique<QtHTTPSocket>(builtModules());
         Events events;
         events.watch(*socket);
         socket->get(silent.url("/Updates/vellary.xml"));

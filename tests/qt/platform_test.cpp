@@ -1,6 +1,7 @@
 // The platform services: timers, message boxes, the preferences folder and
 // the alert sound.
 
+#include "qt_app_style.h"
 #include "qt_platform.h"
 #include "qt_sound.h"
 #include "qt_timers.h"
@@ -146,6 +147,27 @@ TEST(QtMessageBoxes, QuestionIsACautionWithNoAsDefault)
 
 // ---------------------------------------------------------------- preferences folder
 
+// The menu bar's extension button gets its picture when it is first drawn,
+// and it is the picture of the style underneath; every other icon is that
+// style's at once.
+TEST(QtStyle, TheDeferredExtensionIconIsTheBaseStylesPicture)
+{
+    QtPlatform platform;
+    auto *style = dynamic_cast<kit::qt::ApplicationStyle *>(QApplication::style());
+    ASSERT_NE(style, nullptr);
+    QtPlatform second;
+    EXPECT_EQ(QApplication::style(), style) << "installed once";
+    for (const QStyle::StandardPixmap which :
+         {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_MessageBoxWarning, QStyle::SP_ArrowDown}) {
+        const QIcon shown = style->standardIcon(which, nullptr, nullptr);
+        const QIcon base = style->baseStyle()->standardIcon(which, nullptr, nullptr);
+        EXPECT_FALSE(shown.isNull()) << which;
+        EXPECT_EQ(shown.availableSizes(), base.availableSizes()) << which;
+        for (const QSize size : {QSize(8, 16), QSize(16, 16), QSize(16, 32), QSize(32, 32)})
+            EXPECT_EQ(shown.pixmap(size).toImage(), base.pixmap(size).toImage()) << which;
+    }
+}
+
 TEST(QtScreens, TheMainScreensUsableAreaComesFirst)
 {
     QtPlatform platform;
@@ -224,6 +246,20 @@ TEST(QtSound, PlayReturnsAtOnceAndThePlayerCarriesOn)
     EXPECT_LT(clock.elapsed(), 100);
     ASSERT_NE(platform.soundPlayer(), nullptr);
     EXPECT_TRUE(QTest::qWaitFor([&] { return kit::qt::finishedPlays(*platform.soundPlayer()) == 1; }, 10000));
+}
+
+// libcanberra is loaded at the first play, on the player's thread. Without
+// it every play ends quietly, as without a sound server.
+TEST(QtSound, WithoutTheSoundLibraryPlaysEndQuietly)
+{
+    QtPlatform platform; // the sound resources
+    const auto player = kit::qt::startSoundPlayer("libvellary-no-such-library.so.0");
+    std::unique_ptr<kit::Sound> laser = kit::qt::loadResourceSound(QStringLiteral("Laser.wav"), player);
+    ASSERT_NE(laser, nullptr);
+    laser->play();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return kit::qt::finishedPlays(*player) == 1; }, 10000));
+    laser->play();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return kit::qt::finishedPlays(*player) == 2; }, 10000));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // and the help text with its colours and page footers.
 
 #include "app.h"
+#include "built_modules.h"
 #include "help.h"
 #include "log.h"
 #include "printing.h"
@@ -81,7 +82,7 @@ struct PrintToPdf : ::testing::Test
         platform.printToFile = dir.filePath(QStringLiteral("out.pdf"));
     }
     QTemporaryDir dir;
-    QtPlatform platform;
+    QtPlatform platform{builtModules()};
 };
 
 TEST_F(PrintToPdf, TextsStandAtTheirPointsInsideTheHalfInchMargin)
@@ -111,6 +112,17 @@ TEST_F(PrintToPdf, TextsStandAtTheirPointsInsideTheHalfInchMargin)
     EXPECT_NEAR(beta->xMin, 136, 1.0);
     EXPECT_LT(beta->yMin, 756);
     EXPECT_GT(beta->yMax, 756);
+}
+
+// Printing lives in the module vellary-print, loaded at the first print.
+// Without it nothing is printed, as when the user cancels the dialog.
+TEST(PrintWithoutItsModule, NothingIsPrinted)
+{
+    QTemporaryDir dir, empty;
+    QtPlatform platform{kit::qt::ModuleFolder(empty.path())};
+    platform.printToFile = dir.filePath(QStringLiteral("out.pdf"));
+    EXPECT_EQ(platform.openPrintDialog(true), nullptr);
+    EXPECT_FALSE(QFile::exists(platform.printToFile));
 }
 
 struct Launched : PrintToPdf

@@ -127,6 +127,28 @@ TEST_F(ProgramTest, ASecondStartDuringTheLaunchWaitsForTheLaunch)
     quitBySignal(first, SIGTERM, 0);
 }
 
+// What the launch does not need is loaded when it is first used: the update
+// check's network libraries, printing, the alert sound, and the image format
+// plugins that reading any picture would bring.
+TEST_F(ProgramTest, TheLaunchLoadsNoNetworkPrintingSoundOrImageCode)
+{
+    givenAProject();
+    QProcess p;
+    start(p, true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(socket()); }, 10000));
+    // The control panel follows the claim within milliseconds.
+    QTest::qWait(1500);
+    ASSERT_EQ(p.state(), QProcess::Running);
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(p.processId()));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    const QByteArray loaded = maps.readAll();
+    ASSERT_TRUE(loaded.contains("libQt6Widgets")) << "the program's own libraries are listed";
+    for (const char *later :
+         {"libQt6Network", "libQt6PrintSupport", "libcanberra", "/imageformats/", "vellary-net", "vellary-print"})
+        EXPECT_FALSE(loaded.contains(later)) << later;
+    quitBySignal(p, SIGTERM, 0);
+}
+
 // The signals of a logout, a service manager and a closed terminal all quit
 // the way closing the control panel does: the settings are written.
 TEST_F(ProgramTest, EachQuitSignalSavesTheSettingsAndEndsWithZero)

@@ -1,7 +1,7 @@
 #include "qt_controls.h"
 
 #include "qt_listview.h"
-#include "qt_printing.h"
+#include "qt_styled_text.h"
 #include "qt_style.h"
 #include "window.h"
 

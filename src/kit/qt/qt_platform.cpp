@@ -1,8 +1,8 @@
 #include "qt_platform.h"
 
+#include "qt_app_style.h"
 #include "qt_network.h"
 #include "qt_overlay.h"
-#include "qt_printing.h"
 #include "qt_sound.h"
 #include "qt_status.h"
 #include "qt_style.h"
@@ -28,7 +28,11 @@ static void initResources() { Q_INIT_RESOURCE(vellary); }
 
 namespace kit::qt {
 
-QtPlatform::QtPlatform() { initResources(); }
+QtPlatform::QtPlatform(ModuleFolder modules) : modules_(std::move(modules))
+{
+    initResources();
+    ApplicationStyle::install();
+}
 
 QtPlatform::~QtPlatform()
 {
@@ -178,7 +182,13 @@ std::unique_ptr<PageGraphics> QtPlatform::openPrintDialog(bool landscape)
 {
     for (const auto &view : views_)
         view->applyPending();
-    return startPrintJob(landscape, printToFile, dialogParent());
+    QString error;
+    const PrintModule *print = modules_.print(&error);
+    if (!print) {
+        debugLog(QStringLiteral("Printing is not available: %1").arg(error));
+        return nullptr;
+    }
+    return std::unique_ptr<PageGraphics>(print->startPrintJob(landscape, printToFile, dialogParent()));
 }
 
 void QtPlatform::quit(int exitCode)
@@ -202,7 +212,7 @@ void QtPlatform::runModal(Window &window)
     loop.exec();
 }
 
-std::unique_ptr<HTTPSocket> QtPlatform::newHTTPSocket() { return std::make_unique<QtHTTPSocket>(); }
+std::unique_ptr<HTTPSocket> QtPlatform::newHTTPSocket() { return std::make_unique<QtHTTPSocket>(modules_); }
 
 void QtPlatform::showURL(const QString &address) { QDesktopServices::openUrl(QUrl(address)); }
 

@@ -3,6 +3,7 @@
 // overlay window, libcanberra sound and QTimers. It needs a QApplication.
 
 #include "platform.h"
+#include "qt_modules.h"
 #include "qt_timers.h"
 
 #include <QString>
@@ -20,7 +21,8 @@ class SoundPlayer;
 class QtPlatform : public Platform
 {
 public:
-    QtPlatform();
+    // The HTTP client and printing come from the modules of this folder.
+    explicit QtPlatform(ModuleFolder modules = ModuleFolder());
     ~QtPlatform() override;
     QtPlatform(const QtPlatform &) = delete;
     QtPlatform &operator=(const QtPlatform &) = delete;
@@ -74,6 +76,7 @@ private:
     QWidget *dialogParent() const;
     void forgetView(const Window &window);
 
+    ModuleFolder modules_;
     QtTimerEngine timers_;
     std::vector<std::unique_ptr<WindowView>> views_;
     std::unique_ptr<StatusView> status_;

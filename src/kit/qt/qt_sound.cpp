@@ -8,6 +8,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <dlfcn.h>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -29,29 +30,66 @@ struct PlayerState
     int finished = 0;
 };
 
-void playNow(ca_context *&context, const std::string &path)
+// libcanberra, loaded by the player's thread at the first play: the launch
+// never loads it, nor the sound libraries that it brings (Vorbis, the sound
+// server's client). Where it cannot be loaded, nothing plays.
+struct Canberra
+{
+    decltype(&ca_context_create) create = nullptr;
+    decltype(&ca_context_change_props) changeProps = nullptr;
+    decltype(&ca_context_open) open = nullptr;
+    decltype(&ca_context_play) play = nullptr;
+    decltype(&ca_context_destroy) destroy = nullptr;
+
+    // Loads the library once; whether it can be used. It stays loaded: the
+    // sound server's client may keep threads of its own.
+    bool load(const std::string &library)
+    {
+        if (!tried_) {
+            tried_ = true;
+            if (void *handle = ::dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL)) {
+                resolve(handle, create, "ca_context_create");
+                resolve(handle, changeProps, "ca_context_change_props");
+                resolve(handle, open, "ca_context_open");
+                resolve(handle, play, "ca_context_play");
+                resolve(handle, destroy, "ca_context_destroy");
+            }
+        }
+        return create && changeProps && open && play && destroy;
+    }
+
+private:
+    template <class F>
+    static void resolve(void *handle, F &f, const char *name)
+    {
+        f = reinterpret_cast<F>(::dlsym(handle, name));
+    }
+    bool tried_ = false;
+};
+
+void playNow(Canberra &ca, ca_context *&context, const std::string &path)
 {
     if (!context) {
-        if (ca_context_create(&context) != CA_SUCCESS)
+        if (ca.create(&context) != CA_SUCCESS)
             return;
-        ca_context_change_props(context, CA_PROP_APPLICATION_NAME, "Vellary", CA_PROP_APPLICATION_ID, "vellary",
-                                nullptr);
-        if (ca_context_open(context) != CA_SUCCESS) {
+        ca.changeProps(context, CA_PROP_APPLICATION_NAME, "Vellary", CA_PROP_APPLICATION_ID, "vellary", nullptr);
+        if (ca.open(context) != CA_SUCCESS) {
             // No sound server now; the next play tries again.
-            ca_context_destroy(context);
+            ca.destroy(context);
             context = nullptr;
             return;
         }
     }
-    if (ca_context_play(context, 0, CA_PROP_MEDIA_FILENAME, path.c_str(), CA_PROP_EVENT_DESCRIPTION, "Break reminder",
-                        nullptr) != CA_SUCCESS) {
-        ca_context_destroy(context);
+    if (ca.play(context, 0, CA_PROP_MEDIA_FILENAME, path.c_str(), CA_PROP_EVENT_DESCRIPTION, "Break reminder",
+                nullptr) != CA_SUCCESS) {
+        ca.destroy(context);
         context = nullptr;
     }
 }
 
-void runPlayer(PlayerState &state)
+void runPlayer(PlayerState &state, const std::string &library)
 {
+    Canberra ca;
     ca_context *context = nullptr;
     std::unique_lock lock(state.mutex);
     for (;;) {
@@ -61,13 +99,14 @@ void runPlayer(PlayerState &state)
         const std::string path = std::move(state.queue.front());
         state.queue.pop_front();
         lock.unlock();
-        playNow(context, path);
+        if (ca.load(library))
+            playNow(ca, context, path);
         lock.lock();
         ++state.finished;
     }
     lock.unlock();
     if (context)
-        ca_context_destroy(context);
+        ca.destroy(context);
     lock.lock();
     state.done = true;
     state.stopped.notify_all();
@@ -78,9 +117,9 @@ void runPlayer(PlayerState &state)
 class SoundPlayer
 {
 public:
-    SoundPlayer() : state_(std::make_shared<PlayerState>())
+    explicit SoundPlayer(std::string library) : state_(std::make_shared<PlayerState>())
     {
-        worker_ = std::thread([state = state_] { runPlayer(*state); });
+        worker_ = std::thread([state = state_, library = std::move(library)] { runPlayer(*state, library); });
     }
     ~SoundPlayer()
     {
@@ -140,7 +179,10 @@ private:
 
 } // namespace
 
-std::shared_ptr<SoundPlayer> startSoundPlayer() { return std::make_shared<SoundPlayer>(); }
+std::shared_ptr<SoundPlayer> startSoundPlayer(const std::string &library)
+{
+    return std::make_shared<SoundPlayer>(library);
+}
 
 int finishedPlays(const SoundPlayer &player) { return player.finished(); }
 

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <memory>
+#include <string>
 
 class QTemporaryDir;
 
@@ -19,8 +20,9 @@ std::unique_ptr<Sound> loadResourceSound(const QString &resourceName, std::share
 
 // One worker thread that opens the sound server and plays the queued files,
 // so that a slow or hung server never blocks the user interface. Without a
-// sound server each play fails quickly and silently.
-std::shared_ptr<SoundPlayer> startSoundPlayer();
+// sound server, or without the sound library (loaded at the first play),
+// each play fails quickly and silently.
+std::shared_ptr<SoundPlayer> startSoundPlayer(const std::string &library = "libcanberra.so.0");
 
 // How many plays the worker has finished, successful or not (for tests).
 int finishedPlays(const SoundPlayer &player);

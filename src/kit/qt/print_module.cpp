@@ -1,4 +1,9 @@
+// The module vellary-print: the print dialog and the page graphics of a job,
+// loaded at the first print (qt_modules.h).
+
+#include "qt_modules.h"
 #include "qt_printing.h"
+#include "qt_styled_text.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -9,7 +14,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTextBlock>
-#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <vector>
@@ -17,8 +21,6 @@
 namespace kit::qt {
 
 namespace {
-
-QColor colorOf(Rgb c) { return QColor(c.r, c.g, c.b); }
 
 // A styled text laid out once in the printer's width and drawn a block of
 // whole lines at a time.
@@ -104,7 +106,7 @@ public:
     void drawString(const QString &text, double x, double y) override
     {
         painter_.setFont(currentFont());
-        painter_.setPen(colorOf(color_));
+        painter_.setPen(qtColor(color_));
         painter_.drawText(QPointF(x * scale_, y * scale_), text);
     }
     void nextPage() override { printer_->newPage(); }
@@ -149,22 +151,7 @@ QFont printFont(const QString &name, int points, bool bold, bool underline)
     return font;
 }
 
-void fillDocument(QTextDocument &document, const StyledText &text, const QFont &base)
-{
-    document.setDefaultFont(base);
-    document.setPlainText(text.text());
-    QTextCursor cursor(&document);
-    for (const StyledText::Run &run : text.runs()) {
-        cursor.setPosition(run.start);
-        cursor.setPosition(run.start + run.length, QTextCursor::KeepAnchor);
-        QTextCharFormat format;
-        format.setFontWeight(run.style.bold ? QFont::Bold : QFont::Normal);
-        format.setForeground(colorOf(run.style.color));
-        cursor.mergeCharFormat(format);
-    }
-}
-
-std::unique_ptr<PageGraphics> startPrintJob(bool landscape, const QString &pdfPath, QWidget *parent)
+PageGraphics *startPrintJob(bool landscape, const QString &pdfPath, QWidget *parent)
 {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer->setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
@@ -183,7 +170,15 @@ std::unique_ptr<PageGraphics> startPrintJob(bool landscape, const QString &pdfPa
     // nothing, as if the dialog had been cancelled.
     if (!graphics->isActive())
         return nullptr;
-    return graphics;
+    return graphics.release();
 }
 
+namespace {
+
+constexpr PrintModule entries = {ModuleInterfaceVersion, &startPrintJob};
+
+} // namespace
+
 } // namespace kit::qt
+
+extern "C" Q_DECL_EXPORT const kit::qt::PrintModule *vellary_print_module() { return &kit::qt::entries; }

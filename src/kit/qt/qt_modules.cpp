@@ -1,0 +1,47 @@
+#include "qt_modules.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLibrary>
+
+namespace kit::qt {
+
+QString ModuleFolder::besideProgram()
+{
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../lib/vellary"));
+}
+
+template <class Table>
+const Table *ModuleFolder::table(const char *file, const char *entry, QString *error) const
+{
+    if (path_.isEmpty()) {
+        *error = QStringLiteral("no folder of modules is known");
+        return nullptr;
+    }
+    QLibrary library(QDir(path_).filePath(QLatin1String(file)));
+    if (!library.load()) {
+        *error = library.errorString();
+        return nullptr;
+    }
+    using Entry = const Table *(*)();
+    const auto get = reinterpret_cast<Entry>(library.resolve(entry));
+    const Table *found = get ? get() : nullptr;
+    if (!found || found->version != ModuleInterfaceVersion) {
+        *error = QStringLiteral("%1 is not a module of this Vellary").arg(library.fileName());
+        return nullptr;
+    }
+    error->clear();
+    return found;
+}
+
+const NetModule *ModuleFolder::net(QString *error) const
+{
+    return table<NetModule>(NetModuleFile, NetModuleEntry, error);
+}
+
+const PrintModule *ModuleFolder::print(QString *error) const
+{
+    return table<PrintModule>(PrintModuleFile, PrintModuleEntry, error);
+}
+
+} // namespace kit::qt
