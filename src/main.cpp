@@ -1,6 +1,7 @@
 // Vellary: start-up, the single running instance, and an orderly quit.
 
 #include "app.h"
+#include "qt_fonts.h"
 #include "qt_platform.h"
 #include "qt_session.h"
 #include "qt_status.h"
@@ -28,6 +29,7 @@ int main(int argc, char **argv)
         std::fputs("vellary: no display available (set DISPLAY or run under a desktop session)\n", stderr);
         return 1;
     }
+    kit::qt::FontConfigReader fonts;
     QApplication qapp(argc, argv);
     // The name places the settings in ~/.config/vellary.
     QApplication::setApplicationName(QStringLiteral("vellary"));
@@ -67,6 +69,7 @@ int main(int argc, char **argv)
     QObject::connect(&qapp, &QGuiApplication::commitDataRequest, &qapp,
                      [&app](QSessionManager &) { app.endSession(); });
 
+    fonts.wait();
     app.Open();
     launched = true;
     if (platform.quitRequested())
