@@ -14,7 +14,8 @@ namespace kit::qt {
 
 ListView::ListView(ListBox &list, QWidget *parent) : QTableView(parent), list_(list)
 {
-    setModel(&list_);
+    // The headers are set up before the model comes: hidden headers are
+    // never measured against the model's columns.
     horizontalHeader()->hide();
     verticalHeader()->hide();
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -38,6 +39,7 @@ ListView::ListView(ListBox &list, QWidget *parent) : QTableView(parent), list_(l
     setDragDropMode(QAbstractItemView::DragDrop);
     setDropIndicatorShown(false);
     updateRowHeight();
+    setModel(&list_);
 
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &ListView::userSelectionChanged);
     connect(&list_, &ListBox::selectionChanged, this, &ListView::selectFromList);
