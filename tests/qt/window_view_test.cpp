@@ -120,6 +120,57 @@ TEST_F(ControlsTest, CodeWritesRedrawTheWidgets)
     EXPECT_EQ(c->count(), 0);
 }
 
+// Counts the repaints that a window asks for.
+struct UpdateRequests : QObject
+{
+    int count = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::UpdateRequest)
+            ++count;
+        return false;
+    }
+};
+
+// A control parked below the content area, where the focus is put to be out
+// of the way, is never seen: its text caret blinks without the window
+// repainting anything. Once the area grows over it, it is drawn and its caret
+// blinks on screen again.
+TEST_F(ControlsTest, AControlOutsideTheContentAreaRepaintsNothing)
+{
+    kit::ComboBox &parked = window.add<kit::ComboBox>(QStringLiteral("Parked"));
+    parked.setGeometry(-2, 276, 80, 20);
+    parked.setTabIndex(26);
+    attachAndShow();
+    view->activateWindow();
+    parked.setFocus();
+    settle();
+    auto *edit = widget<QComboBox>(parked)->lineEdit();
+    ASSERT_TRUE(edit->hasFocus());
+    EXPECT_FALSE(widget(parked)->updatesEnabled());
+    EXPECT_TRUE(widget(field)->updatesEnabled());
+
+    UpdateRequests updates;
+    view->installEventFilter(&updates);
+    QTest::qWait(1300);
+    EXPECT_EQ(updates.count, 0) << "the caret blinks where no one sees it";
+    QTest::keyClicks(edit, QStringLiteral("ab"));
+    EXPECT_EQ(parked.text(), QStringLiteral("ab")) << "it takes typing as before";
+
+    window.setHeight(300);
+    settle();
+    EXPECT_TRUE(widget(parked)->updatesEnabled());
+    updates.count = 0;
+    QTest::qWait(1300);
+    EXPECT_GE(updates.count, 2) << "the caret blinks on screen";
+
+    // Moved out of the area it is unseen again; moved back, seen.
+    parked.setGeometry(320, 0, 80, 20);
+    EXPECT_FALSE(widget(parked)->updatesEnabled());
+    parked.setGeometry(290, 0, 80, 20);
+    EXPECT_TRUE(widget(parked)->updatesEnabled());
+}
+
 TEST_F(ControlsTest, ClicksReachTheHandlers)
 {
     int clicks = 0, ticks = 0, ups = 0, downs = 0, turns = 0;

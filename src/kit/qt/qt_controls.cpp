@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -67,6 +68,30 @@ void setTextKeepingCaret(QLineEdit *edit, const QString &text)
     edit->setCursorPosition(std::min(caret, int(text.size())));
 }
 
+// The text caret of a field that takes no updates (see updateOnlyWhenSeen)
+// stays as it is: its blinking would wake the code that draws it twice a
+// second for nothing. The field keeps the focus and takes typing as before.
+class CaretOfUnseenField : public QObject
+{
+public:
+    explicit CaretOfUnseenField(QLineEdit *edit) : QObject(edit), edit_(edit)
+    {
+        // The caret blinks on the timer of the field's text control.
+        for (QObject *child : edit->children())
+            if (child->inherits("QWidgetLineControl"))
+                child->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        return event->type() == QEvent::Timer && !edit_->updatesEnabled();
+    }
+
+private:
+    QLineEdit *edit_;
+};
+
 // Connects the control's changes to a refresh of its widget and runs the
 // refresh once. The refresh applies what every control has (geometry,
 // enabled, visible, font) and then what is the kind's own.
@@ -75,8 +100,10 @@ W *bind(C &control, W *widget, Sync sync)
 {
     auto apply = [widget, &control, sync] {
         const QRect geometry(control.left(), control.top(), control.width(), control.height());
-        if (widget->geometry() != geometry)
+        if (widget->geometry() != geometry) {
             widget->setGeometry(geometry);
+            updateOnlyWhenSeen(widget);
+        }
         widget->setEnabled(control.enabled());
         widget->setHidden(!control.visible());
         widget->setFont(fontOf(control.style()));
@@ -105,6 +132,7 @@ QWidget *makeLabel(Label &label, QWidget *content)
 QWidget *makeTextField(TextField &field, QWidget *content)
 {
     auto *w = new QLineEdit(content);
+    new CaretOfUnseenField(w);
     QObject::connect(w, &QLineEdit::textEdited, &field, [w, &field](const QString &text) {
         field.userType(text);
         // The field may refuse or change what was typed.
@@ -209,6 +237,7 @@ QWidget *makeComboBox(ComboBox &combo, QWidget *content)
     w->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     if (auto *popup = qobject_cast<QListView *>(w->view()))
         popup->setUniformItemSizes(true);
+    new CaretOfUnseenField(w->lineEdit());
     QObject::connect(w->lineEdit(), &QLineEdit::textEdited, &combo, [w, &combo](const QString &text) {
         combo.userType(text);
         setTextKeepingCaret(w->lineEdit(), combo.text());
@@ -276,6 +305,14 @@ QWidget *makeList(ListBox &list, QWidget *content)
 }
 
 } // namespace
+
+void updateOnlyWhenSeen(QWidget *control)
+{
+    const QWidget *content = control->parentWidget();
+    const bool seen = content && control->geometry().intersects(content->rect());
+    if (control->updatesEnabled() != seen)
+        control->setUpdatesEnabled(seen);
+}
 
 bool takesFocus(Control::Kind kind)
 {

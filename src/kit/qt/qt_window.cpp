@@ -38,6 +38,8 @@ WindowView::WindowView(Window &window) : QMainWindow(nullptr, flagsOf(window.fra
 {
     content_ = new QWidget(this);
     setCentralWidget(content_);
+    // A content area that grows or shrinks shows controls or hides them.
+    content_->installEventFilter(this);
     // The size follows the content area; the user cannot change it.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     buildMenuBar(*menuBar(), window_);
@@ -202,6 +204,14 @@ void WindowView::keyPressEvent(QKeyEvent *event)
         return;
     }
     QMainWindow::keyPressEvent(event);
+}
+
+bool WindowView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == content_ && event->type() == QEvent::Resize)
+        for (QWidget *w : std::as_const(widgets_))
+            updateOnlyWhenSeen(w);
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void WindowView::focusChanged(QWidget *now)
