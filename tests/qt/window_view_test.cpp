@@ -4,12 +4,15 @@
 #include "view_fixture.h"
 
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolButton>
+#include <QItemSelectionModel>
 #include <QWindow>
 
 namespace {
@@ -373,6 +376,58 @@ TEST(WindowFrameTest, WindowWithoutCloseButtonCannotBeClosed)
     view->close();
     EXPECT_EQ(closes, 0);
     EXPECT_TRUE(view->isVisible());
+}
+
+// A window kept out of sight (the log window, made at launch and parked
+// above the screen) gets its widgets only when it first comes on screen, and
+// they show what its code set meanwhile: a text, the row chosen in a list,
+// the focus, the place.
+TEST(LateViewTest, AWindowOutOfSightGetsItsWidgetsWhenItComesOnScreen)
+{
+    kit::qt::QtPlatform platform;
+    kit::Window log(platform, QStringLiteral("Vellary Log"), 300, 200, kit::WindowFrame{false, false, false, false});
+    kit::TextField &note = log.add<kit::TextField>(QStringLiteral("Note"));
+    note.setGeometry(10, 10, 100, 22);
+    note.setTabIndex(0);
+    kit::ListBox &rows = log.add<kit::ListBox>(QStringLiteral("Rows"), 1);
+    rows.control().setGeometry(10, 40, 200, 100);
+    rows.control().setTabIndex(1);
+    auto widgetsOf = [&log] {
+        int views = 0;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *view = dynamic_cast<kit::qt::WindowView *>(w); view && &view->window() == &log)
+                ++views;
+        return views;
+    };
+    log.attachView();
+    log.setTop(-10000);
+    log.show();
+    ViewFixture::settle();
+    EXPECT_EQ(widgetsOf(), 0) << "no widgets while out of sight";
+
+    note.setText(QStringLiteral("draft"));
+    for (int i = 0; i < 30; ++i)
+        rows.addRow(QStringLiteral("row %1").arg(i));
+    rows.setListIndex(25);
+    rows.setScrollPosition(29);
+    rows.control().setFocus();
+    log.setLeft(50);
+    log.setTop(100);
+    log.show();
+    ViewFixture::settle();
+    ASSERT_EQ(widgetsOf(), 1);
+    kit::qt::WindowView *view = platform.viewOf(log);
+    ASSERT_TRUE(view->isVisible());
+    EXPECT_EQ(view->content()->mapToGlobal(QPoint(0, 0)), QPoint(50, 100));
+    EXPECT_EQ(dynamic_cast<QLineEdit *>(view->widgetOf(&note))->text(), QStringLiteral("draft"));
+    auto *table = dynamic_cast<QAbstractItemView *>(view->widgetOf(&rows.control()));
+    ASSERT_NE(table, nullptr);
+    const QModelIndexList chosen = table->selectionModel()->selectedRows();
+    ASSERT_EQ(chosen.size(), 1);
+    EXPECT_EQ(chosen.first().row(), 25);
+    EXPECT_GT(table->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(table->verticalScrollBar()->value(), table->verticalScrollBar()->maximum()) << "scrolled to the end";
+    EXPECT_EQ(view->focusWidget(), table);
 }
 
 TEST_F(ViewFixture, UserMoveIsKeptInTheWindowState)

@@ -45,6 +45,11 @@ ListView::ListView(ListBox &list, QWidget *parent) : QTableView(parent), list_(l
     connect(&list_, &ListBox::selectionChanged, this, &ListView::selectFromList);
     connect(&list_, &ListBox::scrollRequested, this, &ListView::scrollFromList);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { list_.userScroll(std::max(0, rowAt(0))); });
+    // What the list's code chose before the view was made.
+    if (list_.listIndex() >= 0)
+        selectFromList(list_.listIndex());
+    if (list_.scrollPosition() > 0)
+        scrollFromList(list_.scrollPosition());
 }
 
 void ListView::updateRowHeight() { verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4); }

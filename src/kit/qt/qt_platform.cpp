@@ -37,6 +37,7 @@ QtPlatform::QtPlatform(ModuleFolder modules) : modules_(std::move(modules))
 QtPlatform::~QtPlatform()
 {
     // Views first: they still point at the models they draw.
+    waiting_.clear();
     views_.clear();
     status_.reset();
 }
@@ -147,12 +148,47 @@ void QtPlatform::attachWindow(Window &window)
 {
     if (viewOf(window))
         return;
-    views_.push_back(std::make_unique<WindowView>(window));
-    QObject::connect(&window, &QObject::destroyed, views_.back().get(), [this, &window] { forgetView(window); });
+    if (WindowView::wantsOnScreen(window)) {
+        makeView(window, false);
+        return;
+    }
+    auto connections = std::make_unique<QObject>();
+    auto comeOnScreen = [this, &window](bool bringForward) {
+        if (WindowView::wantsOnScreen(window))
+            makeView(window, bringForward);
+    };
+    QObject::connect(&window, &Window::changed, connections.get(), [comeOnScreen] { comeOnScreen(false); });
+    QObject::connect(&window, &Window::showRequested, connections.get(), [comeOnScreen] { comeOnScreen(true); });
+    QObject::connect(&window, &QObject::destroyed, connections.get(), [this, &window] { forgetView(window); });
+    waiting_.push_back({&window, std::move(connections)});
 }
 
-void QtPlatform::forgetView(const Window &window)
+WindowView *QtPlatform::makeView(Window &window, bool bringForward) const
 {
+    for (auto it = waiting_.begin(); it != waiting_.end(); ++it) {
+        if (it->window == &window) {
+            // Possibly called from one of these connections: they go later.
+            window.disconnect(it->connections.get());
+            it->connections.release()->deleteLater();
+            waiting_.erase(it);
+            break;
+        }
+    }
+    views_.push_back(std::make_unique<WindowView>(window, bringForward));
+    WindowView *view = views_.back().get();
+    QObject::connect(&window, &QObject::destroyed, view, [this, &window] { forgetView(window); });
+    return view;
+}
+
+void QtPlatform::forgetView(const Window &window) const
+{
+    for (auto it = waiting_.begin(); it != waiting_.end(); ++it) {
+        if (it->window == &window) {
+            it->connections.release()->deleteLater();
+            waiting_.erase(it);
+            return;
+        }
+    }
     for (auto it = views_.begin(); it != views_.end(); ++it) {
         if (&(*it)->window() == &window) {
             (*it)->detach();
@@ -167,6 +203,9 @@ WindowView *QtPlatform::viewOf(const Window &window) const
     for (const auto &view : views_)
         if (&view->window() == &window)
             return view.get();
+    for (const Waiting &w : waiting_)
+        if (w.window == &window)
+            return makeView(*w.window, false);
     return nullptr;
 }
 

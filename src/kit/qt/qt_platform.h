@@ -53,7 +53,11 @@ public:
     bool quitRequested() const { return quitRequested_; }
     int exitCode() const { return exitCode_; }
 
-    // The views, for the program's wiring and the tests.
+    // The view of an attached window, made now if it is not yet; nothing for
+    // a window that is not attached. A window gets its view, with all its
+    // widgets, when it first comes on screen or when anything asks for it:
+    // the log window, made at launch and kept out of sight until Show Log,
+    // costs the launch nothing.
     WindowView *viewOf(const Window &window) const;
     StatusView *statusView() const { return status_.get(); }
     const SoundPlayer *soundPlayer() const { return player_.get(); }
@@ -74,11 +78,21 @@ private:
     // The window that a message box belongs to: the active one, else the
     // last of ours on screen.
     QWidget *dialogParent() const;
-    void forgetView(const Window &window);
+    WindowView *makeView(Window &window, bool bringForward) const;
+    void forgetView(const Window &window) const;
 
     ModuleFolder modules_;
     QtTimerEngine timers_;
-    std::vector<std::unique_ptr<WindowView>> views_;
+    // Made on first need, also from the queries that need them.
+    mutable std::vector<std::unique_ptr<WindowView>> views_;
+    // The attached windows that have no view yet, each with the connections
+    // (held by the object) that make it when the window comes on screen.
+    struct Waiting
+    {
+        Window *window;
+        std::unique_ptr<QObject> connections;
+    };
+    mutable std::vector<Waiting> waiting_;
     std::unique_ptr<StatusView> status_;
     std::shared_ptr<SoundPlayer> player_;
     QString folderError_;

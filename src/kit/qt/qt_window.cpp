@@ -34,7 +34,8 @@ Qt::WindowFlags flagsOf(const WindowFrame &frame)
 
 } // namespace
 
-WindowView::WindowView(Window &window) : QMainWindow(nullptr, flagsOf(window.frame())), window_(window)
+WindowView::WindowView(Window &window, bool bringForward)
+    : QMainWindow(nullptr, flagsOf(window.frame())), window_(window)
 {
     content_ = new QWidget(this);
     setCentralWidget(content_);
@@ -54,7 +55,16 @@ WindowView::WindowView(Window &window) : QMainWindow(nullptr, flagsOf(window.fra
     });
     focusConnection_ =
         connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { focusChanged(now); });
-    apply();
+    // The focus that the window's code gave before the view existed.
+    if (QWidget *w = widgetOf(window_.focus()))
+        w->setFocus(Qt::OtherFocusReason);
+    if (wantsOnScreen()) {
+        setWindowTitle(literalWindowTitle(window_.title()));
+        content_->setFixedSize(window_.width(), window_.height());
+        schedule(bringForward);
+    } else {
+        apply();
+    }
 }
 
 WindowView::~WindowView() { detach(); }
@@ -104,7 +114,7 @@ QMargins WindowView::frameAroundContent()
     return around;
 }
 
-bool WindowView::wantsOnScreen() const { return window_.isShown() && window_.top() + window_.height() > 0; }
+bool WindowView::wantsOnScreen(const Window &window) { return window.isShown() && window.top() + window.height() > 0; }
 
 void WindowView::schedule(bool bringForward)
 {

@@ -13,7 +13,10 @@ namespace kit::qt {
 class WindowView : public QMainWindow
 {
 public:
-    explicit WindowView(Window &window);
+    // A window already on screen when its view is made comes up on the next
+    // turn of the event loop, like any change of it, brought forward if
+    // asked.
+    explicit WindowView(Window &window, bool bringForward = false);
     ~WindowView() override;
 
     Window &window() const { return window_; }
@@ -28,7 +31,8 @@ public:
 
     // Whether the window's state puts it on screen: shown, and not parked
     // above the top of the screen.
-    bool wantsOnScreen() const;
+    bool wantsOnScreen() const { return wantsOnScreen(window_); }
+    static bool wantsOnScreen(const Window &window);
     // Applies a change of title, size, position or visibility that is still
     // waiting for the next turn of the event loop.
     void applyPending();
