@@ -74,6 +74,38 @@ TEST_F(StatusViewTest, WithoutATrayAWindowShowsTheExactTitle)
     EXPECT_LE(w->geometry().right(), screen.right());
 }
 
+// Counts what a widget is told to redraw.
+struct Redraws : QObject
+{
+    int count = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        count += event->type() == QEvent::ToolTipChange || event->type() == QEvent::UpdateRequest ? 1 : 0;
+        return false;
+    }
+};
+
+// A change of the item that leaves its title as it is (a menu entry enabled
+// or not, the same title again) redraws nothing.
+TEST_F(StatusViewTest, ChangesThatKeepTheTitleRedrawNothing)
+{
+    putInStatusArea();
+    kit::qt::StatusWindow *w = view->window();
+    ASSERT_NE(w, nullptr);
+    QCoreApplication::processEvents();
+    Redraws redraws;
+    w->installEventFilter(&redraws);
+    stop.enabled = false;
+    item.setMenu({&thanks, &start, &stop});
+    item.setTitle(QStringLiteral("\u25C9Stopped"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(redraws.count, 0);
+    EXPECT_FALSE(view->menu()->actions().at(2)->isEnabled()) << "the menu follows";
+    item.setTitle(QStringLiteral("\u25C9Running"));
+    EXPECT_EQ(w->text(), QStringLiteral("\u25C9Running"));
+    EXPECT_GT(redraws.count, 0);
+}
+
 TEST_F(StatusViewTest, MenuHoldsTheItemsExactlyAndPickingRunsThem)
 {
     stop.enabled = false;

@@ -126,15 +126,28 @@ void StatusView::sync()
                                                [this] { item_.userDoubleClick(); });
         }
     }
+    if (shown_ && item_.title() == shownTitle_ && item_.running() == shownRunning_)
+        return;
+    shown_ = true;
+    shownTitle_ = item_.title();
+    shownRunning_ = item_.running();
     if (tray_) {
-        tray_->setIcon(iconFor(item_.running()));
-        tray_->setToolTip(item_.title());
+        tray_->setIcon(iconOf(shownRunning_));
+        tray_->setToolTip(shownTitle_);
         tray_->show();
     } else {
-        window_->setTitle(item_.title());
-        window_->setToolTip(item_.title());
+        window_->setTitle(shownTitle_);
+        window_->setToolTip(shownTitle_);
         window_->show();
     }
+}
+
+const QIcon &StatusView::iconOf(bool running)
+{
+    QIcon &icon = running ? runningIcon_ : stoppedIcon_;
+    if (icon.isNull())
+        icon = iconFor(running);
+    return icon;
 }
 
 void StatusView::rebuildMenu()

@@ -54,6 +54,8 @@ private:
     void sync();
     void rebuildMenu();
     void clicked(const QPoint &menuAt);
+    // The sign, drawn once for each of its two looks.
+    const QIcon &iconOf(bool running);
 
     StatusItem &item_;
     std::unique_ptr<QMenu> menu_;
@@ -61,6 +63,12 @@ private:
     std::unique_ptr<StatusWindow> window_;
     QStringList builtTitles_;
     std::vector<bool> builtEnabled_;
+    // What the tray or the stand-in shows now: a change of the item that
+    // leaves the title and the look as they are redraws nothing.
+    QString shownTitle_;
+    bool shownRunning_ = false;
+    bool shown_ = false;
+    QIcon runningIcon_, stoppedIcon_;
 };
 
 } // namespace kit::qt
