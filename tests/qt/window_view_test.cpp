@@ -399,9 +399,11 @@ TEST(LateViewTest, AWindowOutOfSightGetsItsWidgetsWhenItComesOnScreen)
                 ++views;
         return views;
     };
+    // Shown where it was made and parked by the same handler, as the launch
+    // does with the log window.
     log.attachView();
-    log.setTop(-10000);
     log.show();
+    log.setTop(-10000);
     ViewFixture::settle();
     EXPECT_EQ(widgetsOf(), 0) << "no widgets while out of sight";
 

@@ -17,10 +17,12 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QUrl>
 #include <filesystem>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 
 // The sound and the other resources live in a static library: their
 // registration is pulled in by name.
@@ -146,28 +148,54 @@ std::unique_ptr<Sound> QtPlatform::loadSound(const QString &resourceName)
 
 void QtPlatform::attachWindow(Window &window)
 {
-    if (viewOf(window))
+    if (waitingFor(window))
         return;
-    if (WindowView::wantsOnScreen(window)) {
-        makeView(window, false);
-        return;
-    }
+    for (const auto &view : views_)
+        if (&view->window() == &window)
+            return;
     auto connections = std::make_unique<QObject>();
-    auto comeOnScreen = [this, &window](bool bringForward) {
-        if (WindowView::wantsOnScreen(window))
-            makeView(window, bringForward);
-    };
-    QObject::connect(&window, &Window::changed, connections.get(), [comeOnScreen] { comeOnScreen(false); });
-    QObject::connect(&window, &Window::showRequested, connections.get(), [comeOnScreen] { comeOnScreen(true); });
+    QObject::connect(&window, &Window::changed, connections.get(), [this, &window] { lookLater(window, false); });
+    QObject::connect(&window, &Window::showRequested, connections.get(), [this, &window] { lookLater(window, true); });
     QObject::connect(&window, &QObject::destroyed, connections.get(), [this, &window] { forgetView(window); });
     waiting_.push_back({&window, std::move(connections)});
+}
+
+QtPlatform::Waiting *QtPlatform::waitingFor(const Window &window) const
+{
+    for (Waiting &w : waiting_)
+        if (w.window == &window)
+            return &w;
+    return nullptr;
+}
+
+void QtPlatform::lookLater(Window &window, bool showRequested) const
+{
+    Waiting *waiting = waitingFor(window);
+    if (!waiting)
+        return;
+    waiting->bringForward = waiting->bringForward || showRequested;
+    if (waiting->lookPosted)
+        return;
+    waiting->lookPosted = true;
+    // On the next turn of the event loop, as a view applies a change: a
+    // window that one handler shows and parks at once stays without widgets.
+    QTimer::singleShot(0, waiting->connections.get(), [this, &window] {
+        Waiting *w = waitingFor(window);
+        if (!w)
+            return;
+        w->lookPosted = false;
+        const bool bringForward = std::exchange(w->bringForward, false);
+        if (WindowView::wantsOnScreen(window))
+            makeView(window, bringForward);
+    });
 }
 
 WindowView *QtPlatform::makeView(Window &window, bool bringForward) const
 {
     for (auto it = waiting_.begin(); it != waiting_.end(); ++it) {
         if (it->window == &window) {
-            // Possibly called from one of these connections: they go later.
+            // Possibly called from one of these connections: they go later,
+            // and what they posted with them.
             window.disconnect(it->connections.get());
             it->connections.release()->deleteLater();
             waiting_.erase(it);
@@ -203,9 +231,8 @@ WindowView *QtPlatform::viewOf(const Window &window) const
     for (const auto &view : views_)
         if (&view->window() == &window)
             return view.get();
-    for (const Waiting &w : waiting_)
-        if (w.window == &window)
-            return makeView(*w.window, false);
+    if (const Waiting *w = waitingFor(window))
+        return makeView(*w->window, false);
     return nullptr;
 }
 

@@ -91,8 +91,14 @@ private:
     {
         Window *window;
         std::unique_ptr<QObject> connections;
+        bool lookPosted = false;
+        bool bringForward = false;
     };
     mutable std::vector<Waiting> waiting_;
+    Waiting *waitingFor(const Window &window) const;
+    // Makes the view on the next turn of the event loop if the window is on
+    // screen then.
+    void lookLater(Window &window, bool showRequested) const;
     std::unique_ptr<StatusView> status_;
     std::shared_ptr<SoundPlayer> player_;
     QString folderError_;
