@@ -5,6 +5,7 @@
 #include "statusitem.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -134,6 +135,36 @@ TEST_F(StatusViewTest, ClickOpensTheMenuAndDoubleClickIsReported)
     QTest::mouseDClick(view->window(), Qt::LeftButton);
     EXPECT_EQ(item.doubleClicks, 1);
     view->menu()->hide();
+}
+
+// The sign is drawn at a size only when that size is asked for, and looks
+// exactly as an icon holding all six drawn sizes would, in every mode and at
+// sizes between, below and above them.
+TEST(StatusIcon, DrawnWhenAskedForAsAnIconOfAllItsSizes)
+{
+    for (const bool running : {false, true}) {
+        const QIcon shown = StatusView::iconFor(running);
+        QIcon all;
+        for (const int size : {16, 22, 24, 32, 48, 64})
+            all.addPixmap(StatusView::sign(size, running));
+        EXPECT_EQ(shown.availableSizes(), all.availableSizes());
+        for (const QSize size : {QSize(8, 8), QSize(16, 16), QSize(20, 20), QSize(22, 22), QSize(30, 30), QSize(48, 48),
+                                 QSize(64, 64), QSize(100, 100), QSize(16, 32)}) {
+            EXPECT_EQ(shown.actualSize(size), all.actualSize(size)) << size.width() << "x" << size.height();
+            for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected})
+                EXPECT_EQ(shown.pixmap(size, mode).toImage(), all.pixmap(size, mode).toImage())
+                    << size.width() << "x" << size.height() << " mode " << mode;
+            QImage a(size, QImage::Format_ARGB32_Premultiplied), b = a;
+            a.fill(Qt::white);
+            b.fill(Qt::white);
+            QPainter pa(&a), pb(&b);
+            shown.paint(&pa, QRect(QPoint(), size));
+            all.paint(&pb, QRect(QPoint(), size));
+            pa.end();
+            pb.end();
+            EXPECT_EQ(a, b) << "painted at " << size.width() << "x" << size.height();
+        }
+    }
 }
 
 TEST(StatusIcon, RunningAndStoppedDifferAtAGlance)

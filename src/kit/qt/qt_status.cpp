@@ -3,16 +3,18 @@
 #include "qt_style.h"
 
 #include <QCursor>
+#include <QIconEngine>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <iterator>
+#include <utility>
+#include <vector>
 
 namespace kit::qt {
 
-namespace {
-
-QPixmap fisheye(int size, bool running)
+QPixmap StatusView::sign(int size, bool running)
 {
     QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);
@@ -38,6 +40,70 @@ QPixmap fisheye(int size, bool running)
     p.drawEllipse(centre);
     return pixmap;
 }
+
+namespace {
+
+// The sign's sizes, each drawn when first asked for, and picked as Qt picks
+// among the pixmaps of an icon: the smallest that is at least as large as
+// asked, else the largest; drawing it smaller is the single pixmap's own
+// icon's work, so that every mode and size comes out as from an icon that
+// holds all six.
+class SignEngine : public QIconEngine
+{
+public:
+    explicit SignEngine(bool running) : running_(running) {}
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+        drawnFor(rect.size() * ratio).paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return drawnFor(size).pixmap(size, mode, state);
+    }
+    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override
+    {
+        QSize actual(sizeFor(size), sizeFor(size));
+        if (actual.width() > size.width() || actual.height() > size.height())
+            actual.scale(size, Qt::KeepAspectRatio);
+        return actual;
+    }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> all;
+        for (const int s : Sizes)
+            all.append(QSize(s, s));
+        return all;
+    }
+    bool isNull() override { return false; }
+    QString key() const override { return QStringLiteral("VellarySign"); }
+    QIconEngine *clone() const override { return new SignEngine(*this); }
+
+private:
+    static constexpr int Sizes[] = {16, 22, 24, 32, 48, 64};
+
+    static int sizeFor(const QSize &asked)
+    {
+        const qint64 area = qint64(asked.width()) * asked.height();
+        for (const int s : Sizes)
+            if (qint64(s) * s >= area)
+                return s;
+        return Sizes[std::size(Sizes) - 1];
+    }
+    const QIcon &drawnFor(const QSize &asked)
+    {
+        const int s = sizeFor(asked);
+        for (const auto &[size, icon] : drawn_)
+            if (size == s)
+                return icon;
+        drawn_.emplace_back(s, QIcon(StatusView::sign(s, running_)));
+        return drawn_.back().second;
+    }
+
+    bool running_;
+    std::vector<std::pair<int, QIcon>> drawn_;
+};
 
 } // namespace
 
@@ -97,13 +163,7 @@ StatusView::~StatusView()
         tray_->setContextMenu(nullptr);
 }
 
-QIcon StatusView::iconFor(bool running)
-{
-    QIcon icon;
-    for (int size : {16, 22, 24, 32, 48, 64})
-        icon.addPixmap(fisheye(size, running));
-    return icon;
-}
+QIcon StatusView::iconFor(bool running) { return QIcon(new SignEngine(running)); }
 
 void StatusView::sync()
 {

@@ -41,8 +41,11 @@ public:
     ~StatusView() override;
 
     // The ◉ sign, red and filled while the clock runs, grey and hollow while
-    // it is stopped.
+    // it is stopped, at 16, 22, 24, 32, 48 and 64 pixels. Each size is drawn
+    // the first time it is asked for: the tray shows one.
     static QIcon iconFor(bool running);
+    // The sign drawn at one size.
+    static QPixmap sign(int size, bool running);
     // The application's own icon: the sign in its running colours.
     static QIcon applicationIcon() { return iconFor(true); }
 
