@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyleHints>
 #include <QToolButton>
 #include <QItemSelectionModel>
 #include <QWindow>
@@ -123,22 +124,33 @@ TEST_F(ControlsTest, CodeWritesRedrawTheWidgets)
     EXPECT_EQ(c->count(), 0);
 }
 
-// Counts the repaints that a window asks for.
-struct UpdateRequests : QObject
+// Counts the events of one type that an object is sent.
+struct EventCount : QObject
 {
+    explicit EventCount(QEvent::Type counted) : type(counted) {}
+    QEvent::Type type;
     int count = 0;
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::UpdateRequest)
+        if (event->type() == type)
             ++count;
         return false;
     }
 };
 
+// The object that blinks a line edit's caret on its timer.
+QObject *caretOf(QLineEdit *edit)
+{
+    for (QObject *child : edit->children())
+        if (child->inherits("QWidgetLineControl"))
+            return child;
+    return nullptr;
+}
+
 // A control parked below the content area, where the focus is put to be out
-// of the way, is never seen: its text caret blinks without the window
-// repainting anything. Once the area grows over it, it is drawn and its caret
-// blinks on screen again.
+// of the way, is never seen: its text caret stays still, so nothing wakes
+// for it and the window repaints nothing. Once the area grows over it, it is
+// drawn and its caret blinks on screen again.
 TEST_F(ControlsTest, AControlOutsideTheContentAreaRepaintsNothing)
 {
     kit::ComboBox &parked = window.add<kit::ComboBox>(QStringLiteral("Parked"));
@@ -153,10 +165,15 @@ TEST_F(ControlsTest, AControlOutsideTheContentAreaRepaintsNothing)
     EXPECT_FALSE(widget(parked)->updatesEnabled());
     EXPECT_TRUE(widget(field)->updatesEnabled());
 
-    UpdateRequests updates;
+    EventCount updates(QEvent::UpdateRequest);
     view->installEventFilter(&updates);
+    EventCount blinks(QEvent::Timer);
+    QObject *caret = caretOf(edit);
+    ASSERT_NE(caret, nullptr);
+    caret->installEventFilter(&blinks);
     QTest::qWait(1300);
-    EXPECT_EQ(updates.count, 0) << "the caret blinks where no one sees it";
+    EXPECT_EQ(updates.count, 0) << "the window repaints for a caret no one sees";
+    EXPECT_EQ(blinks.count, 0) << "the caret's timer wakes where no one sees it";
     QTest::keyClicks(edit, QStringLiteral("ab"));
     EXPECT_EQ(parked.text(), QStringLiteral("ab")) << "it takes typing as before";
 
@@ -164,14 +181,36 @@ TEST_F(ControlsTest, AControlOutsideTheContentAreaRepaintsNothing)
     settle();
     EXPECT_TRUE(widget(parked)->updatesEnabled());
     updates.count = 0;
+    blinks.count = 0;
     QTest::qWait(1300);
     EXPECT_GE(updates.count, 2) << "the caret blinks on screen";
+    EXPECT_GE(blinks.count, 2);
 
     // Moved out of the area it is unseen again; moved back, seen.
+    const int desktopPeriod = QGuiApplication::styleHints()->cursorFlashTime();
+    EXPECT_GT(desktopPeriod, 0);
     parked.setGeometry(320, 0, 80, 20);
     EXPECT_FALSE(widget(parked)->updatesEnabled());
+    EXPECT_EQ(QGuiApplication::styleHints()->cursorFlashTime(), 0) << "unseen again, the caret stays still";
     parked.setGeometry(290, 0, 80, 20);
     EXPECT_TRUE(widget(parked)->updatesEnabled());
+    EXPECT_EQ(QGuiApplication::styleHints()->cursorFlashTime(), desktopPeriod);
+
+    // The focus leaving a parked field gives the next field its blinking caret.
+    parked.setGeometry(-2, 276, 80, 20);
+    window.setHeight(200);
+    settle();
+    ASSERT_TRUE(edit->hasFocus());
+    EXPECT_EQ(QGuiApplication::styleHints()->cursorFlashTime(), 0);
+    field.setFocus();
+    settle();
+    auto *seen = widget<QLineEdit>(field);
+    ASSERT_TRUE(seen->hasFocus());
+    EXPECT_EQ(QGuiApplication::styleHints()->cursorFlashTime(), desktopPeriod);
+    EventCount seenBlinks(QEvent::Timer);
+    caretOf(seen)->installEventFilter(&seenBlinks);
+    QTest::qWait(1300);
+    EXPECT_GE(seenBlinks.count, 2) << "the field with the focus blinks";
 }
 
 TEST_F(ControlsTest, ClicksReachTheHandlers)

@@ -7,7 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
+#include <QStyleHints>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -68,28 +69,42 @@ void setTextKeepingCaret(QLineEdit *edit, const QString &text)
     edit->setCursorPosition(std::min(caret, int(text.size())));
 }
 
-// The text caret of a field that takes no updates (see updateOnlyWhenSeen)
-// stays as it is: its blinking would wake the code that draws it twice a
-// second for nothing. The field keeps the focus and takes typing as before.
-class CaretOfUnseenField : public QObject
+// The text caret blinks only in a field that is seen. A field that takes no
+// updates (see updateOnlyWhenSeen) and holds the focus would otherwise keep a
+// blink timer waking the program twice a second for nothing. Only the focused
+// control blinks, so the desktop's blink period is set to none while the
+// focus is in an unseen control and given back as soon as it is not; the
+// field keeps the focus and takes typing as before.
+class CaretBlink : public QObject
 {
 public:
-    explicit CaretOfUnseenField(QLineEdit *edit) : QObject(edit), edit_(edit)
+    // The one for the application, made on first use.
+    static CaretBlink &of()
     {
-        // The caret blinks on the timer of the field's text control.
-        for (QObject *child : edit->children())
-            if (child->inherits("QWidgetLineControl"))
-                child->installEventFilter(this);
+        for (QObject *child : qApp->children())
+            if (auto *found = dynamic_cast<CaretBlink *>(child))
+                return *found;
+        return *new CaretBlink;
     }
 
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
+    // Blinks or stays still for where the focus is now.
+    void settle()
     {
-        return event->type() == QEvent::Timer && !edit_->updatesEnabled();
+        const QWidget *focus = QApplication::focusWidget();
+        const bool still = focus && !focus->updatesEnabled();
+        QStyleHints *hints = QGuiApplication::styleHints();
+        const int period = still ? 0 : desktopPeriod_;
+        if (hints->cursorFlashTime() != period)
+            hints->setCursorFlashTime(period);
     }
 
 private:
-    QLineEdit *edit_;
+    CaretBlink() : QObject(qApp), desktopPeriod_(QGuiApplication::styleHints()->cursorFlashTime())
+    {
+        connect(qApp, &QApplication::focusChanged, this, &CaretBlink::settle);
+    }
+
+    int desktopPeriod_;
 };
 
 // Connects the control's changes to a refresh of its widget and runs the
@@ -132,7 +147,7 @@ QWidget *makeLabel(Label &label, QWidget *content)
 QWidget *makeTextField(TextField &field, QWidget *content)
 {
     auto *w = new QLineEdit(content);
-    new CaretOfUnseenField(w);
+    CaretBlink::of();
     QObject::connect(w, &QLineEdit::textEdited, &field, [w, &field](const QString &text) {
         field.userType(text);
         // The field may refuse or change what was typed.
@@ -237,7 +252,7 @@ QWidget *makeComboBox(ComboBox &combo, QWidget *content)
     w->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     if (auto *popup = qobject_cast<QListView *>(w->view()))
         popup->setUniformItemSizes(true);
-    new CaretOfUnseenField(w->lineEdit());
+    CaretBlink::of();
     QObject::connect(w->lineEdit(), &QLineEdit::textEdited, &combo, [w, &combo](const QString &text) {
         combo.userType(text);
         setTextKeepingCaret(w->lineEdit(), combo.text());
@@ -310,8 +325,10 @@ void updateOnlyWhenSeen(QWidget *control)
 {
     const QWidget *content = control->parentWidget();
     const bool seen = content && control->geometry().intersects(content->rect());
-    if (control->updatesEnabled() != seen)
-        control->setUpdatesEnabled(seen);
+    if (control->updatesEnabled() == seen)
+        return;
+    control->setUpdatesEnabled(seen);
+    CaretBlink::of().settle();
 }
 
 bool takesFocus(Control::Kind kind)
