@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QPainter>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -46,6 +47,7 @@ struct StatusViewTest : ::testing::Test
     {
         item.createMenu(-1.0);
         item.setMenu({&thanks, &start, &stop});
+        QCoreApplication::processEvents();
     }
 };
 
@@ -53,6 +55,24 @@ TEST_F(StatusViewTest, NothingShowsBeforeTheItemIsPutInPlace)
 {
     EXPECT_EQ(view->tray(), nullptr);
     EXPECT_EQ(view->window(), nullptr);
+}
+
+// The item's first appearance comes after what the same turn of the event
+// loop shows (the launch's control panel, shown on the turn after the launch
+// asks for it), and shows the item as it is by then.
+TEST_F(StatusViewTest, TheFirstAppearanceComesAfterTheWindowsOfTheSameTurn)
+{
+    item.createMenu(-1.0);
+    item.setMenu({&thanks, &start, &stop});
+    bool shownBeforeTheWindow = true;
+    QTimer::singleShot(0, [&] { shownBeforeTheWindow = view->window() != nullptr; });
+    item.setTitle(QStringLiteral("\u25C9Running"));
+    EXPECT_EQ(view->window(), nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(shownBeforeTheWindow);
+    ASSERT_NE(view->window(), nullptr);
+    EXPECT_EQ(view->window()->text(), QStringLiteral("\u25C9Running"));
+    EXPECT_EQ(view->menu()->actions().size(), 3);
 }
 
 TEST_F(StatusViewTest, WithoutATrayAWindowShowsTheExactTitle)

@@ -165,10 +165,29 @@ StatusView::~StatusView()
 
 QIcon StatusView::iconFor(bool running) { return QIcon(new SignEngine(running)); }
 
+bool StatusView::event(QEvent *event)
+{
+    if (event->type() != AppearEvent)
+        return QObject::event(event);
+    appearance_ = Appearance::Due;
+    sync();
+    return true;
+}
+
 void StatusView::sync()
 {
     if (!item_.inStatusBar())
         return;
+    if (appearance_ != Appearance::Due) {
+        // The first appearance waits for the windows that the same turn of
+        // the event loop shows (the launch's control panel): joining the tray
+        // takes milliseconds of talk with the desktop that the control panel
+        // need not wait for. What changes meanwhile is shown then.
+        if (appearance_ == Appearance::NotAsked)
+            QCoreApplication::postEvent(this, new QEvent(AppearEvent), Qt::LowEventPriority);
+        appearance_ = Appearance::Posted;
+        return;
+    }
     rebuildMenu();
     if (!tray_ && !window_) {
         if (QSystemTrayIcon::isSystemTrayAvailable()) {

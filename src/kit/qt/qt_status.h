@@ -5,6 +5,7 @@
 
 #include "statusitem.h"
 
+#include <QEvent>
 #include <QIcon>
 #include <QLabel>
 #include <QMenu>
@@ -53,7 +54,13 @@ public:
     QSystemTrayIcon *tray() const { return tray_; }
     StatusWindow *window() const { return window_.get(); }
 
+protected:
+    bool event(QEvent *event) override;
+
 private:
+    // Asks for the tray's (or the stand-in's) first appearance.
+    static constexpr QEvent::Type AppearEvent = QEvent::User;
+
     void sync();
     void rebuildMenu();
     void clicked(const QPoint &menuAt);
@@ -71,6 +78,7 @@ private:
     QString shownTitle_;
     bool shownRunning_ = false;
     bool shown_ = false;
+    enum class Appearance { NotAsked, Posted, Due } appearance_ = Appearance::NotAsked;
     QIcon runningIcon_, stoppedIcon_;
 };
 
