@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QStringList>
+#include <map>
 
 namespace bench {
 
@@ -43,6 +44,39 @@ QByteArray largeLog(int rows)
     }
     lines[0] = QString::number(total);
     return (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
+}
+
+LargeLogApp::LargeLogApp(int rows)
+{
+    static std::map<int, QByteArray> logs;
+    QByteArray &log = logs[rows];
+    if (log.isEmpty())
+        log = largeLog(rows);
+    t.givenPrefs("#Window1Position 150,150\n#TimeBetweenBreaks 45\n#HoldOffTime 5\n#MyMinutes 0\n"
+                 "#ShrinkWindow False\n#MyProject Report\n#UseBreak True\n");
+    t.givenProjects("Report\nSmall\n");
+    t.givenLog(QStringLiteral("Report"), log);
+    t.givenLog(QStringLiteral("Small"), "75\n1/5/13  9:05 AM\t1/5/13  10:20 AM\t75\tdraft\n");
+    t.app.Open();
+}
+
+namespace {
+
+void check(benchmark::State &state, LargeLogApp &a, bool rowsHeld)
+{
+    if (!rowsHeld)
+        state.SkipWithError("the log did not load");
+    else if (!a.t.platform.messages.isEmpty())
+        state.SkipWithError(qPrintable(a.t.platform.messages.join(QStringLiteral(" | "))));
+}
+
+} // namespace
+
+void checkRows(benchmark::State &state, LargeLogApp &a, int rows) { check(state, a, a.list().listCount() == rows); }
+
+void checkRowsAtLeast(benchmark::State &state, LargeLogApp &a, int rows)
+{
+    check(state, a, a.list().listCount() >= rows);
 }
 
 } // namespace bench

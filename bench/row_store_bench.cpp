@@ -5,45 +5,15 @@
 
 #include "large_log.h"
 
-#include "test_app.h"
-
 #include <QFile>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <map>
-#include <memory>
 #include <unistd.h>
 
 namespace {
 
-// An application launched with a large log as the current project "Report".
-// The largest one is made once: it takes seconds to build.
-struct RowsApp
-{
-    explicit RowsApp(int rows)
-    {
-        static std::map<int, QByteArray> logs;
-        QByteArray &log = logs[rows];
-        if (log.isEmpty())
-            log = bench::largeLog(rows);
-        t.givenPrefs("#Window1Position 150,150\n#TimeBetweenBreaks 45\n#HoldOffTime 5\n#MyMinutes 0\n"
-                     "#ShrinkWindow False\n#MyProject Report\n#UseBreak True\n");
-        t.givenProjects("Report\n");
-        t.givenLog(QStringLiteral("Report"), log);
-        t.app.Open();
-    }
-    kit::ListBox &list() { return *t.log().MyLog; }
-    headless::TestApp t;
-};
-
-bool loaded(benchmark::State &state, RowsApp &a, int rows)
-{
-    if (a.list().listCount() != rows)
-        state.SkipWithError("the log did not load");
-    else if (!a.t.platform.messages.isEmpty())
-        state.SkipWithError(qPrintable(a.t.platform.messages.join(QStringLiteral(" | "))));
-    return !state.error_occurred();
-}
+using bench::checkRows;
+using bench::LargeLogApp;
 
 void rowCounts(benchmark::internal::Benchmark *b)
 {
@@ -55,10 +25,10 @@ void rowCounts(benchmark::internal::Benchmark *b)
 void BM_LargeLogSave(benchmark::State &state)
 {
     const int rows = int(state.range(0));
-    RowsApp a(rows);
+    LargeLogApp a(rows);
     for (auto _ : state)
         a.t.saveLog();
-    loaded(state, a, rows);
+    checkRows(state, a, rows);
     state.SetBytesProcessed(state.iterations() * a.t.logFile(QStringLiteral("Report")).size());
 }
 BENCHMARK(BM_LargeLogSave)->Apply(rowCounts);
@@ -68,12 +38,12 @@ BENCHMARK(BM_LargeLogSave)->Apply(rowCounts);
 void BM_LargeLogSaveEdited(benchmark::State &state)
 {
     const int rows = int(state.range(0));
-    RowsApp a(rows);
+    LargeLogApp a(rows);
     for (int i = 0; i < a.list().listCount(); i += 100)
         a.list().setCell(i, 3, QStringLiteral("edited by hand"));
     for (auto _ : state)
         a.t.saveLog();
-    loaded(state, a, rows);
+    checkRows(state, a, rows);
 }
 BENCHMARK(BM_LargeLogSaveEdited)->Apply(rowCounts);
 
@@ -83,7 +53,7 @@ BENCHMARK(BM_LargeLogSaveEdited)->Apply(rowCounts);
 void BM_LargeLogWriteAndSync(benchmark::State &state)
 {
     const int rows = int(state.range(0));
-    RowsApp a(rows);
+    LargeLogApp a(rows);
     a.t.saveLog();
     const QByteArray bytes = a.t.logFile(QStringLiteral("Report"));
     const QByteArray path = QFile::encodeName(a.t.platform.filePath(QStringLiteral("written-once.txt")));
@@ -101,7 +71,7 @@ void BM_LargeLogWriteAndSync(benchmark::State &state)
             break;
         }
     }
-    loaded(state, a, rows);
+    checkRows(state, a, rows);
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 BENCHMARK(BM_LargeLogWriteAndSync)->Apply(rowCounts);
@@ -112,14 +82,14 @@ BENCHMARK(BM_LargeLogWriteAndSync)->Apply(rowCounts);
 void BM_LargeLogLoad(benchmark::State &state)
 {
     const int rows = int(state.range(0));
-    RowsApp a(rows);
+    LargeLogApp a(rows);
     for (auto _ : state) {
         state.PauseTiming();
         a.list().setCellTag(0, a.list().cellTag(0));
         state.ResumeTiming();
         a.t.getLog();
     }
-    loaded(state, a, rows);
+    checkRows(state, a, rows);
 }
 BENCHMARK(BM_LargeLogLoad)->Apply(rowCounts);
 
@@ -128,10 +98,10 @@ BENCHMARK(BM_LargeLogLoad)->Apply(rowCounts);
 void BM_LargeLogRestoreClockState(benchmark::State &state)
 {
     const int rows = int(state.range(0));
-    RowsApp a(rows);
+    LargeLogApp a(rows);
     for (auto _ : state)
         a.t.log().restoreClockState();
-    loaded(state, a, rows);
+    checkRows(state, a, rows);
 }
 BENCHMARK(BM_LargeLogRestoreClockState)->Apply(rowCounts);
 
@@ -139,10 +109,10 @@ BENCHMARK(BM_LargeLogRestoreClockState)->Apply(rowCounts);
 void BM_LargeLogAddMinutes(benchmark::State &state)
 {
     const int rows = int(state.range(0));
-    RowsApp a(rows);
+    LargeLogApp a(rows);
     for (auto _ : state)
         a.t.m1().AddMinutes(a.list());
-    loaded(state, a, rows);
+    checkRows(state, a, rows);
 }
 BENCHMARK(BM_LargeLogAddMinutes)->Apply(rowCounts);
 
