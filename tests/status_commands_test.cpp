@@ -9,6 +9,7 @@
 #include <ostream>
 
 #include <QDir>
+#include <QTimeZone>
 
 namespace {
 
@@ -199,6 +200,54 @@ TEST(StatusCommand, StopClockAcrossMidnightCountsTheMinutesBetweenTheStamps)
         app.pick(Stop);
         EXPECT_EQ(app.logFile(Report), "20\n1/5/13  11:50 PM\t1/6/13  12:10 AM\t20\t\n");
         EXPECT_EQ(app.prefs().myMinutes(), 20);
+    }
+}
+
+TEST(StatusCommand, StopClockAndTheTickCountTheRealMinutesAcrossADaylightSavingChange)
+{
+    // A clock in New York started and stopped around the changes of 2025,
+    // the moments given in UTC: the running time the tick shows just before
+    // the stop is what Stop Clock writes.
+    struct Case
+    {
+        const char *name;
+        QDateTime startUtc;
+        int minutes;
+        QByteArray row;
+        QStringList shown;
+    };
+    const std::vector<Case> cases{
+        {"1:40 AM daylight time to 1:10 AM standard time",
+         QDateTime(QDate(2025, 11, 2), QTime(5, 40), Qt::UTC),
+         30,
+         "11/2/25  1:40 AM\t11/2/25  1:10 AM\t30\t",
+         {"0", "30", "0", "30"}},
+        {"from before the repeated hour into its second pass",
+         QDateTime(QDate(2025, 11, 2), QTime(4, 50), Qt::UTC),
+         80,
+         "11/2/25  12:50 AM\t11/2/25  1:10 AM\t80\t",
+         {"1", "20", "1", "20"}},
+        {"within the first pass of the repeated hour",
+         QDateTime(QDate(2025, 11, 2), QTime(5, 10), Qt::UTC),
+         40,
+         "11/2/25  1:10 AM\t11/2/25  1:50 AM\t40\t",
+         {"0", "40", "0", "40"}},
+        {"1:50 AM standard time to 3:10 AM daylight time",
+         QDateTime(QDate(2025, 3, 9), QTime(6, 50), Qt::UTC),
+         20,
+         "3/9/25  1:50 AM\t3/9/25  3:10 AM\t20\t",
+         {"0", "20", "0", "20"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestApp t(c.startUtc.toTimeZone(QTimeZone("America/New_York")));
+        t.launchWith("0\n");
+        t.pick(Start);
+        t.platform.advanceMinutes(c.minutes);
+        EXPECT_EQ(displays(t), c.shown) << "the tick at the moment of the stop";
+        t.pick(Stop);
+        EXPECT_EQ(t.logFile(Report), QByteArray::number(c.minutes) + "\n" + c.row + "\n");
+        EXPECT_EQ(displays(t), c.shown);
     }
 }
 

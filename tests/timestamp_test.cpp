@@ -225,6 +225,61 @@ TEST(ElapsedMinutes, CountsTheRealTimeAcrossADaylightSavingChange)
     });
 }
 
+// A moment in New York given by its UTC reading, so that the first and the
+// second pass of the hour that repeats in the autumn can both be named.
+QDateTime newYorkAtUtc(int y, int mo, int d, int h, int mi)
+{
+    return QDateTime(QDate(y, mo, d), QTime(h, mi), Qt::UTC).toTimeZone(QTimeZone("America/New_York"));
+}
+
+TEST(ElapsedMinutes, AStampInTheRepeatedHourIsItsFirstPass)
+{
+    // New York, 2 November 2025: at 2:00 AM daylight time (6:00 UTC) the
+    // clock goes back to 1:00 AM standard time, so 1:00 to 1:59 AM happen
+    // twice. A stamp carries no offset; one in that hour is read as the first
+    // pass (daylight time), so a start is never put after now while one of its
+    // readings lies before now. A start in the second pass therefore counts
+    // the hour between the passes too.
+    expectAll({
+        {"11/2/25  1:40 AM", newYorkAtUtc(2025, 11, 2, 6, 10), 30, "1:40 daylight to 1:10 standard: 30 minutes"},
+        {"11/2/25  1:40 AM", newYorkAtUtc(2025, 11, 2, 5, 50), 10, "both in the first pass"},
+        {"11/2/25  1:40 AM", newYorkAtUtc(2025, 11, 2, 5, 40), 0, "the stamp's own minute, first pass"},
+        {"11/2/25  1:40 AM", newYorkAtUtc(2025, 11, 2, 5, 39), -1, "after now in either pass"},
+        {"11/2/25  1:40 AM", newYorkAtUtc(2025, 11, 2, 6, 40), 60, "the same wall time an hour later"},
+        {"11/2/25  1:40 AM", newYorkAtUtc(2025, 11, 2, 7, 0), 80, "2:00 AM standard time"},
+        {"11/2/25  1:59 AM", newYorkAtUtc(2025, 11, 2, 6, 0), 1,
+         "the last minute of the first pass to the first of the second"},
+        {"11/2/25  1:00 AM", newYorkAtUtc(2025, 11, 2, 6, 0), 60,
+         "the first minute of the hour, read in the second pass"},
+        {"11/2/25  1:10 AM", newYorkAtUtc(2025, 11, 2, 6, 40), 90, "a start in the second pass counts from the first"},
+        // Either side of the repeated hour, stamps name one moment each.
+        {"11/2/25  12:59 AM", newYorkAtUtc(2025, 11, 2, 5, 0), 1, "the minute before the repeated hour"},
+        {"11/2/25  12:59 AM", newYorkAtUtc(2025, 11, 2, 6, 10), 71, "from before the hour into its second pass"},
+        {"11/2/25  2:00 AM", newYorkAtUtc(2025, 11, 2, 6, 59), -1, "2:00 AM is standard time only"},
+        {"11/2/25  2:00 AM", newYorkAtUtc(2025, 11, 2, 7, 1), 1, "2:00 AM is standard time only"},
+        {"11/1/25  11:00 PM", newYorkAtUtc(2025, 11, 3, 4, 0), 1500, "a 25-hour day"},
+    });
+}
+
+TEST(ElapsedMinutes, AStampInTheSkippedHourReadsWithTheOffsetBeforeTheChange)
+{
+    // New York, 9 March 2025: at 2:00 AM standard time (7:00 UTC) the clock
+    // jumps to 3:00 AM daylight time, so 2:00 to 2:59 AM never happen. Such a
+    // stamp (a hand-edited log, a zone changed since) is read with the offset
+    // before the change: 2:30 AM standard time, which is 3:30 AM daylight time.
+    expectAll({
+        {"3/9/25  1:59 AM", newYorkAtUtc(2025, 3, 9, 7, 0), 1, "the last minute before the gap to 3:00 AM"},
+        {"3/9/25  1:30 AM", newYorkAtUtc(2025, 3, 9, 7, 30), 60, "1:30 to 3:30 AM: one hour"},
+        {"3/9/25  3:00 AM", newYorkAtUtc(2025, 3, 9, 7, 0), 0, "3:00 AM is daylight time"},
+        {"3/9/25  3:00 AM", newYorkAtUtc(2025, 3, 9, 6, 59), -1, "1:59 AM is a minute before 3:00 AM"},
+        {"3/9/25  2:30 AM", newYorkAtUtc(2025, 3, 9, 7, 30), 0, "2:30 AM is 3:30 AM daylight time"},
+        {"3/9/25  2:30 AM", newYorkAtUtc(2025, 3, 9, 7, 29), -1, "a minute before that"},
+        {"3/9/25  2:30 AM", newYorkAtUtc(2025, 3, 9, 6, 30), -60, "1:30 AM standard time"},
+        {"3/9/25  2:00 AM", newYorkAtUtc(2025, 3, 9, 7, 0), 0, "the first skipped minute is 3:00 AM"},
+        {"3/8/25  11:00 PM", newYorkAtUtc(2025, 3, 10, 3, 0), 1380, "a 23-hour day"},
+    });
+}
+
 TEST(ElapsedMinutes, AStartTheChangeSkippedStillCounts)
 {
     // 2:30 AM never happened in New York on 10 March 2013; such a start

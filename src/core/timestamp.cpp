@@ -35,6 +35,25 @@ int position(const QString &needle, const QString &text) { return int(text.index
 QString first(const QString &text, qsizetype n) { return n <= 0 ? QString() : text.left(n); }
 QString last(const QString &text, qsizetype n) { return n <= 0 ? QString() : text.right(n); }
 
+// The moment that a wall-clock reading (held as if it were UTC) names in a
+// zone. A reading in the hour that repeats when daylight saving time ends
+// names its first pass, so a start is never put after now while its other
+// reading lies before now; a reading in the hour skipped when it begins is
+// read with the offset in force before the change (2:30 AM standard time is
+// 3:30 AM daylight time). Calendar files (RFC 5545) read local times so too.
+QDateTime momentOfWallClock(const QDateTime &wall, const QTimeZone &zone)
+{
+    const int before = zone.offsetFromUtc(wall.addDays(-1));
+    const int after = zone.offsetFromUtc(wall.addDays(1));
+    // The larger offset names the earlier moment.
+    for (const int offset : {std::max(before, after), std::min(before, after)}) {
+        QDateTime moment = wall.addSecs(-offset);
+        if (zone.offsetFromUtc(moment) == offset)
+            return moment;
+    }
+    return wall.addSecs(-before);
+}
+
 } // namespace
 
 std::int32_t elapsedMinutes(const QString &start, const QDateTime &now)
@@ -71,23 +90,9 @@ std::int32_t elapsedMinutes(const QString &start, const QDateTime &now)
     // the two moments differ by whole minutes: a start after now then counts
     // the same minutes as one before it (10:20 read at 9:00:00.4 is -80, not
     // -79 as a start at 10:20:00.0 would give).
-    const int second = now.time().second();
-    const int msec = now.time().msec();
-    QDateTime startMoment;
-    if (hourOfDay >= 0 && hourOfDay < 24 && minute >= 0 && minute < 60) {
-        startMoment = QDateTime(day1, QTime(int(hourOfDay), minute, second, msec), now.timeZone());
-    } else {
-        startMoment = QDateTime(day1, QTime(0, 0, second, msec), now.timeZone())
-                          .addSecs(hourOfDay * 3600 + std::int64_t(minute) * 60);
-    }
-    if (!startMoment.isValid()) {
-        // A wall-clock time that a daylight-saving change skipped: it is read
-        // with the offset in force a day before, as if the clock had not
-        // moved on yet (2:30 standard time is 3:30 daylight time).
-        const QDateTime wall =
-            QDateTime(day1, QTime(0, 0, second, msec), Qt::UTC).addSecs(hourOfDay * 3600 + std::int64_t(minute) * 60);
-        startMoment = wall.addSecs(-now.timeZone().offsetFromUtc(wall.addDays(-1)));
-    }
+    const QDateTime wall = QDateTime(day1, QTime(0, 0, now.time().second(), now.time().msec()), Qt::UTC)
+                               .addSecs(hourOfDay * 3600 + std::int64_t(minute) * 60);
+    const QDateTime startMoment = momentOfWallClock(wall, now.timeZone());
     const std::int64_t ms = startMoment.msecsTo(now);
     return kit::saturate(ms / 60000);
 }

@@ -19,7 +19,9 @@ QString ShortTime(const QDateTime &moment);
 // readings: the start moment takes the seconds of now, with their fraction.
 // Negative when the start lies after now. The real time between the two
 // moments is counted, so an hour gained or lost at a daylight-saving change
-// counts as it passed.
+// counts as it passed. The stamp is read in now's zone: in the hour that
+// repeats when daylight saving time ends it names the first pass, and in the
+// hour skipped when it begins it is read with the offset before the change.
 // A text that is no stamp still yields some number and never fails.
 std::int32_t elapsedMinutes(const QString &start, const QDateTime &now);
 

@@ -160,8 +160,10 @@ struct ShownDialog
 class Platform : public kit::Platform
 {
 public:
-    // The clock starts at the given local date and time, to the millisecond
-    // as a real clock reads; advance() moves it on by milliseconds.
+    // The clock starts at the given date and time, to the millisecond as a
+    // real clock reads, and reads in that moment's zone (a QTimeZone such as
+    // America/New_York, or the process's local time); advance() moves it on
+    // by milliseconds of real time, across any daylight-saving change.
     explicit Platform(const QDateTime &start = QDateTime(QDate(2013, 1, 5), QTime(9, 0, 0)));
     ~Platform() override;
 
