@@ -183,19 +183,44 @@ TEST_P(LogListRows, TheRowsThatFitShowWholeAndOneMoreEndsOnTheLastRow)
     EXPECT_NEAR(offsets[0], offsets[1], 1.0) << "the title moves with its column when the scroll bar comes";
 }
 
-TEST_P(LogListRows, ALogUsedAfterALongOneShowsItsFirstRowWhenItFits)
+TEST_P(LogListRows, ALogUsedAfterAnotherShowsItsFirstRowWhenItFitsAndItsLastWhenNot)
 {
     const int fit = rowsThatFit();
     ASSERT_GT(fit, 0);
-    for (const int rows : {fit, fit + 1}) {
-        SCOPED_TRACE(rows);
-        launch(30, rows);
+    struct Case
+    {
+        int before, after;
+    };
+    for (const Case c : {Case{30, fit}, Case{30, fit + 1}, Case{3, fit + 1}, Case{3, 30}}) {
+        SCOPED_TRACE(std::to_string(c.before) + " rows, then " + std::to_string(c.after));
+        launch(c.before, c.after);
         showLog();
         ASSERT_NE(view(), nullptr);
-        ASSERT_TRUE(wholeInView(29));
+        ASSERT_TRUE(wholeInView(c.before - 1));
         useOther();
-        ASSERT_EQ(list().listCount(), rows);
-        expectShownWhole(rows, fit);
+        ASSERT_EQ(list().listCount(), c.after);
+        expectShownWhole(c.after, fit);
+    }
+}
+
+TEST_P(LogListRows, ARowAddedByHandBeyondWhatFitsIsInView)
+{
+    const int fit = rowsThatFit();
+    ASSERT_GT(fit, 0);
+    for (const int rows : {fit - 1, fit, fit + 5}) {
+        SCOPED_TRACE(rows);
+        launch(rows, 0);
+        showLog();
+        ASSERT_NE(view(), nullptr);
+        vellary::Log &log = app->log();
+        log.LogMonDayYr->userType(QStringLiteral("5/7/13"));
+        log.LogHours->userType(QStringLiteral("1"));
+        log.LogMinutes->userType(QStringLiteral("30"));
+        log.LogNotes->userType(QStringLiteral("by hand"));
+        log.AddRow->userClick();
+        settle();
+        ASSERT_EQ(list().listCount(), rows + 1);
+        expectShownWhole(rows + 1, fit);
     }
 }
 

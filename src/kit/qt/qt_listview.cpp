@@ -145,6 +145,9 @@ void ListView::scrollFromList(int row)
     if (last < 0)
         return;
     const int target = std::min(row, last);
+    // Rows just added or loaded are laid out later: the scroll bar learns
+    // their height first, or the scroll stops at the old end.
+    executeDelayedItemsLayout();
     scrollTo(list_.index(target, 0), QAbstractItemView::PositionAtBottom);
     // A hidden view does not know its final size yet: scroll again once shown.
     if (!isVisible())
