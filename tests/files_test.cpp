@@ -166,6 +166,29 @@ TEST_F(LogFile, TwentyFourRowsOrMoreScrollToTheEnd)
     }
 }
 
+TEST_F(LogFile, ALogOfMoreRowsThanTheListShowsScrollsToTheEnd)
+{
+    // The list's view has measured how many rows its font lets it show.
+    struct Case
+    {
+        int shown;
+        int rows;
+        int titleLeft;
+        int scroll;
+    };
+    for (const Case &c : std::vector<Case>{
+             {20, 20, 287, 0}, {20, 21, 280, 21}, {26, 24, 287, 0}, {26, 26, 287, 0}, {26, 27, 280, 27}}) {
+        t.log().MyLog->setRowsInView(c.shown);
+        QByteArray text = "0\n";
+        for (int i = 0; i < c.rows; ++i)
+            text += ClosedLine + "\n";
+        load(text);
+        ASSERT_EQ(t.log().MyLog->listCount(), c.rows);
+        EXPECT_EQ(t.log().StaticText7->left(), c.titleLeft) << c.rows << " rows, " << c.shown << " shown";
+        EXPECT_EQ(t.log().MyLog->scrollPosition(), c.scroll) << c.rows << " rows, " << c.shown << " shown";
+    }
+}
+
 TEST_F(LogFile, WritesTheTotalThenOneLinePerRow)
 {
     setRows({Closed, {"1/6/13  8:00 AM", "", "", ""}, {"5/7/13", "", "30", "by hand", true}});

@@ -15,6 +15,10 @@ namespace vellary {
 
 namespace {
 
+// How many rows the log list shows at once as it is laid out, 371 pixels
+// of rows in the desktop's default font; until its view has measured them.
+constexpr int LogRowsInLayout = 23;
+
 // The entry row of the log window, emptied when a log is loaded.
 void clearEntryFields(const LogControls &log)
 {
@@ -284,8 +288,13 @@ void Module1::AddMinutes(const kit::ListBox &list)
 
 void Module1::LogScroll(const LogControls &log)
 {
+    // A log of more rows than the list shows has a scroll bar: it shows its
+    // last rows, and the "Minutes" title moves with the narrower columns.
+    // Where the desktop's font makes the rows taller or shorter, the list's
+    // view has measured how many it shows.
+    const int shown = log.list.rowsInView() > 0 ? log.list.rowsInView() : LogRowsInLayout;
     const int n = log.list.listCount();
-    if (n >= 24) {
+    if (n > shown) {
         log.list.setScrollPosition(n);
         log.minutesTitle.setLeft(280);
     } else {

@@ -429,6 +429,10 @@ public:
     void setListIndex(int row);
     int scrollPosition() const { return scrollPosition_; }
     void setScrollPosition(int row);
+    // How many whole rows the list shows at once, as its view measures them
+    // in its font; 0 while no view has measured.
+    int rowsInView() const { return rowsInView_; }
+    void setRowsInView(int rows) { rowsInView_ = std::max(0, rows); }
 
     // Column design: widths as the layout gives them ("21%, 21%, 10%, 48%"),
     // alignment and whether the user may edit the column in place.
@@ -477,6 +481,7 @@ private:
     int lastIndex_ = -1;
     int listIndex_ = -1;
     int scrollPosition_ = 0;
+    int rowsInView_ = 0;
     int batchDepth_ = 0;
     quint64 revision_ = 0;
     std::array<Align, MaxColumns> align_{Align::Left, Align::Left, Align::Left, Align::Left};

@@ -1,5 +1,8 @@
 #include "qt_listview.h"
 
+#include "qt_style.h"
+
+#include <QApplication>
 #include <QDrag>
 #include <QDropEvent>
 #include <QHeaderView>
@@ -8,6 +11,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
 
 namespace kit::qt {
@@ -23,6 +27,9 @@ ListView::ListView(ListBox &list, QWidget *parent) : QTableView(parent), list_(l
     // The layout's percentages rule, however narrow a column comes out.
     horizontalHeader()->setMinimumSectionSize(1);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // The rows are as high as updateRowHeight says, lower than the style's
+    // own minimum for a header's section.
+    verticalHeader()->setMinimumSectionSize(1);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setShowGrid(true);
     setGridStyle(Qt::DotLine);
@@ -52,7 +59,21 @@ ListView::ListView(ListBox &list, QWidget *parent) : QTableView(parent), list_(l
         scrollFromList(list_.scrollPosition());
 }
 
-void ListView::updateRowHeight() { verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4); }
+void ListView::updateRowHeight()
+{
+    const int row = rowHeightFor(font());
+    verticalHeader()->setDefaultSectionSize(row);
+    list_.setRowsInView(contentsRect().height() / row);
+}
+
+int ListView::rowHeightFor(const QFont &font) { return QFontMetrics(font).height() + 2; }
+
+void ListView::measureRows(ListBox &list)
+{
+    const Control &control = list.control();
+    const int frame = QApplication::style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    list.setRowsInView((control.height() - 2 * frame) / rowHeightFor(fontOf(control.style())));
+}
 
 std::vector<double> ListView::columnPercents(const QString &widths, int columns)
 {
@@ -124,6 +145,9 @@ void ListView::scrollFromList(int row)
     if (last < 0)
         return;
     const int target = std::min(row, last);
+    // Rows just added or loaded are laid out later: the scroll bar learns
+    // their height first, or the scroll stops at the old end.
+    executeDelayedItemsLayout();
     scrollTo(list_.index(target, 0), QAbstractItemView::PositionAtBottom);
     // A hidden view does not know its final size yet: scroll again once shown.
     if (!isVisible())

@@ -15,8 +15,15 @@ public:
     ListView(ListBox &list, QWidget *parent);
 
     ListBox &list() const { return list_; }
-    // Rows are as high as the font asks, all of them the same.
+    // Rows are as high as the font asks, all of them the same; the list
+    // learns how many the view shows.
     void updateRowHeight();
+    // A row's height in this font: its text and one pixel more, over the
+    // grid line that closes the row.
+    static int rowHeightFor(const QFont &font);
+    // Tells the list how many rows its view will show, before the view is
+    // made: the window's code may scroll it before it comes on screen.
+    static void measureRows(ListBox &list);
 
     // The column widths as percentages, read from the layout's text
     // ("21%, 21%, 10%, 48%"); columns it leaves out share the rest.

@@ -1,6 +1,7 @@
 #include "qt_platform.h"
 
 #include "qt_app_style.h"
+#include "qt_listview.h"
 #include "qt_network.h"
 #include "qt_overlay.h"
 #include "qt_sound.h"
@@ -150,6 +151,10 @@ void QtPlatform::attachWindow(Window &window)
 {
     if (waitingFor(window))
         return;
+    for (Control *control : window.controls())
+        if (control->kind() == Control::Kind::ListBox)
+            if (ListBox *list = window.find<ListBox>(control->name()))
+                ListView::measureRows(*list);
     for (const auto &view : views_)
         if (&view->window() == &window)
             return;
