@@ -123,8 +123,8 @@ TEST(PrintWithoutItsModule, NothingIsPrintedAndTheReasonNamesTheModule)
     platform.printToFile = dir.filePath(QStringLiteral("out.pdf"));
     const kit::PrintDialogResult result = platform.openPrintDialog(true);
     EXPECT_EQ(result.graphics, nullptr);
-    EXPECT_TRUE(result.unavailable.contains(QDir(empty.path()).filePath(QStringLiteral("vellary-print.so"))))
-        << result.unavailable.toStdString();
+    EXPECT_EQ(result.unavailable,
+              QStringLiteral("\"%1\" is missing").arg(QDir(empty.path()).filePath(QStringLiteral("vellary-print.so"))));
     EXPECT_FALSE(QFile::exists(platform.printToFile));
 }
 
