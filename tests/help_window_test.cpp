@@ -221,6 +221,28 @@ INSTANTIATE_TEST_SUITE_P(Cases, PrintHelp,
                                            PrintHelpCase{"HelpWindowCancelled", true, true, false}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// Where printing cannot be had at all, Print Help from either window says
+// so and why, prints nothing, and the help window goes as after a cancel.
+TEST(PrintHelp, NotAvailableSaysWhyAndTheHelpWindowCloses)
+{
+    const QString why =
+        QStringLiteral("\"/opt/lib/vellary/vellary-print.so\" is damaged: a segment reaches past its end");
+    const QString message =
+        QStringLiteral("Vellary cannot print: ") + why + QStringLiteral(". Reinstall Vellary to print.");
+    for (const bool fromHelpWindow : {false, true}) {
+        SCOPED_TRACE(fromHelpWindow ? "from the help window" : "from the control panel");
+        Launched t;
+        t.platform.printer.unavailable = why;
+        if (fromHelpWindow)
+            t.app.help().userPickMenu(QStringLiteral("FilePrintHelp"));
+        else
+            t.w1().userPickMenu(QStringLiteral("FilePrintHelp"));
+        EXPECT_EQ(t.platform.messages, QStringList{message});
+        EXPECT_TRUE(t.platform.printer.jobs.empty());
+        EXPECT_FALSE(t.app.hasHelp());
+    }
+}
+
 TEST(PrintHelp, ControlPanelMenuItemPrintsThroughANewHelpWindow)
 {
     Launched t;

@@ -1,6 +1,6 @@
 // Printing the log: the landscape pages, the header on every page, the rows
-// per page for a text height, the page that follows a full last page, and
-// the cancelled dialog.
+// per page for a text height, the page that follows a full last page, the
+// cancelled dialog, and printing that is not available.
 
 #include "test_app.h"
 
@@ -133,6 +133,24 @@ TEST(LogPrinting, CancelledDialogPrintsNothingAndReturnsTrue)
     ASSERT_EQ(t.platform.printer.dialogs.size(), 1u);
     EXPECT_TRUE(t.platform.printer.dialogs[0].landscape);
     EXPECT_TRUE(t.platform.printer.jobs.empty());
+    EXPECT_EQ(t.log().MyLog->listCount(), 3);
+}
+
+// Where printing cannot be had at all, a message says so and why; nothing
+// is printed and the log is as it was.
+TEST(LogPrinting, NotAvailableSaysWhyAndPrintsNothing)
+{
+    TestApp t;
+    t.launchWith(logOf(3));
+    t.platform.printer.unavailable = QStringLiteral("\"/opt/lib/vellary/vellary-print.so\" is missing");
+
+    t.log().userPickMenu(QStringLiteral("FilePrint"));
+
+    EXPECT_EQ(t.platform.messages,
+              QStringList{QStringLiteral("Vellary cannot print: \"/opt/lib/vellary/vellary-print.so\" "
+                                         "is missing. Reinstall Vellary to print.")});
+    EXPECT_TRUE(t.platform.printer.jobs.empty());
+    EXPECT_TRUE(t.log()._FilePrint_Action()) << "nothing printed";
     EXPECT_EQ(t.log().MyLog->listCount(), 3);
 }
 

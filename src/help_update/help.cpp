@@ -1,6 +1,7 @@
 #include "help.h"
 
 #include "platform.h"
+#include "print_dialog.h"
 #include "timestamp.h"
 #include "window_place.h"
 
@@ -142,7 +143,7 @@ bool Help::_FilePrintHelp_Action()
     const QDateTime now = platform().now();
     const QString stamp = ShortTime(now) + QStringLiteral(", ") + ShortDate(now);
     int page = 1;
-    if (std::unique_ptr<kit::PageGraphics> g = platform().openPrintDialog(false)) {
+    if (std::unique_ptr<kit::PageGraphics> g = startPrinting(platform(), false)) {
         g->setTextFont(QStringLiteral("Courier"));
         g->setTextSize(10);
         g->setForeColor(Black);
@@ -160,7 +161,7 @@ bool Help::_FilePrintHelp_Action()
         }
         drawFooter(*g, page, stamp);
     }
-    // Printed or cancelled, the help window goes.
+    // Printed, cancelled or not available, the help window goes.
     close();
     return true;
 }

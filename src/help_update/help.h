@@ -24,8 +24,8 @@ public:
     void TextArea1_Open();
     void PushButton1_Action();
     void AddMenuHandlers() override;
-    // Prints the guide of this help window, then closes the window, printed
-    // or cancelled. Always handled.
+    // Prints the guide of this help window, then closes the window, printed,
+    // cancelled or not available. Always handled.
     bool _FilePrintHelp_Action();
 
     // The guide as shipped: 28 lines, no line break after the last.

@@ -21,6 +21,7 @@ class Window;
 class StatusItem;
 class OverlayWindow;
 class PageGraphics;
+struct PrintDialogResult;
 
 // A sound loaded once and played without waiting for it to finish.
 class Sound
@@ -83,9 +84,10 @@ public:
     virtual void runModal(Window &window) = 0;
 
     // The print dialog, for pages in landscape or portrait: the graphics of
-    // the job to draw, or nothing when the user cancels. The job is printed
-    // when the graphics are released.
-    virtual std::unique_ptr<PageGraphics> openPrintDialog(bool landscape) = 0;
+    // the job to draw, or none when the user cancels or printing is not
+    // available (with the reason). The job is printed when the graphics are
+    // released.
+    virtual PrintDialogResult openPrintDialog(bool landscape) = 0;
 
     // A new HTTP client socket, not yet asking.
     virtual std::unique_ptr<HTTPSocket> newHTTPSocket() = 0;

@@ -104,4 +104,13 @@ public:
     virtual std::unique_ptr<StyledTextPrinter> styledTextPrinter(const StyledText &text, double width) = 0;
 };
 
+// What the print dialog gave: the graphics of the job to draw; or none, when
+// the user cancelled, or when printing cannot be had at all, and then why,
+// in words that follow "cannot print: ".
+struct PrintDialogResult
+{
+    std::unique_ptr<PageGraphics> graphics;
+    QString unavailable;
+};
+
 } // namespace kit

@@ -1,6 +1,7 @@
 #include "log.h"
 
 #include "platform.h"
+#include "print_dialog.h"
 #include "printing.h"
 #include "text.h"
 
@@ -91,10 +92,11 @@ void Log::AddMenuHandlers()
 
 // Prints the log on landscape pages: a header with the project and its
 // running time, underlined column titles, and as many rows as a page holds.
-// True when the user cancels the print dialog, false once printed.
+// True when nothing is printed (the user cancels the print dialog, or
+// printing is not available), false once printed.
 bool Log::_FilePrint_Action()
 {
-    const std::unique_ptr<kit::PageGraphics> g = platform().openPrintDialog(true);
+    const std::unique_ptr<kit::PageGraphics> g = startPrinting(platform(), true);
     if (!g)
         return true;
     g->setTextFont(QStringLiteral("Geneva"));

@@ -172,12 +172,14 @@ kit::MessageDialog::Answer Platform::showMessageDialog(const kit::MessageDialog 
     return answer;
 }
 
-std::unique_ptr<kit::PageGraphics> Platform::openPrintDialog(bool landscape)
+kit::PrintDialogResult Platform::openPrintDialog(bool landscape)
 {
+    if (!printer.unavailable.isEmpty())
+        return {nullptr, printer.unavailable};
     printer.dialogs.push_back({landscape, now()});
     if (onPrintDialog)
         onPrintDialog();
-    return printer.confirm ? printer.startJob(landscape) : nullptr;
+    return {printer.confirm ? printer.startJob(landscape) : nullptr, {}};
 }
 
 QString Platform::filePath(const QString &name) const { return QDir(folder_).filePath(name); }

@@ -198,8 +198,9 @@ public:
 
     // The print dialog: recorded with the moment it opened; onPrintDialog
     // runs while it is up (the clock may move on); then it prints or is
-    // cancelled as printer.confirm says.
-    std::unique_ptr<kit::PageGraphics> openPrintDialog(bool landscape) override;
+    // cancelled as printer.confirm says. With printer.unavailable set no
+    // dialog opens, and printing is not available for that reason.
+    kit::PrintDialogResult openPrintDialog(bool landscape) override;
     std::function<void()> onPrintDialog;
     RecordingPrinter printer;
 

@@ -67,6 +67,7 @@ public:
 
     // Test settings.
     bool confirm = true;
+    QString unavailable;
     int textHeight = 12;
     double styledCharWidth = 6;
     double styledLineHeight = 12;

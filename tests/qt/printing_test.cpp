@@ -88,7 +88,7 @@ struct PrintToPdf : ::testing::Test
 TEST_F(PrintToPdf, TextsStandAtTheirPointsInsideTheHalfInchMargin)
 {
     {
-        std::unique_ptr<kit::PageGraphics> g = platform.openPrintDialog(false);
+        std::unique_ptr<kit::PageGraphics> g = platform.openPrintDialog(false).graphics;
         ASSERT_NE(g, nullptr);
         g->setTextFont(QStringLiteral("Geneva"));
         g->setTextSize(10);
@@ -115,13 +115,16 @@ TEST_F(PrintToPdf, TextsStandAtTheirPointsInsideTheHalfInchMargin)
 }
 
 // Printing lives in the module vellary-print, loaded at the first print.
-// Without it nothing is printed, as when the user cancels the dialog.
-TEST(PrintWithoutItsModule, NothingIsPrinted)
+// Without it nothing is printed, and the reason is given.
+TEST(PrintWithoutItsModule, NothingIsPrintedAndTheReasonNamesTheModule)
 {
     QTemporaryDir dir, empty;
     QtPlatform platform{kit::qt::ModuleFolder(empty.path())};
     platform.printToFile = dir.filePath(QStringLiteral("out.pdf"));
-    EXPECT_EQ(platform.openPrintDialog(true), nullptr);
+    const kit::PrintDialogResult result = platform.openPrintDialog(true);
+    EXPECT_EQ(result.graphics, nullptr);
+    EXPECT_EQ(result.unavailable,
+              QStringLiteral("\"%1\" is missing").arg(QDir(empty.path()).filePath(QStringLiteral("vellary-print.so"))));
     EXPECT_FALSE(QFile::exists(platform.printToFile));
 }
 

@@ -1,8 +1,10 @@
 #include "qt_modules.h"
 
+#include "module_file.h"
+
 #include <QCoreApplication>
 #include <QDir>
-#include <QLibrary>
+#include <dlfcn.h>
 
 namespace kit::qt {
 
@@ -15,19 +17,18 @@ template <class Table>
 const Table *ModuleFolder::table(const char *file, const char *entry, QString *error) const
 {
     if (path_.isEmpty()) {
-        *error = QStringLiteral("no folder of modules is known");
+        *error = QStringLiteral("the folder of its modules is not known");
         return nullptr;
     }
-    QLibrary library(QDir(path_).filePath(QLatin1String(file)));
-    if (!library.load()) {
-        *error = library.errorString();
+    const QString path = QDir(path_).filePath(QLatin1String(file));
+    void *library = loadLibrary(path, error);
+    if (!library)
         return nullptr;
-    }
     using Entry = const Table *(*)();
-    const auto get = reinterpret_cast<Entry>(library.resolve(entry));
+    const auto get = reinterpret_cast<Entry>(::dlsym(library, entry));
     const Table *found = get ? get() : nullptr;
     if (!found || found->version != ModuleInterfaceVersion) {
-        *error = QStringLiteral("%1 is not a module of this Vellary").arg(library.fileName());
+        *error = QStringLiteral("\"%1\" is not a module of this Vellary").arg(path);
         return nullptr;
     }
     error->clear();

@@ -8,9 +8,11 @@
 // The modules lie in one folder fixed relative to the program: lib/vellary
 // beside the bin folder that holds it once installed, and the same layout in
 // the build folder. Neither the environment nor the working folder is
-// searched. A module that cannot be loaded leaves its feature failing as it
-// fails without its service: the update check with a communication error,
-// printing with nothing printed.
+// searched. A module's file is checked before it is loaded (module_file.h).
+// A module that is missing, damaged or of another build leaves its feature
+// failing as it fails without its service, and the program goes on: the
+// update check ends with a communication error, and printing tells why it is
+// not available.
 
 #include <QString>
 

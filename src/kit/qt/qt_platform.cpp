@@ -249,17 +249,18 @@ void QtPlatform::attachStatusItem(StatusItem &item)
 
 std::unique_ptr<OverlayWindow> QtPlatform::newOverlayWindow() { return std::make_unique<QtOverlayWindow>(); }
 
-std::unique_ptr<PageGraphics> QtPlatform::openPrintDialog(bool landscape)
+PrintDialogResult QtPlatform::openPrintDialog(bool landscape)
 {
     for (const auto &view : views_)
         view->applyPending();
-    QString error;
-    const PrintModule *print = modules_.print(&error);
+    PrintDialogResult result;
+    const PrintModule *print = modules_.print(&result.unavailable);
     if (!print) {
-        debugLog(QStringLiteral("Printing is not available: %1").arg(error));
-        return nullptr;
+        debugLog(QStringLiteral("Printing is not available: %1").arg(result.unavailable));
+        return result;
     }
-    return std::unique_ptr<PageGraphics>(print->startPrintJob(landscape, printToFile, dialogParent()));
+    result.graphics.reset(print->startPrintJob(landscape, printToFile, dialogParent()));
+    return result;
 }
 
 void QtPlatform::quit(int exitCode)

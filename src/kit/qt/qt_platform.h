@@ -3,6 +3,7 @@
 // overlay window, libcanberra sound and QTimers. It needs a QApplication.
 
 #include "platform.h"
+#include "printing.h"
 #include "qt_modules.h"
 #include "qt_timers.h"
 
@@ -63,8 +64,9 @@ public:
     const SoundPlayer *soundPlayer() const { return player_.get(); }
 
     // The print dialog, or with printToFile set (by tests) a PDF file of
-    // that path without a dialog.
-    std::unique_ptr<PageGraphics> openPrintDialog(bool landscape) override;
+    // that path without a dialog. Printing is not available when its module
+    // cannot be loaded.
+    PrintDialogResult openPrintDialog(bool landscape) override;
     QString printToFile;
 
     // The folder that preferencesFolder() uses: the desktop's configuration

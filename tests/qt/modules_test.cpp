@@ -1,0 +1,269 @@
+// The view's modules are checked before they are loaded. Copies of the built
+// modules, damaged as files get damaged (cut short, a header overwritten,
+// emptied, replaced by other bytes), are refused with what is wrong and never
+// reach the dynamic loader, which stops the whole program on a file cut
+// short. The program goes on: the update check ends in its communication
+// error, and printing says why it is not available.
+
+#include "app.h"
+#include "built_modules.h"
+#include "check_for_updates_dialog.h"
+#include "log.h"
+#include "qt_modules.h"
+#include "qt_network.h"
+#include "qt_platform.h"
+#include "window1.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <cstddef>
+#include <cstring>
+#include <elf.h>
+#include <functional>
+#include <gtest/gtest.h>
+#include <link.h>
+#include <ostream>
+
+// The message boxes' texts in failure messages read as text.
+inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
+
+namespace {
+
+using kit::qt::ModuleFolder;
+using kit::qt::NetModuleFile;
+using kit::qt::PrintModuleFile;
+
+QByteArray builtModule(const char *file)
+{
+    QFile f(QDir(QStringLiteral(VELLARY_MODULE_DIR)).filePath(QLatin1String(file)));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << file;
+    return f.readAll();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+// The bytes with a field of the ELF header set to a value.
+template <class T>
+QByteArray withField(QByteArray bytes, std::size_t offset, T value)
+{
+    std::memcpy(bytes.data() + offset, &value, sizeof value);
+    return bytes;
+}
+
+ElfW(Half) machineOf(const QByteArray &bytes)
+{
+    ElfW(Half) machine = 0;
+    std::memcpy(&machine, bytes.constData() + offsetof(ElfW(Ehdr), e_machine), sizeof machine);
+    return machine;
+}
+
+// The number of files the process has open.
+int openFiles() { return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size()); }
+
+// A module's bytes as they are after the damage.
+using Damage = std::function<QByteArray(const QByteArray &)>;
+
+// The headers whole, the segments cut off: the loader would map them past
+// the end of the file.
+QByteArray cutInsideTheSegments(const QByteArray &bytes) { return bytes.left(4096); }
+
+struct DamageCase
+{
+    const char *name;
+    Damage damage;
+    // What the reason says after the file's name; empty for a module that
+    // loads.
+    const char *fault;
+};
+
+const DamageCase Damages[] = {
+    {"Good", [](const QByteArray &b) { return b; }, ""},
+    // Where the cut falls depends on the build: in the loaded part or in the
+    // debugging sections after it.
+    {"CutAtHalf", [](const QByteArray &b) { return b.left(b.size() / 2); }, "is damaged: "},
+    {"CutInsideTheSegments", cutInsideTheSegments, "is damaged: a segment reaches past its end"},
+    {"CutInsideTheProgramHeaders", [](const QByteArray &b) { return b.left(sizeof(ElfW(Ehdr)) + 8); },
+     "is damaged: its program headers reach past its end"},
+    {"CutInsideTheElfHeader", [](const QByteArray &b) { return b.left(40); },
+     "is damaged: it ends inside its ELF header"},
+    {"SectionTablePastTheEnd",
+     [](const QByteArray &b) { return withField(b, offsetof(ElfW(Ehdr), e_shoff), ElfW(Off)(b.size())); },
+     "is damaged: its section headers reach past its end"},
+    {"Empty", [](const QByteArray &) { return QByteArray(); }, "is empty"},
+    {"NotALibrary", [](const QByteArray &) { return QByteArray("not a library\n"); }, "is not a program library"},
+    {"ForAnotherProcessor",
+     [](const QByteArray &b) {
+         const ElfW(Half) other = machineOf(b) == EM_AARCH64 ? EM_X86_64 : EM_AARCH64;
+         return withField(b, offsetof(ElfW(Ehdr), e_machine), other);
+     },
+     "is built for another processor"},
+};
+
+class DamagedModule : public ::testing::TestWithParam<DamageCase>
+{};
+
+TEST_P(DamagedModule, IsRefusedWithWhatIsWrong)
+{
+    const DamageCase &c = GetParam();
+    for (const char *file : {NetModuleFile, PrintModuleFile}) {
+        SCOPED_TRACE(file);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QLatin1String(file));
+        writeFile(path, c.damage(builtModule(file)));
+        const ModuleFolder modules(folder.path());
+        QString error;
+        const void *table = std::strcmp(file, NetModuleFile) == 0 ? static_cast<const void *>(modules.net(&error))
+                                                                  : static_cast<const void *>(modules.print(&error));
+        if (*c.fault == 0) {
+            EXPECT_NE(table, nullptr) << error.toStdString();
+            EXPECT_TRUE(error.isEmpty());
+        } else {
+            EXPECT_EQ(table, nullptr);
+            const QString expected = QLatin1Char('"') + path + QStringLiteral("\" ") + QLatin1String(c.fault);
+            EXPECT_TRUE(error.startsWith(expected)) << error.toStdString();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedModule, ::testing::ValuesIn(Damages),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// A module is loaded through its open file, and that file stays open: the
+// loader knows the module by the file's name in /proc/self/fd from then on.
+// The same module asked for again, by any folder object of the same path, is
+// found loaded: no file more is kept open, and the other module of the
+// folder is never mistaken for it.
+TEST(ModuleFiles, EachLoadsOnceAndIsFoundAgain)
+{
+    QTemporaryDir folder;
+    for (const char *file : {NetModuleFile, PrintModuleFile})
+        writeFile(folder.filePath(QLatin1String(file)), builtModule(file));
+    QString error;
+    const ModuleFolder modules(folder.path());
+    const kit::qt::NetModule *net = modules.net(&error);
+    ASSERT_NE(net, nullptr) << error.toStdString();
+    const kit::qt::PrintModule *print = modules.print(&error);
+    ASSERT_NE(print, nullptr) << error.toStdString();
+    const int open = openFiles();
+    for (int i = 0; i < 10; ++i) {
+        const ModuleFolder again(folder.path());
+        EXPECT_EQ(again.net(&error), net);
+        EXPECT_EQ(again.print(&error), print);
+    }
+    EXPECT_EQ(openFiles(), open);
+}
+
+// Answers each message box that comes up while it lives, and keeps its text.
+class MessageBoxes
+{
+public:
+    MessageBoxes()
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                texts.append(box->text());
+                QTest::keyClick(box, Qt::Key_Return);
+            }
+        });
+        timer_.start(10);
+    }
+    QStringList texts;
+
+private:
+    QTimer timer_;
+};
+
+// The application on a folder of modules, one of them damaged or missing.
+struct LaunchedWithModules
+{
+    // Without a damage the file is left out.
+    LaunchedWithModules(const char *file, const Damage &damage)
+    {
+        for (const char *each : {NetModuleFile, PrintModuleFile})
+            if (each != file || damage)
+                writeFile(modulePath(each), each == file ? damage(builtModule(each)) : builtModule(each));
+        prefs = preferencesFolder();
+        QFile settings(QDir(prefs).filePath(QStringLiteral("vellary.txt")));
+        EXPECT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        settings.write("#MyProject Report\n#UseBreak False\n");
+        settings.close();
+        QFile projects(QDir(prefs).filePath(QStringLiteral("vellaryprojects.txt")));
+        EXPECT_TRUE(projects.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        projects.write("Report\n");
+        projects.close();
+        app = std::make_unique<vellary::App>(platform);
+        app->Open();
+    }
+    ~LaunchedWithModules()
+    {
+        app.reset();
+        QDir(prefs).removeRecursively();
+    }
+    static QString preferencesFolder()
+    {
+        const QString folder = kit::qt::QtPlatform::defaultPreferencesFolder();
+        QDir().mkpath(folder);
+        return folder;
+    }
+    QString modulePath(const char *file) const { return modules.filePath(QLatin1String(file)); }
+
+    QTemporaryDir modules;
+    kit::qt::QtPlatform platform{ModuleFolder(modules.path())};
+    QString prefs;
+    std::unique_ptr<vellary::App> app;
+};
+
+TEST(DamagedNetModule, UpdateCheckEndsInItsCommunicationErrorAndTheProgramGoesOn)
+{
+    LaunchedWithModules t(NetModuleFile, cutInsideTheSegments);
+    MessageBoxes boxes;
+    t.app->window1().userPickMenu(QStringLiteral("CheckforUpdateCheckNow"));
+    ASSERT_TRUE(t.app->hasSelfTest());
+    // Runs the update window until it closes.
+    t.app->selfTest().PushButton1->userClick();
+    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("There was a communication error with the website. Please try "
+                                                      "again later. (Code: %1)")
+                                           .arg(kit::qt::QtHTTPSocket::NoModuleError)});
+    EXPECT_FALSE(t.app->hasUpdateWindow());
+    EXPECT_TRUE(t.app->window1().isShown());
+}
+
+// Print Log and Print Help, with the printing module missing or damaged,
+// say in a message box that Vellary cannot print and why.
+TEST(PrintModuleNotAvailable, PrintingSaysWhy)
+{
+    struct Case
+    {
+        const char *name;
+        Damage damage;
+        const char *fault;
+    };
+    const Case cases[] = {
+        {"missing", nullptr, "is missing"},
+        {"cut inside its segments", cutInsideTheSegments, "is damaged: a segment reaches past its end"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        LaunchedWithModules t(PrintModuleFile, c.damage);
+        const QString message = QStringLiteral("Vellary cannot print: \"%1\" %2. Reinstall Vellary to print.")
+                                    .arg(t.modulePath(PrintModuleFile), QLatin1String(c.fault));
+        MessageBoxes boxes;
+        EXPECT_TRUE(t.app->log()._FilePrint_Action()) << "nothing printed";
+        t.app->window1().userPickMenu(QStringLiteral("FilePrintHelp"));
+        EXPECT_EQ(boxes.texts, QStringList({message, message}));
+        EXPECT_FALSE(t.app->hasHelp());
+        EXPECT_TRUE(t.app->window1().isShown());
+    }
+}
+
+} // namespace
