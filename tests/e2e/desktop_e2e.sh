@@ -93,7 +93,8 @@ log_has() { grep -qF -- "$1" "$data/vellarylog-Report.txt"; }
 log_last_line_is() { [ "$(tail -n 1 "$data/vellarylog-Report.txt")" = "$1" ]; }
 
 xcompmgr >/dev/null 2>&1 &
-pids+=($!)
+compositor=$!
+pids+=($compositor)
 case $mode in
   frames) wm=openbox ;;
   frames-icewm) wm=icewm ;;
@@ -112,9 +113,9 @@ fi
 
 # A project "Report" whose log ends in a clock started an hour ago.
 started=$(date -d '-60 minutes' '+%-m/%-d/%y  %-I:%M %p')
-between=45
-[ "$mode" = break ] && between=1
-printf '#Window1Position 150,150\n#TimeBetweenBreaks %s\n#HoldOffTime 5\n#MyMinutes 0\n#ShrinkWindow False\n#MyProject Report\n#UseBreak True\n' "$between" >"$data/vellary.txt"
+between=45 holdoff=5
+[ "$mode" = break ] && between=1 holdoff=1
+printf '#Window1Position 150,150\n#TimeBetweenBreaks %s\n#HoldOffTime %s\n#MyMinutes 0\n#ShrinkWindow False\n#MyProject Report\n#UseBreak True\n' "$between" "$holdoff" >"$data/vellary.txt"
 printf 'Report\n' >"$data/vellaryprojects.txt"
 printf '0\n1/5/13  9:05 AM\t1/5/13  10:20 AM\t75\tDrafted the outline\n%s\t\t\t\n' "$started" >"$data/vellarylog-Report.txt"
 
@@ -289,16 +290,55 @@ if [ -n "$wm" ]; then
 fi
 
 if [ "$mode" = break ]; then
+  # A pixel of the control panel's face, left of its controls and above the
+  # veil's message, and its colour before the veil: "x y r g b".
+  rgb_at() { # picture x y
+    convert "$1" -format "%[fx:int(255*p{$2,$3}.r+0.5)] %[fx:int(255*p{$2,$3}.g+0.5)] %[fx:int(255*p{$2,$3}.b+0.5)]" info:
+  }
+  eval "$(xdotool getwindowgeometry --shell "$panel")"
+  face_x=$((X + 8)) face_y=$((Y + HEIGHT / 2))
+  import -window root "$work/panel.png"
+  read -r face_r face_g face_b <<<"$(rgb_at "$work/panel.png" "$face_x" "$face_y")"
+  # The veil lets the control panel show through: each channel is 0.6 of
+  # the panel's own and 0.4 of the veil's (247, 230, 84), whether the
+  # desktop's compositing manager blends it or Vellary does over a picture
+  # of the screen. Over black it would be (99, 92, 34).
+  expect_panel_through_veil() { # picture what
+    local r g b want
+    read -r r g b <<<"$(rgb_at "$1" "$face_x" "$face_y")"
+    want=$(awk -v r="$face_r" -v g="$face_g" -v b="$face_b" \
+      'BEGIN {printf "%d %d %d", 0.6 * r + 98.8 + 0.5, 0.6 * g + 92 + 0.5, 0.6 * b + 33.6 + 0.5}')
+    awk -v got="$r $g $b" -v want="$want" 'BEGIN {
+      split(got, a); split(want, e)
+      for (i = 1; i <= 3; i++) if (a[i] - e[i] > 3 || e[i] - a[i] > 3) exit 1 }' ||
+      fail "$2: the control panel under the veil is ($r, $g, $b), not (${want// /, }), from ($face_r, $face_g, $face_b)"
+  }
+
   # The break reminder comes the minutes between breaks after launch (one
   # minute here), covers the screen and stays until it is dismissed.
   for _ in $(seq 80); do veil_shown && break; sleep 1; done
   veil_shown || fail "no break reminder after the minutes between breaks"
   import -window root "$out/break-reminder.png"
+  expect_panel_through_veil "$out/break-reminder.png" "with a compositing manager"
   sleep 2
   veil_shown || fail "the break reminder did not stay on screen"
+
+  # The compositing manager stops; the postponed reminder comes without one.
+  kill -TERM "$compositor"
+  wait "$compositor" 2>/dev/null || true
+  keep=()
+  for p in "${pids[@]}"; do [ "$p" = "$compositor" ] || keep+=("$p"); done
+  pids=("${keep[@]}")
   pick 4 # Postpone Break: a one-second notice, then the veil goes
   sleep 2.5
   veil_shown && fail "the veil stayed after Postpone Break"
+  for _ in $(seq 80); do veil_shown && break; sleep 1; done
+  veil_shown || fail "no break reminder after the minutes to postpone"
+  import -window root "$out/break-reminder-no-compositor.png"
+  expect_panel_through_veil "$out/break-reminder-no-compositor.png" "without a compositing manager"
+  pick 1 # Thank You
+  sleep 1
+  veil_shown && fail "the veil stayed after Thank You"
   quit_app
   echo "desktop check (break): passed"
   exit 0

@@ -9,11 +9,21 @@
 
 namespace {
 
+using kit::qt::OverlayDesktop;
 using kit::qt::QtOverlayWindow;
 using kit::qt::QtTextLayout;
 
 constexpr int W = 1440;
 constexpr int H = 920;
+
+// The veil over the whole overlay, drawn afresh.
+void drawVeil(QtOverlayWindow &overlay)
+{
+    kit::DrawContext &c = overlay.context();
+    c.clearRect(QRectF(0, 0, W, H));
+    c.setFillColor(vellary::DrawCode::Veil);
+    c.fillRect(QRectF(0, 0, W, H));
+}
 
 struct OverlayTest : ::testing::Test
 {
@@ -34,13 +44,7 @@ struct OverlayTest : ::testing::Test
                 count += isBlackInk(pixel(x, y)) ? 1 : 0;
         return count;
     }
-    void veil()
-    {
-        kit::DrawContext &c = overlay.context();
-        c.clearRect(QRectF(0, 0, W, H));
-        c.setFillColor(vellary::DrawCode::Veil);
-        c.fillRect(QRectF(0, 0, W, H));
-    }
+    void veil() { drawVeil(overlay); }
 };
 
 TEST_F(OverlayTest, WindowFloatsAboveAllAndLetsClicksThrough)
@@ -237,6 +241,171 @@ TEST_F(OverlayTest, AHiddenOverlayHoldsNoPictureOfTheScreen)
     overlay.show();
     veil();
     EXPECT_EQ(pixel(W / 2, H / 2).alpha(), 102);
+}
+
+// A desktop with or without a compositing manager, whose screen is one
+// colour, and that records when a picture of it is taken.
+struct FakeDesktop
+{
+    bool compositing = false;
+    bool givesPictures = true;
+    QColor screen{40, 120, 200};
+    std::vector<QRect> grabs;
+    std::vector<bool> overlayVisibleAtGrab;
+    QtOverlayWindow *overlay = nullptr;
+
+    OverlayDesktop desktop()
+    {
+        OverlayDesktop d;
+        d.composites = [this] { return compositing; };
+        d.grab = [this](const QRect &rect) {
+            grabs.push_back(rect);
+            overlayVisibleAtGrab.push_back(overlay->widget()->isVisible());
+            if (!givesPictures)
+                return QImage();
+            QImage picture(rect.size(), QImage::Format_RGB32);
+            picture.fill(screen);
+            return picture;
+        };
+        return d;
+    }
+};
+
+struct DesktopBeneathTest : ::testing::Test
+{
+    FakeDesktop fake;
+    QtOverlayWindow overlay{fake.desktop()};
+    std::unique_ptr<kit::TextLayout> layout;
+    std::vector<vellary::DrawCode::PlacedLine> lines;
+
+    void SetUp() override
+    {
+        fake.overlay = &overlay;
+        ASSERT_EQ(overlay.create(0, 20, W, H), 0);
+    }
+    void showMessage()
+    {
+        overlay.show();
+        drawVeil(overlay);
+        layout = overlay.layoutText(QStringLiteral("Time for a Break!"), 80, true);
+        lines = vellary::DrawCode::placeLines(*layout, W, H);
+        for (const auto &line : lines)
+            layout->drawText(overlay.context(), line.start, line.length, line.x, line.baseline);
+    }
+    bool onScreen() const { return overlay.widget()->isVisible(); }
+    bool waitOnScreen() const
+    {
+        return QTest::qWaitFor([this] { return onScreen(); }, 2000);
+    }
+    // The overlay's window as it reaches the screen.
+    QImage rendered() const { return overlay.widget()->grab().toImage(); }
+};
+
+TEST_F(DesktopBeneathTest, VeilIsBlendedWithTheScreenBeneathWhereNothingElseBlendsIt)
+{
+    struct Case
+    {
+        const char *what;
+        bool compositing, givesPictures;
+        QColor expected; // the window's pixel where no letter is
+    };
+    const QColor veil(247, 230, 84);
+    auto blend = [&](int own, int v) { return qRound(0.6 * own + 0.4 * v); };
+    const QColor overScreen(blend(fake.screen.red(), veil.red()), blend(fake.screen.green(), veil.green()),
+                            blend(fake.screen.blue(), veil.blue()));
+    const Case cases[] = {
+        {"no compositing manager: the veil over the picture, opaque", false, true, overScreen},
+        {"a compositing manager blends it: translucent as drawn", true, true, QColor(247, 230, 84, 102)},
+        {"no picture to be had: translucent as drawn", false, false, QColor(247, 230, 84, 102)},
+    };
+    for (const Case &c : cases) {
+        fake.compositing = c.compositing;
+        fake.givesPictures = c.givesPictures;
+        showMessage();
+        ASSERT_TRUE(waitOnScreen()) << c.what;
+        const QImage window = rendered();
+        ASSERT_EQ(window.size(), QSize(W, H)) << c.what;
+        const QColor p = window.pixelColor(5, H / 2).toRgb();
+        EXPECT_NEAR(p.red(), c.expected.red(), 1) << c.what;
+        EXPECT_NEAR(p.green(), c.expected.green(), 1) << c.what;
+        EXPECT_NEAR(p.blue(), c.expected.blue(), 1) << c.what;
+        EXPECT_EQ(p.alpha(), c.expected.alpha()) << c.what;
+
+        // The letters stay black and where they were drawn.
+        ASSERT_EQ(lines.size(), 1u);
+        int ink = 0;
+        int inkKept = 0;
+        const int y = H - int(lines[0].baseline) - 20;
+        for (int x = 0; x < W; ++x) {
+            if (overlay.image().pixelColor(x, y).toRgb() != QColor(Qt::black))
+                continue;
+            ++ink;
+            inkKept += window.pixelColor(x, y).toRgb() == QColor(Qt::black) ? 1 : 0;
+        }
+        EXPECT_GT(ink, 50) << c.what;
+        EXPECT_EQ(inkKept, ink) << c.what;
+
+        overlay.hide();
+        QCoreApplication::processEvents();
+    }
+}
+
+TEST_F(DesktopBeneathTest, PictureIsTakenAtEachShowingWhileTheOverlayIsHidden)
+{
+    // No compositing manager: the picture is taken before the overlay comes
+    // on screen, once the windows a closing menu covered are redrawn.
+    showMessage();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(fake.grabs.empty()) << "taken at once, before the screen beneath was redrawn";
+    EXPECT_FALSE(onScreen());
+    ASSERT_TRUE(waitOnScreen());
+    ASSERT_EQ(fake.grabs.size(), 1u);
+    EXPECT_EQ(fake.grabs[0], QRect(0, 20, W, H));
+    EXPECT_FALSE(fake.overlayVisibleAtGrab[0]) << "the picture would hold the veil itself";
+    EXPECT_EQ(overlay.background().size(), QSize(W, H));
+
+    // A new message on the overlay that shows: the screen beneath is covered,
+    // the picture stays.
+    showMessage();
+    QTest::qWait(300);
+    EXPECT_EQ(fake.grabs.size(), 1u);
+
+    // Hidden, it holds no picture of the screen.
+    overlay.hide();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(onScreen());
+    EXPECT_TRUE(overlay.background().isNull());
+    EXPECT_TRUE(overlay.image().isNull());
+
+    // A compositing manager started meanwhile: translucent, shown at once.
+    fake.compositing = true;
+    showMessage();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(onScreen());
+    EXPECT_EQ(fake.grabs.size(), 1u);
+    EXPECT_TRUE(overlay.background().isNull());
+    overlay.hide();
+    QCoreApplication::processEvents();
+
+    // And stopped again: a fresh picture at the next showing.
+    fake.compositing = false;
+    fake.screen = QColor(200, 60, 10);
+    showMessage();
+    ASSERT_TRUE(waitOnScreen());
+    ASSERT_EQ(fake.grabs.size(), 2u);
+    EXPECT_FALSE(fake.overlayVisibleAtGrab[1]);
+    EXPECT_EQ(overlay.background().pixelColor(5, 5), fake.screen);
+}
+
+TEST_F(DesktopBeneathTest, HiddenBeforeThePictureWasTakenNeverAppears)
+{
+    showMessage();
+    QCoreApplication::processEvents();
+    overlay.hide();
+    QTest::qWait(300);
+    EXPECT_TRUE(fake.grabs.empty());
+    EXPECT_FALSE(onScreen());
+    EXPECT_FALSE(overlay.isShown());
 }
 
 } // namespace

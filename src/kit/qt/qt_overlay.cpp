@@ -7,10 +7,53 @@
 #include <QTextLayout>
 #include <QTimer>
 #include <algorithm>
+#include <cstdlib>
+#include <xcb/xcb.h>
 
 namespace kit::qt {
 
 namespace {
+
+template <typename Reply>
+using XcbReply = std::unique_ptr<Reply, decltype(&std::free)>;
+
+// Whether a compositing manager runs on the X screen Qt shows its windows
+// on: it owns that screen's selection _NET_WM_CM_S<n>. When the X server
+// gives no answer the answer is no, since the veil over a picture of the
+// screen looks right with a compositing manager too.
+bool x11Composites(xcb_connection_t *connection)
+{
+    // The screen of $DISPLAY, the one Qt opened.
+    int screen = 0;
+    char *host = nullptr;
+    int display = 0;
+    if (xcb_parse_display(nullptr, &host, &display, &screen) == 0)
+        screen = 0;
+    std::free(host);
+    const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(screen);
+    const XcbReply<xcb_intern_atom_reply_t> atom(
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, quint16(name.size()), name.constData()),
+                              nullptr),
+        &std::free);
+    if (!atom || atom->atom == XCB_ATOM_NONE)
+        return false;
+    const XcbReply<xcb_get_selection_owner_reply_t> owner(
+        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, atom->atom), nullptr),
+        &std::free);
+    return owner && owner->owner != XCB_WINDOW_NONE;
+}
+
+// The screen's pixels within a rectangle of the desktop.
+QImage grabScreen(const QRect &rect)
+{
+    QScreen *screen = QGuiApplication::screenAt(rect.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return {};
+    const QRect onScreen = rect.translated(-screen->geometry().topLeft());
+    return screen->grabWindow(0, onScreen.x(), onScreen.y(), onScreen.width(), onScreen.height()).toImage();
+}
 
 QColor colorOf(const Rgba &c)
 {
@@ -134,6 +177,21 @@ void QtTextLayout::drawText(DrawContext &context, int start, int length, double 
     p.drawText(image->toImage(x, y), text_.mid(start, length));
 }
 
+// ---------------------------------------------------------------- desktop
+
+OverlayDesktop OverlayDesktop::current()
+{
+    OverlayDesktop desktop;
+    desktop.composites = [] {
+        // The offscreen platform answers for X11 too, with no connection.
+        const auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+        xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+        return !connection || x11Composites(connection);
+    };
+    desktop.grab = grabScreen;
+    return desktop;
+}
+
 // ---------------------------------------------------------------- window
 
 class OverlayWidget : public QWidget
@@ -155,6 +213,17 @@ protected:
     {
         QPainter p(this);
         p.setCompositionMode(QPainter::CompositionMode_Source);
+        if (owner_.background().isNull()) {
+            // The desktop's compositing manager blends the veil with the
+            // windows beneath.
+            p.drawImage(0, 0, owner_.image());
+            return;
+        }
+        // No one blends it: the veil is blended here with the picture of
+        // the screen beneath, and the window is opaque.
+        p.fillRect(rect(), Qt::black);
+        p.drawImage(0, 0, owner_.background());
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
         p.drawImage(0, 0, owner_.image());
     }
     void moveEvent(QMoveEvent *) override { owner_.boundsChanged(geometry()); }
@@ -164,7 +233,7 @@ private:
     QtOverlayWindow &owner_;
 };
 
-QtOverlayWindow::QtOverlayWindow() = default;
+QtOverlayWindow::QtOverlayWindow(OverlayDesktop desktop) : desktop_(std::move(desktop)) {}
 
 QtOverlayWindow::~QtOverlayWindow() = default;
 
@@ -180,6 +249,8 @@ int QtOverlayWindow::create(int left, int top, int width, int height)
     context_.resize(bounds_.size());
     widget_ = std::make_unique<OverlayWidget>(*this);
     widget_->setGeometry(bounds_);
+    settle_.setSingleShot(true);
+    QObject::connect(&settle_, &QTimer::timeout, widget_.get(), [this] { showOverPicture(); });
     return 0;
 }
 
@@ -199,11 +270,44 @@ void QtOverlayWindow::setShown(bool on)
     // and hidden again by one handler (as at launch) never flashes.
     QTimer::singleShot(0, widget_.get(), [this] {
         pending_ = false;
-        widget_->setVisible(shown_);
-        // The picture of a whole screen is kept only while it is shown.
-        if (!shown_)
-            context_.release();
+        applyShown();
     });
+}
+
+void QtOverlayWindow::applyShown()
+{
+    if (!shown_) {
+        settle_.stop();
+        widget_->hide();
+        // The pictures of a whole screen are kept only while it is shown.
+        context_.release();
+        background_ = QImage();
+        return;
+    }
+    if (widget_->isVisible() || settle_.isActive())
+        return;
+    // Asked at each showing, as a compositing manager may start or stop
+    // meanwhile.
+    if (!desktop_.composites || desktop_.composites()) {
+        background_ = QImage();
+        widget_->show();
+        return;
+    }
+    // The picture of the screen is taken while the overlay is still hidden,
+    // a moment after it was asked for: the menu that asked for it has just
+    // closed, and the windows it covered are still to be redrawn. It is kept
+    // while the overlay shows, since what lies beneath is covered then and a
+    // later picture would hold the veil itself. (A window beneath that
+    // changes while the veil shows keeps its old look under the veil.)
+    settle_.start(SettleMs);
+}
+
+void QtOverlayWindow::showOverPicture()
+{
+    if (!shown_ || widget_->isVisible())
+        return;
+    background_ = desktop_.grab ? desktop_.grab(bounds_) : QImage();
+    widget_->show();
 }
 
 bool QtOverlayWindow::isShown() const { return widget_ && shown_; }

@@ -1,12 +1,16 @@
 #pragma once
 // The break overlay: a borderless, translucent window above all others that
 // lets clicks through, painted from an image in the kit's y-up coordinates.
+// Where no compositing manager blends it with the windows beneath, it paints
+// the veil over a picture of the screen taken as it comes on screen.
 
 #include "overlay.h"
 
 #include <QFont>
 #include <QImage>
+#include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 namespace kit::qt {
@@ -61,12 +65,28 @@ private:
     bool drawable_;
 };
 
+// What the overlay asks of the desktop beneath it.
+struct OverlayDesktop
+{
+    // Whether a compositing manager blends translucent windows with what
+    // lies beneath them.
+    std::function<bool()> composites;
+    // A picture of the screen within a rectangle of the desktop; a null
+    // image when the desktop gives none.
+    std::function<QImage(const QRect &)> grab;
+
+    // The desktop Qt runs on: on X11, the compositing manager is the owner
+    // of the screen's _NET_WM_CM_S<n> selection; other desktops (Wayland)
+    // always composite.
+    static OverlayDesktop current();
+};
+
 class OverlayWidget;
 
 class QtOverlayWindow : public OverlayWindow
 {
 public:
-    QtOverlayWindow();
+    explicit QtOverlayWindow(OverlayDesktop desktop = OverlayDesktop::current());
     ~QtOverlayWindow() override;
 
     int create(int left, int top, int width, int height) override;
@@ -81,14 +101,26 @@ public:
 
     QWidget *widget() const;
     const QImage &image() const { return context_.image(); }
+    // The picture of the screen beneath that the veil is painted over, taken
+    // as the overlay came on screen; null while a compositing manager shows
+    // the windows beneath through the veil, and while it is hidden.
+    const QImage &background() const { return background_; }
 
 private:
     friend class OverlayWidget;
     void boundsChanged(const QRect &geometry);
     void setShown(bool on);
+    void applyShown();
+    void showOverPicture();
 
+    OverlayDesktop desktop_;
     ImageContext context_;
+    QImage background_;
     std::unique_ptr<OverlayWidget> widget_;
+    // The wait between asking for the overlay and taking the picture of the
+    // screen beneath, where no compositing manager runs.
+    static constexpr int SettleMs = 100;
+    QTimer settle_;
     QRect bounds_;
     bool shown_ = false;
     bool pending_ = false;
