@@ -1,5 +1,8 @@
 // The vellary program as the user starts it: without a display, a first run,
-// a second start while it runs, and a quit by signal.
+// a second start while it runs, a quit by signal, and callers that hold on
+// to its socket.
+
+#include "local_socket.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,9 +10,12 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -255,6 +261,67 @@ TEST_F(ProgramTest, ALockThatNobodyAnswersForIsTakenOver)
         startTheInstance(first);
         quitBySignal(first, SIGTERM, 0);
     }
+}
+
+// Thousands of callers that connect and stay silent, while the program has
+// few file handles: it neither spins nor runs out of handles, a second start
+// still hands over, and SIGTERM still saves the settings and ends it.
+TEST_F(ProgramTest, ThousandsOfSilentCallersLeaveItIdleAndATermSignalStillSaves)
+{
+    givenAProject();
+    QProcess first;
+    first.setChildProcessModifier([] {
+        rlimit few = {};
+        ::getrlimit(RLIMIT_NOFILE, &few);
+        few.rlim_cur = 256;
+        ::setrlimit(RLIMIT_NOFILE, &few);
+    });
+    startTheInstance(first);
+
+    // This process holds the callers: as many as it may open, up to 3,000.
+    rlimit most = {};
+    ::getrlimit(RLIMIT_NOFILE, &most);
+    most.rlim_cur = most.rlim_max;
+    ::setrlimit(RLIMIT_NOFILE, &most);
+    const int wanted = int(std::min<rlim_t>(3000, most.rlim_cur - 200));
+    const sockaddr_un address = addressOf(socket());
+    std::vector<int> callers;
+    const timeval limit = {1, 0};
+    while (int(callers.size()) < wanted) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ASSERT_GE(fd, 0);
+        ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+        if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
+            ::close(fd);
+            break;
+        }
+        callers.push_back(fd);
+    }
+    EXPECT_GT(callers.size(), 1000u);
+
+    QProcess second;
+    start(second, true);
+    ASSERT_TRUE(second.waitForFinished(10000));
+    EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+    // The held callers' second runs out; then it is idle.
+    QTest::qWait(1500);
+    const auto cpuTicks = [&first] {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(first.processId()));
+        if (!stat.open(QIODevice::ReadOnly))
+            return -1LL;
+        const QList<QByteArray> fields = stat.readAll().split(')').value(1).split(' ');
+        // utime and stime, the 14th and 15th fields of the line.
+        return fields.value(12).toLongLong() + fields.value(13).toLongLong();
+    };
+    const long long before = cpuTicks();
+    QTest::qWait(1000);
+    EXPECT_LT(cpuTicks() - before, ::sysconf(_SC_CLK_TCK) / 2) << "it spins";
+
+    quitBySignal(first, SIGTERM, 0);
+    const QByteArray err = first.readAllStandardError();
+    EXPECT_FALSE(err.contains("vellary:")) << err.toStdString();
+    for (const int fd : callers)
+        ::close(fd);
 }
 
 // Ten launches at once, with a lock left that nobody answers for or with

@@ -1,24 +1,33 @@
 // One running Vellary per user, and signals turned into an orderly quit.
 
+#include "local_socket.h"
 #include "qt_session.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QLockFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <poll.h>
 #include <thread>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -45,11 +54,7 @@ void callWith(const QString &path, const QByteArray &bytes)
 {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     ASSERT_GE(fd, 0);
-    sockaddr_un address = {};
-    address.sun_family = AF_UNIX;
-    const QByteArray name = QFile::encodeName(path);
-    ASSERT_LT(size_t(name.size()), sizeof address.sun_path);
-    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    const sockaddr_un address = addressOf(path);
     EXPECT_EQ(::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
     // The instance reads on this same thread: its event loop turns while
     // the socket is full.
@@ -169,6 +174,203 @@ TEST(SingleInstanceTest, ALaunchHangingInItsClaimMakesTheNextOneBusy)
     ASSERT_EQ(::flock(turn.handle(), LOCK_EX | LOCK_NB), 0);
     SingleInstance next(folder.path());
     EXPECT_EQ(next.claim(), SingleInstance::Role::Busy);
+}
+
+// ------------------------------------------------------------ the callers
+
+// A caller connected to the socket, from this process.
+int connectTo(const QString &path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const sockaddr_un address = addressOf(path);
+    if (fd >= 0 && ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// The running instance has let this caller go.
+bool letGo(int fd)
+{
+    char byte;
+    const ssize_t got = ::recv(fd, &byte, 1, MSG_DONTWAIT);
+    return got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+}
+
+// A caller has a second and a few bytes to say "show"; one that says
+// nothing, or something else, is let go while it still holds on.
+TEST(SingleInstanceTest, ACallerIsLetGoAfterASecondOrAFewBytes)
+{
+    QTemporaryDir folder;
+    SingleInstance first(folder.path());
+    ASSERT_EQ(first.claim(), SingleInstance::Role::Running);
+    const struct
+    {
+        const char *name;
+        QByteArray says;
+    } cases[] = {{"silent", ""}, {"half a word", "sh"}, {"too much", QByteArray(64, 'x')}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int fd = connectTo(first.socketPath());
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::send(fd, c.says.constData(), size_t(c.says.size()), MSG_NOSIGNAL), c.says.size());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return letGo(fd); }, 5000));
+        ::close(fd);
+    }
+}
+
+// However many callers come at once, at most sixteen are held: each new one
+// lets go the one held longest. A "show" is still heard.
+TEST(SingleInstanceTest, AtMostSixteenCallersAreHeldAtOnce)
+{
+    QTemporaryDir folder;
+    SingleInstance first(folder.path());
+    int shows = 0;
+    first.onShowRequested = [&] { ++shows; };
+    ASSERT_EQ(first.claim(), SingleInstance::Role::Running);
+    std::vector<int> callers;
+    for (int i = 0; i < 40; ++i) {
+        callers.push_back(connectTo(first.socketPath()));
+        ASSERT_GE(callers.back(), 0);
+    }
+    // Well within the callers' second.
+    QTest::qWait(200);
+    const auto held = std::count_if(callers.begin(), callers.end(), [](int fd) { return !letGo(fd); });
+    EXPECT_LE(held, 16);
+    EXPECT_GE(held, 1) << "the latest callers are still heard";
+    EXPECT_TRUE(first.sendShow());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shows == 1; }, 5000));
+    for (const int fd : callers)
+        ::close(fd);
+}
+
+// Lowers this process's handle limit for one scope so that only a few
+// handles are left: the free numbers below the highest one in use are taken
+// first, so the few are exactly those above it.
+class FewHandles
+{
+public:
+    explicit FewHandles(int left)
+    {
+        ::getrlimit(RLIMIT_NOFILE, &saved_);
+        int highest = 0;
+        for (const QString &name : QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::System | QDir::NoDotAndDotDot))
+            highest = std::max(highest, name.toInt());
+        for (;;) {
+            const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+            if (fd < 0 || fd > highest) {
+                if (fd >= 0)
+                    ::close(fd);
+                break;
+            }
+            fillers_.push_back(fd);
+        }
+        rlimit lowered = saved_;
+        lowered.rlim_cur = rlim_t(highest + 1 + left);
+        lowered_ = ::setrlimit(RLIMIT_NOFILE, &lowered) == 0;
+    }
+    ~FewHandles()
+    {
+        ::setrlimit(RLIMIT_NOFILE, &saved_);
+        for (const int fd : fillers_)
+            ::close(fd);
+    }
+    FewHandles(const FewHandles &) = delete;
+    FewHandles &operator=(const FewHandles &) = delete;
+    bool lowered() const { return lowered_; }
+
+private:
+    rlimit saved_ = {};
+    std::vector<int> fillers_;
+    bool lowered_ = false;
+};
+
+// A child process that connects `callers` times and stays silent, then
+// asks for the control panel once, writes one byte to ready and waits to be
+// killed. Only calls that are safe after fork.
+pid_t callersThatStay(const sockaddr_un &address, int callers, int ready)
+{
+    const pid_t pid = ::fork();
+    if (pid != 0)
+        return pid;
+    rlimit most = {};
+    ::getrlimit(RLIMIT_NOFILE, &most);
+    most.rlim_cur = most.rlim_max;
+    ::setrlimit(RLIMIT_NOFILE, &most);
+    const timeval limit = {2, 0};
+    for (int i = 0; i <= callers; ++i) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+        if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0)
+            std::_Exit(1);
+        if (i == callers) {
+            [[maybe_unused]] const ssize_t sent = ::send(fd, "show\n", 5, MSG_NOSIGNAL);
+            ::close(fd);
+        }
+    }
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(ready, &byte, 1);
+    for (;;)
+        ::pause();
+}
+
+qint64 cpuMs()
+{
+    timespec now = {};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// Thousands of callers that connect and stay, while the process has few
+// file handles left or none: the "show" behind them is heard, the event loop
+// keeps turning, the process does not spin once they are dealt with, and a
+// later "show" is heard as well.
+TEST(SingleInstanceTest, ThousandsOfCallersThatStayWithFewHandlesLeftDoNotStopTheProgram)
+{
+    for (const int left : {0, 4}) {
+        SCOPED_TRACE(::testing::Message() << left << " handles left");
+        QTemporaryDir folder;
+        SingleInstance first(folder.path());
+        int shows = 0;
+        first.onShowRequested = [&] { ++shows; };
+        ASSERT_EQ(first.claim(), SingleInstance::Role::Running);
+        int ready[2];
+        ASSERT_EQ(::pipe2(ready, O_CLOEXEC), 0);
+        // They all wait to be taken before the instance looks.
+        const pid_t flood = callersThatStay(addressOf(first.socketPath()), 3000, ready[1]);
+        ASSERT_GT(flood, 0);
+        pollfd done = {ready[0], POLLIN, 0};
+        const bool flooded = ::poll(&done, 1, 30000) == 1;
+        pid_t later = -1;
+        {
+            FewHandles few(left);
+            ASSERT_TRUE(few.lowered());
+            int ticks = 0;
+            QTimer tick;
+            QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+            tick.start(50);
+            EXPECT_TRUE(flooded);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return shows == 1; }, 10000)) << "the show behind the callers";
+            // The held callers' second runs out.
+            QTest::qWait(1500);
+            const qint64 before = cpuMs();
+            QTest::qWait(1000);
+            EXPECT_LT(cpuMs() - before, 500) << "it spins";
+            EXPECT_GE(ticks, 20) << "the event loop turns";
+
+            later = callersThatStay(addressOf(first.socketPath()), 0, ready[1]);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return shows == 2; }, 10000)) << "a later show";
+        }
+        for (const pid_t child : {flood, later}) {
+            if (child > 0) {
+                ::kill(child, SIGKILL);
+                ::waitpid(child, nullptr, 0);
+            }
+        }
+        ::close(ready[0]);
+        ::close(ready[1]);
+    }
 }
 
 TEST(SignalQuitterTest, TermIntAndHupAreHandledOnTheEventThread)

@@ -1,5 +1,7 @@
 #include "qt_session.h"
 
+#include "qt_show_listener.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -7,7 +9,6 @@
 #include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QThread>
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <csignal>
@@ -28,8 +29,8 @@ SingleInstance::~SingleInstance()
 {
     // The socket goes while the lock is still held, so that it never takes
     // a successor's socket with it.
-    if (serverFd_ >= 0) {
-        ::close(serverFd_);
+    if (listener_) {
+        listener_.reset();
         ::unlink(QFile::encodeName(socketPath()).constData());
     }
 }
@@ -55,55 +56,6 @@ bool socketAddress(const QString &path, sockaddr_un *address)
     std::memcpy(address->sun_path, name.constData(), size_t(name.size()));
     return true;
 }
-
-// One caller of the running instance: what it sends is read as it comes,
-// and a "show" in its first bytes asks for the control panel.
-class Caller : public QObject
-{
-public:
-    Caller(int fd, std::function<void()> onShow, QObject *parent)
-        : QObject(parent), fd_(fd), onShow_(std::move(onShow)), notifier_(fd, QSocketNotifier::Read, this)
-    {
-        connect(&notifier_, &QSocketNotifier::activated, this, [this] { read(); });
-    }
-    ~Caller() override { ::close(fd_); }
-
-private:
-    void read()
-    {
-        char chunk[64];
-        for (;;) {
-            const ssize_t got = ::read(fd_, chunk, sizeof chunk);
-            if (got > 0) {
-                // Only the first bytes count: a caller that goes on sending
-                // is read to its end and forgotten.
-                if (!shown_ && received_.size() < 64) {
-                    received_.append(chunk, std::min<qsizetype>(got, 64 - received_.size()));
-                    if (received_.contains("show")) {
-                        shown_ = true;
-                        if (onShow_)
-                            onShow_();
-                    }
-                }
-                continue;
-            }
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-                return;
-            // The caller hung up, or the connection broke.
-            notifier_.setEnabled(false);
-            deleteLater();
-            return;
-        }
-    }
-
-    int fd_;
-    std::function<void()> onShow_;
-    QSocketNotifier notifier_;
-    QByteArray received_;
-    bool shown_ = false;
-};
 
 // Launches take turns in claiming: whoever holds the turn is alone in taking
 // the lock, starting to listen, or taking over a lock file left behind, so
@@ -216,28 +168,10 @@ void SingleInstance::listen()
         ::close(fd);
         return;
     }
-    serverFd_ = fd;
-    auto *notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
-    connect(notifier, &QSocketNotifier::activated, this, [this] { acceptCallers(); });
-}
-
-void SingleInstance::acceptCallers()
-{
-    for (;;) {
-        const int fd = ::accept4(serverFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (fd < 0) {
-            if (errno == EINTR || errno == ECONNABORTED)
-                continue;
-            return;
-        }
-        new Caller(
-            fd,
-            [this] {
-                if (onShowRequested)
-                    onShowRequested();
-            },
-            this);
-    }
+    listener_ = std::make_unique<ShowListener>(fd, [this] {
+        if (onShowRequested)
+            onShowRequested();
+    });
 }
 
 bool SingleInstance::sendShow() const

@@ -12,6 +12,8 @@ class QSocketNotifier;
 
 namespace kit::qt {
 
+class ShowListener;
+
 // The first Vellary of a user holds a lock file in the runtime folder and
 // listens on a local (Unix domain) socket beside it; a later start finds the
 // lock taken, asks the running one to show itself ("show\n") and ends. A running Vellary always
@@ -42,11 +44,10 @@ public:
 
 private:
     void listen();
-    void acceptCallers();
 
     QString folder_;
     std::unique_ptr<QLockFile> lock_;
-    int serverFd_ = -1;
+    std::unique_ptr<ShowListener> listener_;
 };
 
 // Turns SIGTERM, SIGINT and SIGHUP into a call on the event thread, through
