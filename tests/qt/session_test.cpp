@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QLockFile>
 #include <QTemporaryDir>
@@ -19,6 +20,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <functional>
 #include <poll.h>
 #include <thread>
 #include <gtest/gtest.h>
@@ -35,17 +37,39 @@ namespace {
 using kit::qt::SignalQuitter;
 using kit::qt::SingleInstance;
 
+// A second start asks the running one to show itself, also when the
+// folder's path is too long for a socket address.
 TEST(SingleInstanceTest, SecondStartAsksTheFirstToShowItself)
 {
-    QTemporaryDir folder;
-    SingleInstance first(folder.path());
-    int shows = 0;
-    first.onShowRequested = [&] { ++shows; };
-    ASSERT_EQ(first.claim(), SingleInstance::Role::Running);
+    const struct
+    {
+        const char *name;
+        QString subfolder;
+        bool lockRemoved;
+    } cases[] = {
+        {"as it is", QString(), false},
+        {"a folder path too long for a socket address",
+         QString(60, QLatin1Char('a')) + QLatin1Char('/') + QString(60, QLatin1Char('b')), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir home;
+        const QString folder = c.subfolder.isEmpty() ? home.path() : home.filePath(c.subfolder);
+        auto first = std::make_unique<SingleInstance>(folder);
+        int shows = 0;
+        first->onShowRequested = [&] { ++shows; };
+        ASSERT_EQ(first->claim(), SingleInstance::Role::Running);
+        EXPECT_TRUE(QFileInfo::exists(first->socketPath())) << "the socket is in its folder";
+        if (c.lockRemoved) {
+            ASSERT_TRUE(QFile::remove(QDir(folder).filePath(QStringLiteral("vellary.lock"))));
+        }
 
-    SingleInstance second(folder.path());
-    EXPECT_EQ(second.claim(), SingleInstance::Role::Forwarded);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shows == 1; }, 5000));
+        SingleInstance second(folder);
+        EXPECT_EQ(second.claim(), SingleInstance::Role::Forwarded);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shows == 1; }, 5000));
+        first.reset();
+        EXPECT_FALSE(QFileInfo::exists(second.socketPath()));
+    }
 }
 
 // Connects to the running instance's socket as another program would, sends
@@ -174,6 +198,178 @@ TEST(SingleInstanceTest, ALaunchHangingInItsClaimMakesTheNextOneBusy)
     ASSERT_EQ(::flock(turn.handle(), LOCK_EX | LOCK_NB), 0);
     SingleInstance next(folder.path());
     EXPECT_EQ(next.claim(), SingleInstance::Role::Busy);
+}
+
+// ------------------------------------------------------------ the folder
+
+constexpr uid_t anotherUser = 65534; // nobody
+
+// A folder's owner and mode as the test wants them (the tests run as root).
+void makeFolder(const QString &path, uid_t owner, mode_t mode)
+{
+    ASSERT_TRUE(QDir().mkpath(path));
+    const QByteArray name = QFile::encodeName(path);
+    ASSERT_EQ(::chown(name.constData(), owner, gid_t(-1)), 0);
+    ASSERT_EQ(::chmod(name.constData(), mode), 0);
+}
+
+// Another user could answer in place of the running Vellary or hold its
+// lock in a folder that is not the user's alone: such a folder is refused,
+// and nothing is written into it. One that cannot be made leaves the
+// program without the guard.
+TEST(SingleInstanceTest, TheFolderMustBeTheUsersOwnAndClosedToOthers)
+{
+    const uid_t me = ::geteuid();
+    // The folder is <home>/parent/instance; "aside" is <home>/aside.
+    const auto folderAs = [](uid_t owner, mode_t mode) {
+        return [owner, mode](const QDir &home) {
+            makeFolder(home.filePath(QStringLiteral("parent/instance")), owner, mode);
+        };
+    };
+    const struct
+    {
+        const char *name;
+        std::function<void(const QDir &home)> given;
+        uid_t user;
+        SingleInstance::Role role;
+        const char *told;
+    } cases[] = {
+        {"missing: it is made", [](const QDir &) {}, me, SingleInstance::Role::Running, ""},
+        {"the user's, 0700", folderAs(me, 0700), me, SingleInstance::Role::Running, ""},
+        {"another user's", folderAs(anotherUser, 0700), me, SingleInstance::Role::Refused, "belongs to another user"},
+        {"the user's, asked as another user", folderAs(me, 0700), anotherUser, SingleInstance::Role::Refused,
+         "belongs to another user"},
+        {"open to the group", folderAs(me, 0770), me, SingleInstance::Role::Refused, "is open to other users"},
+        {"readable by all", folderAs(me, 0755), me, SingleInstance::Role::Refused, "is open to other users"},
+        {"writable by all, as /tmp", folderAs(me, 01777), me, SingleInstance::Role::Refused, "is open to other users"},
+        {"a link to a private folder",
+         [me](const QDir &home) {
+             makeFolder(home.filePath(QStringLiteral("aside")), me, 0700);
+             ASSERT_TRUE(home.mkpath(QStringLiteral("parent")));
+             ASSERT_TRUE(
+                 QFile::link(home.filePath(QStringLiteral("aside")), home.filePath(QStringLiteral("parent/instance"))));
+         },
+         me, SingleInstance::Role::Refused, "is a link"},
+        {"a file",
+         [](const QDir &home) {
+             ASSERT_TRUE(home.mkpath(QStringLiteral("parent")));
+             QFile file(home.filePath(QStringLiteral("parent/instance")));
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+         },
+         me, SingleInstance::Role::Refused, "is not a folder"},
+        {"cannot be made: its parent is a file",
+         [](const QDir &home) {
+             QFile file(home.filePath(QStringLiteral("parent")));
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+         },
+         me, SingleInstance::Role::Alone, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir temporary;
+        const QDir home(temporary.path());
+        const QString folder = home.filePath(QStringLiteral("parent/instance"));
+        c.given(home);
+        const auto contents = [](const QString &path) {
+            return QDir(path)
+                .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden)
+                .join(QLatin1Char(' '))
+                .toStdString();
+        };
+        const std::string before = contents(folder);
+        SingleInstance instance(folder, c.user);
+        EXPECT_EQ(instance.claim(), c.role);
+        EXPECT_TRUE(instance.refusal().contains(QLatin1String(c.told))) << instance.refusal().toStdString();
+        EXPECT_EQ(instance.refusal().isEmpty(), c.role != SingleInstance::Role::Refused);
+        if (c.role != SingleInstance::Role::Running) {
+            EXPECT_EQ(contents(folder), before) << "nothing is written into it";
+            EXPECT_EQ(contents(home.filePath(QStringLiteral("aside"))), "");
+            continue;
+        }
+        struct stat info = {};
+        ASSERT_EQ(::lstat(QFile::encodeName(folder).constData(), &info), 0);
+        EXPECT_TRUE(S_ISDIR(info.st_mode));
+        EXPECT_EQ(info.st_mode & 0777, 0700u);
+        EXPECT_TRUE(instance.sendShow());
+    }
+}
+
+// Sets an environment variable for one scope.
+class ScopedEnv
+{
+public:
+    ScopedEnv(const char *name, const QByteArray &value)
+        : name_(name), saved_(qgetenv(name)), had_(qEnvironmentVariableIsSet(name))
+    {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+    ~ScopedEnv()
+    {
+        if (had_)
+            qputenv(name_, saved_);
+        else
+            qunsetenv(name_);
+    }
+    ScopedEnv(const ScopedEnv &) = delete;
+    ScopedEnv &operator=(const ScopedEnv &) = delete;
+
+private:
+    const char *name_;
+    QByteArray saved_;
+    bool had_;
+};
+
+// The runtime folder serves only when it is the user's and closed to others;
+// else the lock and the socket go to a folder in the user's own cache
+// folder, never to a folder that others share such as /tmp.
+TEST(SingleInstanceTest, TheRuntimeFolderServesOnlyWhenPrivateElseAFolderInTheUsersCache)
+{
+    const uid_t me = ::geteuid();
+    QTemporaryDir temporary;
+    const QDir home(temporary.path());
+    const ScopedEnv cacheHome("XDG_CACHE_HOME", QFile::encodeName(home.filePath(QStringLiteral("cache"))));
+    const QString fallback = home.filePath(QStringLiteral("cache/vellary-runtime"));
+    // Each case makes its runtime folder and gives the variable's value.
+    const auto runtimeAs = [](uid_t owner, mode_t mode) {
+        return [owner, mode](const QDir &home) {
+            makeFolder(home.filePath(QStringLiteral("run")), owner, mode);
+            return QFile::encodeName(home.filePath(QStringLiteral("run")));
+        };
+    };
+    const struct
+    {
+        const char *name;
+        std::function<QByteArray(const QDir &home)> runtime;
+        bool used;
+    } cases[] = {
+        {"the user's, 0700", runtimeAs(me, 0700), true},
+        {"unset", [](const QDir &) { return QByteArray(); }, false},
+        {"empty", [](const QDir &) { return QByteArray(""); }, false},
+        {"relative", [](const QDir &) { return QByteArray("run"); }, false},
+        {"missing", [](const QDir &home) { return QFile::encodeName(home.filePath(QStringLiteral("missing"))); },
+         false},
+        {"another user's", runtimeAs(anotherUser, 0700), false},
+        {"readable by all", runtimeAs(me, 0755), false},
+        {"shared as /tmp", runtimeAs(me, 01777), false},
+        {"a link to a private folder",
+         [me](const QDir &home) {
+             makeFolder(home.filePath(QStringLiteral("run")), me, 0700);
+             EXPECT_TRUE(QFile::link(home.filePath(QStringLiteral("run")), home.filePath(QStringLiteral("link"))));
+             return QFile::encodeName(home.filePath(QStringLiteral("link")));
+         },
+         false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(home.filePath(QStringLiteral("run"))).removeRecursively();
+        QFile::remove(home.filePath(QStringLiteral("link")));
+        const QByteArray runtime = c.runtime(home);
+        const ScopedEnv env("XDG_RUNTIME_DIR", runtime);
+        EXPECT_EQ(SingleInstance::defaultFolder(), c.used ? QFile::decodeName(runtime) : fallback);
+    }
 }
 
 // ------------------------------------------------------------ the callers

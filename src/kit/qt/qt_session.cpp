@@ -1,5 +1,6 @@
 #include "qt_session.h"
 
+#include "qt_private_folder.h"
 #include "qt_show_listener.h"
 
 #include <QDeadlineTimer>
@@ -7,7 +8,6 @@
 #include <QFile>
 #include <QLockFile>
 #include <QSocketNotifier>
-#include <QStandardPaths>
 #include <QThread>
 #include <cerrno>
 #include <cstring>
@@ -23,7 +23,7 @@ namespace kit::qt {
 
 // ---------------------------------------------------------------- single instance
 
-SingleInstance::SingleInstance(QString folder) : folder_(std::move(folder)) {}
+SingleInstance::SingleInstance(QString folder, uid_t user) : folderPath_(std::move(folder)), user_(user) {}
 
 SingleInstance::~SingleInstance()
 {
@@ -31,17 +31,28 @@ SingleInstance::~SingleInstance()
     // a successor's socket with it.
     if (listener_) {
         listener_.reset();
-        ::unlink(QFile::encodeName(socketPath()).constData());
+        ::unlink(QFile::encodeName(entry(QStringLiteral("vellary.socket"))).constData());
     }
+    lock_.reset();
 }
 
-QString SingleInstance::defaultFolder()
+QString SingleInstance::defaultFolder() { return PrivateFolder::choose(::geteuid()); }
+
+QString SingleInstance::socketPath() const { return QDir(folderPath_).filePath(QStringLiteral("vellary.socket")); }
+
+QString SingleInstance::entry(const QString &fileName) const
 {
-    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    return runtime.isEmpty() ? QDir::tempPath() : runtime;
+    return folder_ ? folder_->entry(fileName) : QDir(folderPath_).filePath(fileName);
 }
 
-QString SingleInstance::socketPath() const { return QDir(folder_).filePath(QStringLiteral("vellary.socket")); }
+QString SingleInstance::refusal() const
+{
+    if (!folder_ || folder_->state() != PrivateFolder::State::NotPrivate)
+        return {};
+    return QStringLiteral("the folder \"%1\" %2; Vellary keeps its lock and socket only in a folder of the "
+                          "user's own that nobody else may enter")
+        .arg(folderPath_, folder_->problem());
+}
 
 namespace {
 
@@ -121,11 +132,20 @@ LeftLock removeLeftLock(const QString &path)
 
 SingleInstance::Role SingleInstance::claim()
 {
-    const QString lockPath = QDir(folder_).filePath(QStringLiteral("vellary.lock"));
+    folder_ = std::make_unique<PrivateFolder>(folderPath_, user_);
+    switch (folder_->state()) {
+    case PrivateFolder::State::Open:
+        break;
+    case PrivateFolder::State::NotPrivate:
+        return Role::Refused;
+    case PrivateFolder::State::Unavailable:
+        return Role::Alone;
+    }
+    const QString lockPath = entry(QStringLiteral("vellary.lock"));
     lock_ = std::make_unique<QLockFile>(lockPath);
     // Never stale by age: a lock is free only when its process has gone.
     lock_->setStaleLockTime(0);
-    const ClaimTurn turn(QDir(folder_).filePath(QStringLiteral("vellary.claim")));
+    const ClaimTurn turn(entry(QStringLiteral("vellary.claim")));
     if (turn.timedOut())
         return Role::Busy;
     // A running Vellary took the lock and began to listen in its turn, so it
@@ -154,15 +174,17 @@ SingleInstance::Role SingleInstance::claim()
 void SingleInstance::listen()
 {
     // We hold the lock: a socket left behind by a killed instance is stale.
-    const QByteArray path = QFile::encodeName(socketPath());
+    // The name goes through the open folder, so a long
+    // folder path still fits a socket address.
+    const QByteArray path = QFile::encodeName(entry(QStringLiteral("vellary.socket")));
     ::unlink(path.constData());
     sockaddr_un address{};
-    if (!socketAddress(socketPath(), &address))
+    if (!socketAddress(QFile::decodeName(path), &address))
         return;
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return;
-    // Only the user may reach it (the runtime folder is the user's too).
+    // Only the user may reach it (its folder is the user's alone, too).
     if (::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0 ||
         ::chmod(path.constData(), S_IRUSR | S_IWUSR) != 0 || ::listen(fd, SOMAXCONN) != 0) {
         ::close(fd);
@@ -177,7 +199,7 @@ void SingleInstance::listen()
 bool SingleInstance::sendShow() const
 {
     sockaddr_un address{};
-    if (!socketAddress(socketPath(), &address))
+    if (!socketAddress(entry(QStringLiteral("vellary.socket")), &address))
         return false;
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)

@@ -6,19 +6,22 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <unistd.h>
 
 class QLockFile;
 class QSocketNotifier;
 
 namespace kit::qt {
 
+class PrivateFolder;
 class ShowListener;
 
-// The first Vellary of a user holds a lock file in the runtime folder and
-// listens on a local (Unix domain) socket beside it; a later start finds the
-// lock taken, asks the running one to show itself ("show\n") and ends. A running Vellary always
-// answers: a lock file that nobody answers for and no live process holds
-// was left behind, and the start takes it over.
+// The first Vellary of a user holds a lock file in a folder of the user's
+// own that nobody else may enter, and listens on a local (Unix domain)
+// socket beside it; a later start finds the lock taken, asks the running one
+// to show itself ("show\n") and ends. A running Vellary always answers: a
+// lock file that nobody answers for and no live process holds was left
+// behind, and the start takes it over.
 class SingleInstance : public QObject
 {
 public:
@@ -27,15 +30,19 @@ public:
         Forwarded, // another one runs and was asked to show itself
         Busy,      // a live process holds the lock but does not answer
         Alone,     // no lock can be had here: run without the guard
+        Refused,   // the folder is not private: never share it (refusal())
     };
 
-    // folder: where "vellary.lock" and "vellary.socket" live.
-    explicit SingleInstance(QString folder);
+    // folder: where "vellary.lock" and "vellary.socket" live; it must belong
+    // to user and be closed to others, and is made when it is missing.
+    explicit SingleInstance(QString folder, uid_t user = ::geteuid());
     ~SingleInstance() override;
 
     Role claim();
     // Another start asked this one to show itself.
     std::function<void()> onShowRequested;
+    // Why the folder was refused, in one line.
+    QString refusal() const;
 
     static QString defaultFolder();
     QString socketPath() const;
@@ -43,9 +50,13 @@ public:
     bool sendShow() const;
 
 private:
+    QString entry(const QString &fileName) const;
     void listen();
 
-    QString folder_;
+    QString folderPath_;
+    uid_t user_;
+    // Before the lock and the listener: their names go through it to the end.
+    std::unique_ptr<PrivateFolder> folder_;
     std::unique_ptr<QLockFile> lock_;
     std::unique_ptr<ShowListener> listener_;
 };
