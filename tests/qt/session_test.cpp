@@ -37,8 +37,10 @@ namespace {
 using kit::qt::SignalQuitter;
 using kit::qt::SingleInstance;
 
-// A second start asks the running one to show itself, also when the
-// folder's path is too long for a socket address.
+// A second start asks the running one to show itself, also when the lock
+// file was removed under the running one (it answers, and is followed rather
+// than joined by a second), and when the folder's path is too long for a
+// socket address.
 TEST(SingleInstanceTest, SecondStartAsksTheFirstToShowItself)
 {
     const struct
@@ -48,6 +50,7 @@ TEST(SingleInstanceTest, SecondStartAsksTheFirstToShowItself)
         bool lockRemoved;
     } cases[] = {
         {"as it is", QString(), false},
+        {"its lock file removed by hand", QString(), true},
         {"a folder path too long for a socket address",
          QString(60, QLatin1Char('a')) + QLatin1Char('/') + QString(60, QLatin1Char('b')), false},
     };

@@ -149,7 +149,11 @@ SingleInstance::Role SingleInstance::claim()
     if (turn.timedOut())
         return Role::Busy;
     // A running Vellary took the lock and began to listen in its turn, so it
-    // answers now; a second round follows a lock file removed as left behind.
+    // answers now, whatever became of its lock file since (removed by hand,
+    // say): its answer is always followed.
+    if (sendShow())
+        return Role::Forwarded;
+    // A second round follows a lock file removed as left behind.
     for (int round = 0; round < 2; ++round) {
         if (lock_->tryLock(0)) {
             listen();
@@ -157,8 +161,6 @@ SingleInstance::Role SingleInstance::claim()
         }
         if (lock_->error() != QLockFile::LockFailedError)
             return Role::Alone;
-        if (sendShow())
-            return Role::Forwarded;
         switch (removeLeftLock(lockPath)) {
         case LeftLock::Held:
             return Role::Busy;
@@ -173,8 +175,8 @@ SingleInstance::Role SingleInstance::claim()
 
 void SingleInstance::listen()
 {
-    // We hold the lock: a socket left behind by a killed instance is stale.
-    // The name goes through the open folder, so a long
+    // We hold the lock and nobody answered: a socket left behind by a killed
+    // instance is stale. The name goes through the open folder, so a long
     // folder path still fits a socket address.
     const QByteArray path = QFile::encodeName(entry(QStringLiteral("vellary.socket")));
     ::unlink(path.constData());

@@ -18,10 +18,11 @@ class ShowListener;
 
 // The first Vellary of a user holds a lock file in a folder of the user's
 // own that nobody else may enter, and listens on a local (Unix domain)
-// socket beside it; a later start finds the lock taken, asks the running one
-// to show itself ("show\n") and ends. A running Vellary always answers: a
-// lock file that nobody answers for and no live process holds was left
-// behind, and the start takes it over.
+// socket beside it. A later start asks on the socket first: a running
+// Vellary always answers, and is asked to show itself ("show\n") whatever
+// became of its lock file; the start then ends. Otherwise the start takes the
+// lock: a lock file that nobody answers for and no live process holds was
+// left behind, and is taken over.
 class SingleInstance : public QObject
 {
 public:
