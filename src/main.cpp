@@ -45,6 +45,11 @@ int main(int argc, char **argv)
     case kit::qt::SingleInstance::Role::Busy:
         std::fputs("vellary: another Vellary is running but does not answer\n", stderr);
         return 1;
+    case kit::qt::SingleInstance::Role::Refused:
+        // Another user could answer in our place or hold the lock: a launch
+        // that shares such a folder could be made to end with nothing shown.
+        std::fprintf(stderr, "vellary: %s\n", qPrintable(instance.refusal()));
+        return 1;
     case kit::qt::SingleInstance::Role::Alone:
     case kit::qt::SingleInstance::Role::Running:
         break;

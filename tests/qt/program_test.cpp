@@ -1,16 +1,26 @@
 // The vellary program as the user starts it: without a display, a first run,
-// a second start while it runs, and a quit by signal.
+// a second start while it runs, a quit by signal, the folder of its lock and
+// socket, and callers that hold on to its socket.
+
+#include "local_socket.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QProcess>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
+#include <pwd.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <vector>
 
@@ -20,13 +30,19 @@ struct ProgramTest : ::testing::Test
 {
     QTemporaryDir home;
     QString config() const { return home.filePath(QStringLiteral("config")); }
-    QString runtime() const { return home.filePath(QStringLiteral("run")); }
+    // The runtime folder's name in home; a test may make it long.
+    QString runtimeName = QStringLiteral("run");
+    QString runtime() const { return home.filePath(runtimeName); }
     QString dataFile(const QString &name) const { return QDir(config()).filePath(QStringLiteral("vellary/") + name); }
     QString socket() const { return QDir(runtime()).filePath(QStringLiteral("vellary.socket")); }
 
     void SetUp() override
     {
         ASSERT_TRUE(QDir().mkpath(config()));
+        makeRuntime();
+    }
+    void makeRuntime() const
+    {
         ASSERT_TRUE(QDir().mkpath(runtime()));
         QFile::setPermissions(runtime(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
@@ -40,6 +56,7 @@ struct ProgramTest : ::testing::Test
         env.insert(QStringLiteral("HOME"), home.path());
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), config());
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime());
+        env.remove(QStringLiteral("XDG_CACHE_HOME"));
         env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent"));
         return env;
     }
@@ -255,6 +272,139 @@ TEST_F(ProgramTest, ALockThatNobodyAnswersForIsTakenOver)
         startTheInstance(first);
         quitBySignal(first, SIGTERM, 0);
     }
+}
+
+// A runtime folder whose path is too long for a socket address still gives
+// one running Vellary that a second start hands over to.
+TEST_F(ProgramTest, ALongRuntimeFolderPathStillHandsOver)
+{
+    runtimeName = QString(60, QLatin1Char('r')) + QLatin1Char('/') + QString(60, QLatin1Char('u'));
+    makeRuntime();
+    ASSERT_GT(QFile::encodeName(socket()).size(), 107);
+    QProcess first;
+    startTheInstance(first);
+    quitBySignal(first, SIGTERM, 0);
+}
+
+// Where the runtime folder cannot serve (another user's) and the system's
+// shared temporary folder holds a lock and a socket that another user made,
+// the launch never asks them: it runs with its lock and socket in a folder
+// of the user's own cache folder.
+TEST_F(ProgramTest, ALockAndSocketThatAnotherUserMadeInASharedFolderAreNeverAsked)
+{
+    givenAProject();
+    ASSERT_EQ(::chown(QFile::encodeName(runtime()).constData(), 65534, 65534), 0);
+    // The shared temporary folder, with the runtime folder that Qt falls
+    // back to made there by the other user too.
+    const QDir shared(home.filePath(QStringLiteral("tmp")));
+    const passwd *me = ::getpwuid(::geteuid());
+    ASSERT_NE(me, nullptr);
+    const QString fallback = QStringLiteral("runtime-") + QString::fromLocal8Bit(me->pw_name);
+    ASSERT_TRUE(shared.mkpath(fallback));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), 01777), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(shared.filePath(fallback)).constData(), 65534, 65534), 0);
+    QLockFile theirLock(shared.filePath(QStringLiteral("vellary.lock")));
+    ASSERT_TRUE(theirLock.tryLock(0));
+    const int theirs = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    const sockaddr_un address = addressOf(shared.filePath(QStringLiteral("vellary.socket")));
+    ASSERT_EQ(::bind(theirs, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(theirs, 16), 0);
+
+    QProcess first;
+    QProcessEnvironment env = environment(true);
+    env.insert(QStringLiteral("TMPDIR"), shared.path());
+    first.setProcessEnvironment(env);
+    first.start(QStringLiteral(VELLARY_PATH), {});
+    const QString own = home.filePath(QStringLiteral(".cache/vellary-runtime/vellary.socket"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(own); }, 10000))
+        << first.readAllStandardError().toStdString();
+    EXPECT_EQ(first.state(), QProcess::Running) << "it ended at once, as if another Vellary ran";
+    EXPECT_LT(::accept(theirs, nullptr, nullptr), 0) << "it asked the other user's socket";
+    ::close(theirs);
+    if (first.state() == QProcess::Running)
+        quitBySignal(first, SIGTERM, 0);
+}
+
+// A folder for the lock that is not the user's alone is never shared: the
+// launch says why in one line and ends with 1.
+TEST_F(ProgramTest, AFolderForTheLockThatIsNotTheUsersAloneIsRefusedInOneLine)
+{
+    ASSERT_EQ(::chown(QFile::encodeName(runtime()).constData(), 65534, 65534), 0);
+    const QString folder = home.filePath(QStringLiteral(".cache/vellary-runtime"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), 65534, 65534), 0);
+    QProcess p;
+    start(p, true);
+    ASSERT_TRUE(p.waitForFinished(10000));
+    EXPECT_EQ(p.exitCode(), 1);
+    // Qt may warn of the runtime folder before.
+    const QByteArray told = "\nvellary: the folder \"" + QFile::encodeName(folder) +
+                            "\" belongs to another user; Vellary keeps its lock and socket only in a folder of the "
+                            "user's own that nobody else may enter\n";
+    const QByteArray err = p.readAllStandardError();
+    EXPECT_TRUE(("\n" + err).endsWith(told)) << err.toStdString();
+    EXPECT_TRUE(QDir(folder).isEmpty());
+}
+
+// Thousands of callers that connect and stay silent, while the program has
+// few file handles: it neither spins nor runs out of handles, a second start
+// still hands over, and SIGTERM still saves the settings and ends it.
+TEST_F(ProgramTest, ThousandsOfSilentCallersLeaveItIdleAndATermSignalStillSaves)
+{
+    givenAProject();
+    QProcess first;
+    first.setChildProcessModifier([] {
+        rlimit few = {};
+        ::getrlimit(RLIMIT_NOFILE, &few);
+        few.rlim_cur = 256;
+        ::setrlimit(RLIMIT_NOFILE, &few);
+    });
+    startTheInstance(first);
+
+    // This process holds the callers: as many as it may open, up to 3,000.
+    rlimit most = {};
+    ::getrlimit(RLIMIT_NOFILE, &most);
+    most.rlim_cur = most.rlim_max;
+    ::setrlimit(RLIMIT_NOFILE, &most);
+    const int wanted = int(std::min<rlim_t>(3000, most.rlim_cur - 200));
+    const sockaddr_un address = addressOf(socket());
+    std::vector<int> callers;
+    const timeval limit = {1, 0};
+    while (int(callers.size()) < wanted) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ASSERT_GE(fd, 0);
+        ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+        if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
+            ::close(fd);
+            break;
+        }
+        callers.push_back(fd);
+    }
+    EXPECT_GT(callers.size(), 1000u);
+
+    QProcess second;
+    start(second, true);
+    ASSERT_TRUE(second.waitForFinished(10000));
+    EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+    // The held callers' second runs out; then it is idle.
+    QTest::qWait(1500);
+    const auto cpuTicks = [&first] {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(first.processId()));
+        if (!stat.open(QIODevice::ReadOnly))
+            return -1LL;
+        const QList<QByteArray> fields = stat.readAll().split(')').value(1).split(' ');
+        // utime and stime, the 14th and 15th fields of the line.
+        return fields.value(12).toLongLong() + fields.value(13).toLongLong();
+    };
+    const long long before = cpuTicks();
+    QTest::qWait(1000);
+    EXPECT_LT(cpuTicks() - before, ::sysconf(_SC_CLK_TCK) / 2) << "it spins";
+
+    quitBySignal(first, SIGTERM, 0);
+    const QByteArray err = first.readAllStandardError();
+    EXPECT_FALSE(err.contains("vellary:")) << err.toStdString();
+    for (const int fd : callers)
+        ::close(fd);
 }
 
 // Ten launches at once, with a lock left that nobody answers for or with

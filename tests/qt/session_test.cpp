@@ -1,24 +1,35 @@
 // One running Vellary per user, and signals turned into an orderly quit.
 
+#include "local_socket.h"
 #include "qt_session.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QLockFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <functional>
+#include <poll.h>
 #include <thread>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -26,17 +37,42 @@ namespace {
 using kit::qt::SignalQuitter;
 using kit::qt::SingleInstance;
 
+// A second start asks the running one to show itself, also when the lock
+// file was removed under the running one (it answers, and is followed rather
+// than joined by a second), and when the folder's path is too long for a
+// socket address.
 TEST(SingleInstanceTest, SecondStartAsksTheFirstToShowItself)
 {
-    QTemporaryDir folder;
-    SingleInstance first(folder.path());
-    int shows = 0;
-    first.onShowRequested = [&] { ++shows; };
-    ASSERT_EQ(first.claim(), SingleInstance::Role::Running);
+    const struct
+    {
+        const char *name;
+        QString subfolder;
+        bool lockRemoved;
+    } cases[] = {
+        {"as it is", QString(), false},
+        {"its lock file removed by hand", QString(), true},
+        {"a folder path too long for a socket address",
+         QString(60, QLatin1Char('a')) + QLatin1Char('/') + QString(60, QLatin1Char('b')), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir home;
+        const QString folder = c.subfolder.isEmpty() ? home.path() : home.filePath(c.subfolder);
+        auto first = std::make_unique<SingleInstance>(folder);
+        int shows = 0;
+        first->onShowRequested = [&] { ++shows; };
+        ASSERT_EQ(first->claim(), SingleInstance::Role::Running);
+        EXPECT_TRUE(QFileInfo::exists(first->socketPath())) << "the socket is in its folder";
+        if (c.lockRemoved) {
+            ASSERT_TRUE(QFile::remove(QDir(folder).filePath(QStringLiteral("vellary.lock"))));
+        }
 
-    SingleInstance second(folder.path());
-    EXPECT_EQ(second.claim(), SingleInstance::Role::Forwarded);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shows == 1; }, 5000));
+        SingleInstance second(folder);
+        EXPECT_EQ(second.claim(), SingleInstance::Role::Forwarded);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shows == 1; }, 5000));
+        first.reset();
+        EXPECT_FALSE(QFileInfo::exists(second.socketPath()));
+    }
 }
 
 // Connects to the running instance's socket as another program would, sends
@@ -45,11 +81,7 @@ void callWith(const QString &path, const QByteArray &bytes)
 {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     ASSERT_GE(fd, 0);
-    sockaddr_un address = {};
-    address.sun_family = AF_UNIX;
-    const QByteArray name = QFile::encodeName(path);
-    ASSERT_LT(size_t(name.size()), sizeof address.sun_path);
-    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    const sockaddr_un address = addressOf(path);
     EXPECT_EQ(::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
     // The instance reads on this same thread: its event loop turns while
     // the socket is full.
@@ -169,6 +201,375 @@ TEST(SingleInstanceTest, ALaunchHangingInItsClaimMakesTheNextOneBusy)
     ASSERT_EQ(::flock(turn.handle(), LOCK_EX | LOCK_NB), 0);
     SingleInstance next(folder.path());
     EXPECT_EQ(next.claim(), SingleInstance::Role::Busy);
+}
+
+// ------------------------------------------------------------ the folder
+
+constexpr uid_t anotherUser = 65534; // nobody
+
+// A folder's owner and mode as the test wants them (the tests run as root).
+void makeFolder(const QString &path, uid_t owner, mode_t mode)
+{
+    ASSERT_TRUE(QDir().mkpath(path));
+    const QByteArray name = QFile::encodeName(path);
+    ASSERT_EQ(::chown(name.constData(), owner, gid_t(-1)), 0);
+    ASSERT_EQ(::chmod(name.constData(), mode), 0);
+}
+
+// Another user could answer in place of the running Vellary or hold its
+// lock in a folder that is not the user's alone: such a folder is refused,
+// and nothing is written into it. One that cannot be made leaves the
+// program without the guard.
+TEST(SingleInstanceTest, TheFolderMustBeTheUsersOwnAndClosedToOthers)
+{
+    const uid_t me = ::geteuid();
+    // The folder is <home>/parent/instance; "aside" is <home>/aside.
+    const auto folderAs = [](uid_t owner, mode_t mode) {
+        return [owner, mode](const QDir &home) {
+            makeFolder(home.filePath(QStringLiteral("parent/instance")), owner, mode);
+        };
+    };
+    const struct
+    {
+        const char *name;
+        std::function<void(const QDir &home)> given;
+        uid_t user;
+        SingleInstance::Role role;
+        const char *told;
+    } cases[] = {
+        {"missing: it is made", [](const QDir &) {}, me, SingleInstance::Role::Running, ""},
+        {"the user's, 0700", folderAs(me, 0700), me, SingleInstance::Role::Running, ""},
+        {"another user's", folderAs(anotherUser, 0700), me, SingleInstance::Role::Refused, "belongs to another user"},
+        {"the user's, asked as another user", folderAs(me, 0700), anotherUser, SingleInstance::Role::Refused,
+         "belongs to another user"},
+        {"open to the group", folderAs(me, 0770), me, SingleInstance::Role::Refused, "is open to other users"},
+        {"readable by all", folderAs(me, 0755), me, SingleInstance::Role::Refused, "is open to other users"},
+        {"writable by all, as /tmp", folderAs(me, 01777), me, SingleInstance::Role::Refused, "is open to other users"},
+        {"a link to a private folder",
+         [me](const QDir &home) {
+             makeFolder(home.filePath(QStringLiteral("aside")), me, 0700);
+             ASSERT_TRUE(home.mkpath(QStringLiteral("parent")));
+             ASSERT_TRUE(
+                 QFile::link(home.filePath(QStringLiteral("aside")), home.filePath(QStringLiteral("parent/instance"))));
+         },
+         me, SingleInstance::Role::Refused, "is a link"},
+        {"a file",
+         [](const QDir &home) {
+             ASSERT_TRUE(home.mkpath(QStringLiteral("parent")));
+             QFile file(home.filePath(QStringLiteral("parent/instance")));
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+         },
+         me, SingleInstance::Role::Refused, "is not a folder"},
+        {"cannot be made: its parent is a file",
+         [](const QDir &home) {
+             QFile file(home.filePath(QStringLiteral("parent")));
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+         },
+         me, SingleInstance::Role::Alone, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir temporary;
+        const QDir home(temporary.path());
+        const QString folder = home.filePath(QStringLiteral("parent/instance"));
+        c.given(home);
+        const auto contents = [](const QString &path) {
+            return QDir(path)
+                .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden)
+                .join(QLatin1Char(' '))
+                .toStdString();
+        };
+        const std::string before = contents(folder);
+        SingleInstance instance(folder, c.user);
+        EXPECT_EQ(instance.claim(), c.role);
+        EXPECT_TRUE(instance.refusal().contains(QLatin1String(c.told))) << instance.refusal().toStdString();
+        EXPECT_EQ(instance.refusal().isEmpty(), c.role != SingleInstance::Role::Refused);
+        if (c.role != SingleInstance::Role::Running) {
+            EXPECT_EQ(contents(folder), before) << "nothing is written into it";
+            EXPECT_EQ(contents(home.filePath(QStringLiteral("aside"))), "");
+            continue;
+        }
+        struct stat info = {};
+        ASSERT_EQ(::lstat(QFile::encodeName(folder).constData(), &info), 0);
+        EXPECT_TRUE(S_ISDIR(info.st_mode));
+        EXPECT_EQ(info.st_mode & 0777, 0700u);
+        EXPECT_TRUE(instance.sendShow());
+    }
+}
+
+// Sets an environment variable for one scope.
+class ScopedEnv
+{
+public:
+    ScopedEnv(const char *name, const QByteArray &value)
+        : name_(name), saved_(qgetenv(name)), had_(qEnvironmentVariableIsSet(name))
+    {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+    ~ScopedEnv()
+    {
+        if (had_)
+            qputenv(name_, saved_);
+        else
+            qunsetenv(name_);
+    }
+    ScopedEnv(const ScopedEnv &) = delete;
+    ScopedEnv &operator=(const ScopedEnv &) = delete;
+
+private:
+    const char *name_;
+    QByteArray saved_;
+    bool had_;
+};
+
+// The runtime folder serves only when it is the user's and closed to others;
+// else the lock and the socket go to a folder in the user's own cache
+// folder, never to a folder that others share such as /tmp.
+TEST(SingleInstanceTest, TheRuntimeFolderServesOnlyWhenPrivateElseAFolderInTheUsersCache)
+{
+    const uid_t me = ::geteuid();
+    QTemporaryDir temporary;
+    const QDir home(temporary.path());
+    const ScopedEnv cacheHome("XDG_CACHE_HOME", QFile::encodeName(home.filePath(QStringLiteral("cache"))));
+    const QString fallback = home.filePath(QStringLiteral("cache/vellary-runtime"));
+    // Each case makes its runtime folder and gives the variable's value.
+    const auto runtimeAs = [](uid_t owner, mode_t mode) {
+        return [owner, mode](const QDir &home) {
+            makeFolder(home.filePath(QStringLiteral("run")), owner, mode);
+            return QFile::encodeName(home.filePath(QStringLiteral("run")));
+        };
+    };
+    const struct
+    {
+        const char *name;
+        std::function<QByteArray(const QDir &home)> runtime;
+        bool used;
+    } cases[] = {
+        {"the user's, 0700", runtimeAs(me, 0700), true},
+        {"unset", [](const QDir &) { return QByteArray(); }, false},
+        {"empty", [](const QDir &) { return QByteArray(""); }, false},
+        {"relative", [](const QDir &) { return QByteArray("run"); }, false},
+        {"missing", [](const QDir &home) { return QFile::encodeName(home.filePath(QStringLiteral("missing"))); },
+         false},
+        {"another user's", runtimeAs(anotherUser, 0700), false},
+        {"readable by all", runtimeAs(me, 0755), false},
+        {"shared as /tmp", runtimeAs(me, 01777), false},
+        {"a link to a private folder",
+         [me](const QDir &home) {
+             makeFolder(home.filePath(QStringLiteral("run")), me, 0700);
+             EXPECT_TRUE(QFile::link(home.filePath(QStringLiteral("run")), home.filePath(QStringLiteral("link"))));
+             return QFile::encodeName(home.filePath(QStringLiteral("link")));
+         },
+         false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(home.filePath(QStringLiteral("run"))).removeRecursively();
+        QFile::remove(home.filePath(QStringLiteral("link")));
+        const QByteArray runtime = c.runtime(home);
+        const ScopedEnv env("XDG_RUNTIME_DIR", runtime);
+        EXPECT_EQ(SingleInstance::defaultFolder(), c.used ? QFile::decodeName(runtime) : fallback);
+    }
+}
+
+// ------------------------------------------------------------ the callers
+
+// A caller connected to the socket, from this process.
+int connectTo(const QString &path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const sockaddr_un address = addressOf(path);
+    if (fd >= 0 && ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// The running instance has let this caller go.
+bool letGo(int fd)
+{
+    char byte;
+    const ssize_t got = ::recv(fd, &byte, 1, MSG_DONTWAIT);
+    return got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+}
+
+// A caller has a second and a few bytes to say "show"; one that says
+// nothing, or something else, is let go while it still holds on.
+TEST(SingleInstanceTest, ACallerIsLetGoAfterASecondOrAFewBytes)
+{
+    QTemporaryDir folder;
+    SingleInstance first(folder.path());
+    ASSERT_EQ(first.claim(), SingleInstance::Role::Running);
+    const struct
+    {
+        const char *name;
+        QByteArray says;
+    } cases[] = {{"silent", ""}, {"half a word", "sh"}, {"too much", QByteArray(64, 'x')}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int fd = connectTo(first.socketPath());
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::send(fd, c.says.constData(), size_t(c.says.size()), MSG_NOSIGNAL), c.says.size());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return letGo(fd); }, 5000));
+        ::close(fd);
+    }
+}
+
+// However many callers come at once, at most sixteen are held: each new one
+// lets go the one held longest. A "show" is still heard.
+TEST(SingleInstanceTest, AtMostSixteenCallersAreHeldAtOnce)
+{
+    QTemporaryDir folder;
+    SingleInstance first(folder.path());
+    int shows = 0;
+    first.onShowRequested = [&] { ++shows; };
+    ASSERT_EQ(first.claim(), SingleInstance::Role::Running);
+    std::vector<int> callers;
+    for (int i = 0; i < 40; ++i) {
+        callers.push_back(connectTo(first.socketPath()));
+        ASSERT_GE(callers.back(), 0);
+    }
+    // Well within the callers' second.
+    QTest::qWait(200);
+    const auto held = std::count_if(callers.begin(), callers.end(), [](int fd) { return !letGo(fd); });
+    EXPECT_LE(held, 16);
+    EXPECT_GE(held, 1) << "the latest callers are still heard";
+    EXPECT_TRUE(first.sendShow());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shows == 1; }, 5000));
+    for (const int fd : callers)
+        ::close(fd);
+}
+
+// Lowers this process's handle limit for one scope so that only a few
+// handles are left: the free numbers below the highest one in use are taken
+// first, so the few are exactly those above it.
+class FewHandles
+{
+public:
+    explicit FewHandles(int left)
+    {
+        ::getrlimit(RLIMIT_NOFILE, &saved_);
+        int highest = 0;
+        for (const QString &name : QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::System | QDir::NoDotAndDotDot))
+            highest = std::max(highest, name.toInt());
+        for (;;) {
+            const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+            if (fd < 0 || fd > highest) {
+                if (fd >= 0)
+                    ::close(fd);
+                break;
+            }
+            fillers_.push_back(fd);
+        }
+        rlimit lowered = saved_;
+        lowered.rlim_cur = rlim_t(highest + 1 + left);
+        lowered_ = ::setrlimit(RLIMIT_NOFILE, &lowered) == 0;
+    }
+    ~FewHandles()
+    {
+        ::setrlimit(RLIMIT_NOFILE, &saved_);
+        for (const int fd : fillers_)
+            ::close(fd);
+    }
+    FewHandles(const FewHandles &) = delete;
+    FewHandles &operator=(const FewHandles &) = delete;
+    bool lowered() const { return lowered_; }
+
+private:
+    rlimit saved_ = {};
+    std::vector<int> fillers_;
+    bool lowered_ = false;
+};
+
+// A child process that connects `callers` times and stays silent, then
+// asks for the control panel once, writes one byte to ready and waits to be
+// killed. Only calls that are safe after fork.
+pid_t callersThatStay(const sockaddr_un &address, int callers, int ready)
+{
+    const pid_t pid = ::fork();
+    if (pid != 0)
+        return pid;
+    rlimit most = {};
+    ::getrlimit(RLIMIT_NOFILE, &most);
+    most.rlim_cur = most.rlim_max;
+    ::setrlimit(RLIMIT_NOFILE, &most);
+    const timeval limit = {2, 0};
+    for (int i = 0; i <= callers; ++i) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+        if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0)
+            std::_Exit(1);
+        if (i == callers) {
+            [[maybe_unused]] const ssize_t sent = ::send(fd, "show\n", 5, MSG_NOSIGNAL);
+            ::close(fd);
+        }
+    }
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(ready, &byte, 1);
+    for (;;)
+        ::pause();
+}
+
+qint64 cpuMs()
+{
+    timespec now = {};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// Thousands of callers that connect and stay, while the process has few
+// file handles left or none: the "show" behind them is heard, the event loop
+// keeps turning, the process does not spin once they are dealt with, and a
+// later "show" is heard as well.
+TEST(SingleInstanceTest, ThousandsOfCallersThatStayWithFewHandlesLeftDoNotStopTheProgram)
+{
+    for (const int left : {0, 4}) {
+        SCOPED_TRACE(::testing::Message() << left << " handles left");
+        QTemporaryDir folder;
+        SingleInstance first(folder.path());
+        int shows = 0;
+        first.onShowRequested = [&] { ++shows; };
+        ASSERT_EQ(first.claim(), SingleInstance::Role::Running);
+        int ready[2];
+        ASSERT_EQ(::pipe2(ready, O_CLOEXEC), 0);
+        // They all wait to be taken before the instance looks.
+        const pid_t flood = callersThatStay(addressOf(first.socketPath()), 3000, ready[1]);
+        ASSERT_GT(flood, 0);
+        pollfd done = {ready[0], POLLIN, 0};
+        const bool flooded = ::poll(&done, 1, 30000) == 1;
+        pid_t later = -1;
+        {
+            FewHandles few(left);
+            ASSERT_TRUE(few.lowered());
+            int ticks = 0;
+            QTimer tick;
+            QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+            tick.start(50);
+            EXPECT_TRUE(flooded);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return shows == 1; }, 10000)) << "the show behind the callers";
+            // The held callers' second runs out.
+            QTest::qWait(1500);
+            const qint64 before = cpuMs();
+            QTest::qWait(1000);
+            EXPECT_LT(cpuMs() - before, 500) << "it spins";
+            EXPECT_GE(ticks, 20) << "the event loop turns";
+
+            later = callersThatStay(addressOf(first.socketPath()), 0, ready[1]);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return shows == 2; }, 10000)) << "a later show";
+        }
+        for (const pid_t child : {flood, later}) {
+            if (child > 0) {
+                ::kill(child, SIGKILL);
+                ::waitpid(child, nullptr, 0);
+            }
+        }
+        ::close(ready[0]);
+        ::close(ready[1]);
+    }
 }
 
 TEST(SignalQuitterTest, TermIntAndHupAreHandledOnTheEventThread)

@@ -1,13 +1,14 @@
 #include "qt_session.h"
 
+#include "qt_private_folder.h"
+#include "qt_show_listener.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
 #include <QSocketNotifier>
-#include <QStandardPaths>
 #include <QThread>
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <csignal>
@@ -22,25 +23,36 @@ namespace kit::qt {
 
 // ---------------------------------------------------------------- single instance
 
-SingleInstance::SingleInstance(QString folder) : folder_(std::move(folder)) {}
+SingleInstance::SingleInstance(QString folder, uid_t user) : folderPath_(std::move(folder)), user_(user) {}
 
 SingleInstance::~SingleInstance()
 {
     // The socket goes while the lock is still held, so that it never takes
     // a successor's socket with it.
-    if (serverFd_ >= 0) {
-        ::close(serverFd_);
-        ::unlink(QFile::encodeName(socketPath()).constData());
+    if (listener_) {
+        listener_.reset();
+        ::unlink(QFile::encodeName(entry(QStringLiteral("vellary.socket"))).constData());
     }
+    lock_.reset();
 }
 
-QString SingleInstance::defaultFolder()
+QString SingleInstance::defaultFolder() { return PrivateFolder::choose(::geteuid()); }
+
+QString SingleInstance::socketPath() const { return QDir(folderPath_).filePath(QStringLiteral("vellary.socket")); }
+
+QString SingleInstance::entry(const QString &fileName) const
 {
-    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    return runtime.isEmpty() ? QDir::tempPath() : runtime;
+    return folder_ ? folder_->entry(fileName) : QDir(folderPath_).filePath(fileName);
 }
 
-QString SingleInstance::socketPath() const { return QDir(folder_).filePath(QStringLiteral("vellary.socket")); }
+QString SingleInstance::refusal() const
+{
+    if (!folder_ || folder_->state() != PrivateFolder::State::NotPrivate)
+        return {};
+    return QStringLiteral("the folder \"%1\" %2; Vellary keeps its lock and socket only in a folder of the "
+                          "user's own that nobody else may enter")
+        .arg(folderPath_, folder_->problem());
+}
 
 namespace {
 
@@ -55,55 +67,6 @@ bool socketAddress(const QString &path, sockaddr_un *address)
     std::memcpy(address->sun_path, name.constData(), size_t(name.size()));
     return true;
 }
-
-// One caller of the running instance: what it sends is read as it comes,
-// and a "show" in its first bytes asks for the control panel.
-class Caller : public QObject
-{
-public:
-    Caller(int fd, std::function<void()> onShow, QObject *parent)
-        : QObject(parent), fd_(fd), onShow_(std::move(onShow)), notifier_(fd, QSocketNotifier::Read, this)
-    {
-        connect(&notifier_, &QSocketNotifier::activated, this, [this] { read(); });
-    }
-    ~Caller() override { ::close(fd_); }
-
-private:
-    void read()
-    {
-        char chunk[64];
-        for (;;) {
-            const ssize_t got = ::read(fd_, chunk, sizeof chunk);
-            if (got > 0) {
-                // Only the first bytes count: a caller that goes on sending
-                // is read to its end and forgotten.
-                if (!shown_ && received_.size() < 64) {
-                    received_.append(chunk, std::min<qsizetype>(got, 64 - received_.size()));
-                    if (received_.contains("show")) {
-                        shown_ = true;
-                        if (onShow_)
-                            onShow_();
-                    }
-                }
-                continue;
-            }
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-                return;
-            // The caller hung up, or the connection broke.
-            notifier_.setEnabled(false);
-            deleteLater();
-            return;
-        }
-    }
-
-    int fd_;
-    std::function<void()> onShow_;
-    QSocketNotifier notifier_;
-    QByteArray received_;
-    bool shown_ = false;
-};
 
 // Launches take turns in claiming: whoever holds the turn is alone in taking
 // the lock, starting to listen, or taking over a lock file left behind, so
@@ -169,15 +132,28 @@ LeftLock removeLeftLock(const QString &path)
 
 SingleInstance::Role SingleInstance::claim()
 {
-    const QString lockPath = QDir(folder_).filePath(QStringLiteral("vellary.lock"));
+    folder_ = std::make_unique<PrivateFolder>(folderPath_, user_);
+    switch (folder_->state()) {
+    case PrivateFolder::State::Open:
+        break;
+    case PrivateFolder::State::NotPrivate:
+        return Role::Refused;
+    case PrivateFolder::State::Unavailable:
+        return Role::Alone;
+    }
+    const QString lockPath = entry(QStringLiteral("vellary.lock"));
     lock_ = std::make_unique<QLockFile>(lockPath);
     // Never stale by age: a lock is free only when its process has gone.
     lock_->setStaleLockTime(0);
-    const ClaimTurn turn(QDir(folder_).filePath(QStringLiteral("vellary.claim")));
+    const ClaimTurn turn(entry(QStringLiteral("vellary.claim")));
     if (turn.timedOut())
         return Role::Busy;
     // A running Vellary took the lock and began to listen in its turn, so it
-    // answers now; a second round follows a lock file removed as left behind.
+    // answers now, whatever became of its lock file since (removed by hand,
+    // say): its answer is always followed.
+    if (sendShow())
+        return Role::Forwarded;
+    // A second round follows a lock file removed as left behind.
     for (int round = 0; round < 2; ++round) {
         if (lock_->tryLock(0)) {
             listen();
@@ -185,8 +161,6 @@ SingleInstance::Role SingleInstance::claim()
         }
         if (lock_->error() != QLockFile::LockFailedError)
             return Role::Alone;
-        if (sendShow())
-            return Role::Forwarded;
         switch (removeLeftLock(lockPath)) {
         case LeftLock::Held:
             return Role::Busy;
@@ -201,49 +175,33 @@ SingleInstance::Role SingleInstance::claim()
 
 void SingleInstance::listen()
 {
-    // We hold the lock: a socket left behind by a killed instance is stale.
-    const QByteArray path = QFile::encodeName(socketPath());
+    // We hold the lock and nobody answered: a socket left behind by a killed
+    // instance is stale. The name goes through the open folder, so a long
+    // folder path still fits a socket address.
+    const QByteArray path = QFile::encodeName(entry(QStringLiteral("vellary.socket")));
     ::unlink(path.constData());
     sockaddr_un address{};
-    if (!socketAddress(socketPath(), &address))
+    if (!socketAddress(QFile::decodeName(path), &address))
         return;
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return;
-    // Only the user may reach it (the runtime folder is the user's too).
+    // Only the user may reach it (its folder is the user's alone, too).
     if (::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0 ||
         ::chmod(path.constData(), S_IRUSR | S_IWUSR) != 0 || ::listen(fd, SOMAXCONN) != 0) {
         ::close(fd);
         return;
     }
-    serverFd_ = fd;
-    auto *notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
-    connect(notifier, &QSocketNotifier::activated, this, [this] { acceptCallers(); });
-}
-
-void SingleInstance::acceptCallers()
-{
-    for (;;) {
-        const int fd = ::accept4(serverFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (fd < 0) {
-            if (errno == EINTR || errno == ECONNABORTED)
-                continue;
-            return;
-        }
-        new Caller(
-            fd,
-            [this] {
-                if (onShowRequested)
-                    onShowRequested();
-            },
-            this);
-    }
+    listener_ = std::make_unique<ShowListener>(fd, [this] {
+        if (onShowRequested)
+            onShowRequested();
+    });
 }
 
 bool SingleInstance::sendShow() const
 {
     sockaddr_un address{};
-    if (!socketAddress(socketPath(), &address))
+    if (!socketAddress(entry(QStringLiteral("vellary.socket")), &address))
         return false;
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)

@@ -6,17 +6,23 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <unistd.h>
 
 class QLockFile;
 class QSocketNotifier;
 
 namespace kit::qt {
 
-// The first Vellary of a user holds a lock file in the runtime folder and
-// listens on a local (Unix domain) socket beside it; a later start finds the
-// lock taken, asks the running one to show itself ("show\n") and ends. A running Vellary always
-// answers: a lock file that nobody answers for and no live process holds
-// was left behind, and the start takes it over.
+class PrivateFolder;
+class ShowListener;
+
+// The first Vellary of a user holds a lock file in a folder of the user's
+// own that nobody else may enter, and listens on a local (Unix domain)
+// socket beside it. A later start asks on the socket first: a running
+// Vellary always answers, and is asked to show itself ("show\n") whatever
+// became of its lock file; the start then ends. Otherwise the start takes the
+// lock: a lock file that nobody answers for and no live process holds was
+// left behind, and is taken over.
 class SingleInstance : public QObject
 {
 public:
@@ -25,15 +31,19 @@ public:
         Forwarded, // another one runs and was asked to show itself
         Busy,      // a live process holds the lock but does not answer
         Alone,     // no lock can be had here: run without the guard
+        Refused,   // the folder is not private: never share it (refusal())
     };
 
-    // folder: where "vellary.lock" and "vellary.socket" live.
-    explicit SingleInstance(QString folder);
+    // folder: where "vellary.lock" and "vellary.socket" live; it must belong
+    // to user and be closed to others, and is made when it is missing.
+    explicit SingleInstance(QString folder, uid_t user = ::geteuid());
     ~SingleInstance() override;
 
     Role claim();
     // Another start asked this one to show itself.
     std::function<void()> onShowRequested;
+    // Why the folder was refused, in one line.
+    QString refusal() const;
 
     static QString defaultFolder();
     QString socketPath() const;
@@ -41,12 +51,15 @@ public:
     bool sendShow() const;
 
 private:
+    QString entry(const QString &fileName) const;
     void listen();
-    void acceptCallers();
 
-    QString folder_;
+    QString folderPath_;
+    uid_t user_;
+    // Before the lock and the listener: their names go through it to the end.
+    std::unique_ptr<PrivateFolder> folder_;
     std::unique_ptr<QLockFile> lock_;
-    int serverFd_ = -1;
+    std::unique_ptr<ShowListener> listener_;
 };
 
 // Turns SIGTERM, SIGINT and SIGHUP into a call on the event thread, through
