@@ -4,6 +4,7 @@
 
 #include "app.h"
 #include "built_modules.h"
+#include "data_folder.h"
 #include "help.h"
 #include "log.h"
 #include "printing.h"
@@ -132,30 +133,16 @@ struct Launched : PrintToPdf
         PrintToPdf::SetUp();
         if (IsSkipped())
             return;
-        folder = QtPlatform::defaultPreferencesFolder();
-        ASSERT_FALSE(folder.isEmpty());
-        QDir().mkpath(folder);
         write(QStringLiteral("vellary.txt"), "#MyProject Report\n#UseBreak False\n");
         write(QStringLiteral("vellaryprojects.txt"), "Report\n");
     }
-    void TearDown() override
-    {
-        app.reset();
-        if (!folder.isEmpty())
-            QDir(folder).removeRecursively();
-    }
-    void write(const QString &name, const QByteArray &bytes)
-    {
-        QFile f(QDir(folder).filePath(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(bytes);
-    }
+    void write(const QString &name, const QByteArray &bytes) const { data.write(name, bytes); }
     void launch()
     {
         app = std::make_unique<vellary::App>(platform);
         app->Open();
     }
-    QString folder;
+    viewtest::DataFolder data;
     std::unique_ptr<vellary::App> app;
 };
 
