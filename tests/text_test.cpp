@@ -173,6 +173,38 @@ TEST(HoursAndMinutes, RemainderTakesTheSignOfTheTotal)
     }
 }
 
+// What a control, a title or a message shows of a text: whole up to its
+// bounds, else cut with an ellipsis, however long the text.
+TEST(ShownText, WholeWithinTheBoundsElseCutWithAnEllipsis)
+{
+    const QString a299(299, QLatin1Char('a')), a300(300, QLatin1Char('a'));
+    const QString grin = QString::fromUtf8("\xF0\x9F\x98\x80"); // one character, two UTF-16 units
+    const QString ellipsis(QChar(0x2026));
+    struct Case
+    {
+        QString text;
+        int maxChars, maxLines;
+        QString shown;
+    };
+    const std::vector<Case> cases{
+        {QString(), kit::ShownChars, kit::AnyNumberOfLines, QString()},
+        {a300, kit::ShownChars, kit::AnyNumberOfLines, a300},
+        {a300 + QLatin1Char('a'), kit::ShownChars, kit::AnyNumberOfLines, a299 + ellipsis},
+        {QString(20000000, QLatin1Char('a')), kit::ShownChars, kit::AnyNumberOfLines, a299 + ellipsis},
+        {a299 + grin, kit::ShownChars, kit::AnyNumberOfLines, a299 + grin},
+        {a299 + grin + QLatin1Char('b'), kit::ShownChars, kit::AnyNumberOfLines, a299 + ellipsis},
+        {QStringLiteral("a\nb\r\nc"), kit::ShownChars, kit::AnyNumberOfLines, QStringLiteral("a\nb\r\nc")},
+        // A line too many is cut at its break, also right after the shown
+        // characters; a break with nothing after it starts no line.
+        {QStringLiteral("abc\nd"), 3, 1, QStringLiteral("abc") + ellipsis},
+        {QStringLiteral("abcd\ne"), 3, 1, QStringLiteral("ab") + ellipsis},
+        {QStringLiteral("a\r\nb"), 3, 1, QStringLiteral("a") + ellipsis},
+        {QStringLiteral("ab\n"), 3, 1, QStringLiteral("ab\n")},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(kit::shownText(c.text, c.maxChars, c.maxLines), c.shown) << c.text.left(20).toStdString();
+}
+
 // What another program wrote in a single-byte encoding must come back as the
 // same characters, and what is UTF-8 exactly as it was.
 TEST(DataFileText, WellFormedUtf8IsToldApartByteForByte)

@@ -138,7 +138,7 @@ void Window1::DeleteSelectedProject_Action()
         return;
     }
     const QString fileName = Module1::logFileName(name);
-    if (platform().askYesNo(QStringLiteral("OK to delete Project ") + name + QStringLiteral("?")) !=
+    if (platform().askYesNo(QStringLiteral("OK to delete Project ") + kit::shownText(name) + QStringLiteral("?")) !=
         kit::Platform::Answer::Yes)
         return;
     setTitle(QStringLiteral("Vellary"));

@@ -95,8 +95,9 @@ QString Module1::unusableProjectMessage(const QString &project, bool listed)
         why = QStringLiteral("its name is too long for a file name");
         break;
     }
-    // A control character is shown by its visible picture (a tab as U+2409).
-    QString shown = project;
+    // A control character is shown by its visible picture (a tab as U+2409),
+    // and a name of many megabytes by its first characters.
+    QString shown = kit::shownText(project);
     for (QChar &c : shown) {
         if (c.unicode() < 32)
             c = QChar(0x2400 + c.unicode());

@@ -81,31 +81,6 @@ bool UpdateWindow::isCurrentVersion(const QString &version, int major, int minor
     return piece(0) == major && piece(1) == minor && piece(2) == bug;
 }
 
-QString UpdateWindow::shownText(const QString &text, int maxChars, int maxLines)
-{
-    // A line break (CR, LF or CR LF) with text after it starts a line; the
-    // text is cut before the break that starts one line too many.
-    qsizetype end = text.size();
-    int lines = 1;
-    for (qsizetype i = 0; i < end; ++i) {
-        const QChar c = text.at(i);
-        if (c != QLatin1Char('\n') && c != QLatin1Char('\r'))
-            continue;
-        const bool crlf = c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n');
-        const qsizetype next = i + (crlf ? 2 : 1);
-        if (next < text.size() && ++lines > maxLines)
-            end = i;
-        i = next - 1;
-    }
-    bool cut = end < text.size();
-    QString kept = text.left(end);
-    if (kit::firstChars(kept, maxChars).size() < kept.size()) {
-        kept = kit::firstChars(kept, maxChars - 1);
-        cut = true;
-    }
-    return cut ? kept + QChar(0x2026) : kept;
-}
-
 void UpdateWindow::hp_PageReceived(const QString &, int, const QByteArray &body)
 {
     if (body.isEmpty()) {
@@ -135,7 +110,7 @@ void UpdateWindow::askUpgrade(const QString &version, const QString &description
     kit::MessageDialog dialog;
     dialog.title = QStringLiteral("New version available!");
     // The feed's texts are the server's: the dialog shows them within bounds.
-    dialog.message = QStringLiteral("Version ") + shownText(version, ShownVersionChars, ShownVersionLines) +
+    dialog.message = QStringLiteral("Version ") + kit::shownText(version, ShownVersionChars, ShownVersionLines) +
                      QStringLiteral(" is now available. ");
     dialog.message +=
         QStringLiteral("(You are using version ") + QString::fromLatin1(version::Short) + QStringLiteral(".) ");
@@ -143,7 +118,7 @@ void UpdateWindow::askUpgrade(const QString &version, const QString &description
     dialog.message += QStringLiteral("Would you like to automatically download ");
     dialog.message += free ? QStringLiteral("this update (using your web browser)?")
                            : QStringLiteral("the trial version (using your web browser)?");
-    dialog.explanation = shownText(description, ShownDescriptionChars, ShownDescriptionLines);
+    dialog.explanation = kit::shownText(description, ShownDescriptionChars, ShownDescriptionLines);
     dialog.cancelButton.visible = true;
     dialog.alternateActionButton = {QStringLiteral("Go to Website"), true};
     dialog.icon = kit::MessageDialog::QuestionIcon;

@@ -56,10 +56,6 @@ public:
     static constexpr int ShownVersionLines = 1;
     static constexpr int ShownDescriptionChars = 500;
     static constexpr int ShownDescriptionLines = 10;
-    // The text as it is when it has no more than the characters and lines
-    // given; otherwise its first lines and characters, ending in "…", within
-    // the same bounds.
-    static QString shownText(const QString &text, int maxChars, int maxLines);
 
 protected:
     void Layout() override;

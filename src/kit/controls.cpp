@@ -225,7 +225,7 @@ QVariant ComboRows::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= rows_.size() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
-    return rows_.at(index.row());
+    return shownText(rows_.at(index.row()));
 }
 
 // The rows tell the view themselves: a new row changes no other state of
@@ -450,8 +450,11 @@ QVariant ListBox::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid())
         return {};
+    // A view lays out what it is given on every repaint: a cell of many
+    // megabytes (a note read from a file) is shown, and edited, in its
+    // shown form.
     if (role == Qt::DisplayRole || role == Qt::EditRole)
-        return cell(index.row(), index.column());
+        return shownText(cell(index.row(), index.column()));
     if (role == Qt::TextAlignmentRole) {
         switch (align_[size_t(index.column())]) {
         case Align::Center:
@@ -470,7 +473,14 @@ bool ListBox::setData(const QModelIndex &index, const QVariant &value, int role)
 {
     if (!index.isValid() || role != Qt::EditRole)
         return false;
-    userEditCell(index.row(), index.column(), value.toString());
+    // An editor that was given a cut text and gives it back unchanged was
+    // no edit: the cell keeps its whole text. Any change makes the cell what
+    // the user typed.
+    const QString text = value.toString();
+    const QString whole = cell(index.row(), index.column());
+    if (text != whole && text == shownText(whole))
+        return false;
+    userEditCell(index.row(), index.column(), text);
     return true;
 }
 

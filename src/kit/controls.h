@@ -308,8 +308,9 @@ private:
 };
 
 // The rows of a combo box's list as a list model, so that a view shows them
-// without a copy and follows each change by the rows it touched: appends are
-// one insert notice each call, a clear is one reset.
+// (each in its shown form, kit::shownText) without a copy and follows each
+// change by the rows it touched: appends are one insert notice each call, a
+// clear is one reset.
 class ComboRows : public QAbstractListModel
 {
     Q_OBJECT
@@ -361,9 +362,11 @@ private:
 
 // A list of rows of up to four text columns, with a tag on each row's first
 // cell. It is also a table model, so that a view shows it without a widget
-// per row. The cell edit event runs only for the user's edits. Rows read
-// from a data file may be kept as the file's bytes (keepBytes, appendKept):
-// they read and change as any other row.
+// per row; a view is given each cell in its shown form (kit::shownText), and
+// an editor that gives that form back unchanged changes nothing. The cell
+// edit event runs only for the user's edits. Rows read from a data file may
+// be kept as the file's bytes (keepBytes, appendKept): they read and change
+// as any other row.
 class ListBox : public QAbstractTableModel
 {
     Q_OBJECT

@@ -2,6 +2,7 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -95,6 +96,36 @@ QString firstChars(const QString &text, int n)
     for (int chars = 0; units < text.size() && chars < n; ++chars)
         units += (text.at(units).isHighSurrogate() && units + 1 < text.size()) ? 2 : 1;
     return text.left(units);
+}
+
+QString shownText(const QString &text, int maxChars, int maxLines)
+{
+    const QString head = firstChars(text, maxChars);
+    // Where a line too many starts: only breaks among the shown characters,
+    // or right after them, can cut the text before its length does.
+    qsizetype end = text.size();
+    if (maxLines > 0) {
+        int lines = 1;
+        const qsizetype look = std::min(text.size(), head.size() + 1);
+        for (qsizetype i = 0; i < look; ++i) {
+            const QChar c = text.at(i);
+            if (c != QLatin1Char('\n') && c != QLatin1Char('\r'))
+                continue;
+            const bool crlf = c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n');
+            const qsizetype next = i + (crlf ? 2 : 1);
+            if (next < text.size() && ++lines > maxLines) {
+                end = i;
+                break;
+            }
+            i = next - 1;
+        }
+    }
+    const QChar ellipsis(0x2026);
+    if (end < text.size() && end <= head.size())
+        return text.left(end) + ellipsis;
+    if (head.size() < text.size())
+        return firstChars(text, maxChars - 1) + ellipsis;
+    return text;
 }
 
 bool sameText(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }

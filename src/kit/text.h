@@ -34,6 +34,24 @@ std::int32_t saturate(std::int64_t value);
 // plane as one and never cutting it in half.
 QString firstChars(const QString &text, int n);
 
+// How much of a text a control, a window title or a message shows. The data
+// files may hold texts of many megabytes in one line (a note, a project
+// name); the data keeps them whole, but a widget lays out, measures and
+// draws its whole text on each repaint, so a control shows at most ShownChars
+// characters of it (more than any of them can show at once), and a message
+// box at most ShownMessageChars of its whole text.
+inline constexpr int ShownChars = 300;
+inline constexpr int ShownMessageChars = 1000;
+inline constexpr int AnyNumberOfLines = 0;
+
+// The shown form of a text: the text itself when it has at most maxChars
+// characters and maxLines lines (AnyNumberOfLines: no limit), else what comes
+// before the line break that starts one line too many, cut to maxChars - 1
+// characters, followed by "…". A line break is CR, LF or CR LF with text
+// after it. Only the text's first maxChars characters are looked at, so a
+// text of many megabytes costs no more than a short one.
+QString shownText(const QString &text, int maxChars = ShownChars, int maxLines = AnyNumberOfLines);
+
 // Text equality as the whole program uses it: letter case is ignored.
 bool sameText(const QString &a, const QString &b);
 

@@ -4,6 +4,7 @@
 #include "built_modules.h"
 #include "qt_network.h"
 #include "qt_platform.h"
+#include "text.h"
 #include "update_window.h"
 
 #include <QApplication>
@@ -501,14 +502,13 @@ TEST(QtMessageDialog, NewVersionDialogAtItsBoundsKeepsItsButtonsOnTheScreen)
     QStringList lines;
     for (int i = 0; i < 1000; ++i)
         lines.append(QStringLiteral("WWWW WWW WWWWW WW WWWWWW"));
-    const QString version =
-        UpdateWindow::shownText(longWord, UpdateWindow::ShownVersionChars, UpdateWindow::ShownVersionLines);
+    const QString version = kit::shownText(longWord, UpdateWindow::ShownVersionChars, UpdateWindow::ShownVersionLines);
     const QString descriptions[] = {
-        UpdateWindow::shownText(longWord, UpdateWindow::ShownDescriptionChars, UpdateWindow::ShownDescriptionLines),
-        UpdateWindow::shownText(lines.join(QLatin1Char('\n')), UpdateWindow::ShownDescriptionChars,
-                                UpdateWindow::ShownDescriptionLines),
-        UpdateWindow::shownText(lines.join(QLatin1Char(' ')), UpdateWindow::ShownDescriptionChars,
-                                UpdateWindow::ShownDescriptionLines),
+        kit::shownText(longWord, UpdateWindow::ShownDescriptionChars, UpdateWindow::ShownDescriptionLines),
+        kit::shownText(lines.join(QLatin1Char('\n')), UpdateWindow::ShownDescriptionChars,
+                       UpdateWindow::ShownDescriptionLines),
+        kit::shownText(lines.join(QLatin1Char(' ')), UpdateWindow::ShownDescriptionChars,
+                       UpdateWindow::ShownDescriptionLines),
     };
     kit::qt::QtPlatform platform;
     for (const QString &description : descriptions) {

@@ -4,6 +4,7 @@
 
 #include "app.h"
 #include "built_modules.h"
+#include "data_folder.h"
 #include "help.h"
 #include "log.h"
 #include "printing.h"
@@ -11,6 +12,7 @@
 #include "window1.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -135,30 +137,16 @@ struct Launched : PrintToPdf
         PrintToPdf::SetUp();
         if (IsSkipped())
             return;
-        folder = QtPlatform::defaultPreferencesFolder();
-        ASSERT_FALSE(folder.isEmpty());
-        QDir().mkpath(folder);
         write(QStringLiteral("vellary.txt"), "#MyProject Report\n#UseBreak False\n");
         write(QStringLiteral("vellaryprojects.txt"), "Report\n");
     }
-    void TearDown() override
-    {
-        app.reset();
-        if (!folder.isEmpty())
-            QDir(folder).removeRecursively();
-    }
-    void write(const QString &name, const QByteArray &bytes)
-    {
-        QFile f(QDir(folder).filePath(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(bytes);
-    }
+    void write(const QString &name, const QByteArray &bytes) const { data.write(name, bytes); }
     void launch()
     {
         app = std::make_unique<vellary::App>(platform);
         app->Open();
     }
-    QString folder;
+    viewtest::DataFolder data;
     std::unique_ptr<vellary::App> app;
 };
 
@@ -193,6 +181,36 @@ TEST_F(Launched, LogPrintsThirtyEightRowsAPageOnLandscapePages)
     EXPECT_NEAR(last->xMin, 36 + 295, 1.0);
     EXPECT_LT(last->yMin, 36 + 524);
     EXPECT_GT(last->yMax, 36 + 524);
+}
+
+// A note of many megabytes prints at once, as much of it as the paper holds:
+// the page is the one that the note's first few hundred characters give.
+TEST_F(Launched, LogWithANoteOfManyMegabytesPrintsAtOnceAsFarAsThePaperGoes)
+{
+    const QByteArray note = QByteArray("Long note ").repeated(2000000);
+    auto printWithNote = [this](const QByteArray &text, qint64 *ms) {
+        write(QStringLiteral("vellarylog-Report.txt"), "0\n1/5/13  9:00 AM\t1/5/13  9:30 AM\t30\t" + text + "\n");
+        launch();
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_FALSE(app->log()._FilePrint_Action());
+        *ms = clock.elapsed();
+        app.reset();
+        return readPdf(platform.printToFile);
+    };
+    qint64 ms = 0;
+    const std::vector<Page> whole = printWithNote(note, &ms);
+    // A loose bound, so that a busy machine never fails it: the job takes
+    // some 20 ms, and took over 6 s while the whole note was laid out.
+    EXPECT_LT(ms, 5000);
+    const std::vector<Page> head = printWithNote(note.left(400), &ms);
+    ASSERT_EQ(whole.size(), 1u);
+    ASSERT_EQ(head.size(), 1u);
+    // The note starts in its column and runs on to the paper's edge.
+    const Word *first = find(whole[0], QStringLiteral("Long"));
+    ASSERT_NE(first, nullptr) << textOf(whole[0]).toStdString();
+    EXPECT_NEAR(first->xMin, 36 + 295, 1.0);
+    EXPECT_EQ(textOf(whole[0]), textOf(head[0]));
 }
 
 TEST_F(Launched, HelpPrintsWholeWithFootersAndColoursAndTheWindowCloses)

@@ -2,12 +2,11 @@
 // screen: shown whole on the screen, and saved at its new place.
 
 #include "app.h"
+#include "data_folder.h"
 #include "qt_platform.h"
 #include "qt_window.h"
 #include "window1.h"
 
-#include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <gtest/gtest.h>
@@ -18,30 +17,14 @@ using kit::qt::QtPlatform;
 
 struct LaunchedPlace : ::testing::Test
 {
-    void SetUp() override
-    {
-        folder = QtPlatform::defaultPreferencesFolder();
-        ASSERT_FALSE(folder.isEmpty());
-        ASSERT_TRUE(QDir().mkpath(folder));
-    }
-    void TearDown() override { QDir(folder).removeRecursively(); }
-    void write(const QString &name, const QByteArray &bytes) const
-    {
-        QFile f(QDir(folder).filePath(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(bytes);
-    }
-    QByteArray read(const QString &name) const
-    {
-        QFile f(QDir(folder).filePath(name));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    void write(const QString &name, const QByteArray &bytes) const { data.write(name, bytes); }
+    QByteArray read(const QString &name) const { return data.read(name); }
     static void settle()
     {
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
     }
-    QString folder;
+    viewtest::DataFolder data;
 };
 
 TEST_F(LaunchedPlace, AControlPanelStoredOffTheScreenIsShownWholeOnItAndSavedThere)

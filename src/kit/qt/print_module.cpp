@@ -4,6 +4,7 @@
 #include "qt_modules.h"
 #include "qt_printing.h"
 #include "qt_styled_text.h"
+#include "text.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -83,6 +84,8 @@ private:
 class QtPageGraphics : public PageGraphics
 {
 public:
+    static constexpr int PrintedChars = 1000;
+
     explicit QtPageGraphics(std::unique_ptr<QPrinter> printer)
         : printer_(std::move(printer)), scale_(printer_->resolution() / 72.0)
     {
@@ -107,7 +110,12 @@ public:
     {
         painter_.setFont(currentFont());
         painter_.setPen(qtColor(color_));
-        painter_.drawText(QPointF(x * scale_, y * scale_), text);
+        // A text is drawn on one line, and the painter lays it out whole
+        // however little of it the paper holds: a line across a whole page
+        // holds a few hundred characters at the most, so a text of many
+        // megabytes (a note from a log file) is cut well beyond the paper's
+        // edge.
+        painter_.drawText(QPointF(x * scale_, y * scale_), kit::shownText(text, PrintedChars));
     }
     void nextPage() override { printer_->newPage(); }
     std::unique_ptr<StyledTextPrinter> styledTextPrinter(const StyledText &text, double width) override

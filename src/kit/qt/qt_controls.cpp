@@ -3,6 +3,7 @@
 #include "qt_listview.h"
 #include "qt_styled_text.h"
 #include "qt_style.h"
+#include "text.h"
 #include "window.h"
 
 #include <QCheckBox>
@@ -67,6 +68,15 @@ void setTextKeepingCaret(QLineEdit *edit, const QString &text)
     QSignalBlocker block(edit);
     edit->setText(text);
     edit->setCursorPosition(std::min(caret, int(text.size())));
+}
+
+// Shows a control's text in a line edit, in its shown form: a text of many
+// megabytes is cut, while what the user typed, which the line holds already,
+// stays as typed.
+void showText(QLineEdit *edit, const QString &text)
+{
+    if (edit->text() != text)
+        setTextKeepingCaret(edit, kit::shownText(text));
 }
 
 // The text caret blinks only in a field that is seen. A field that takes no
@@ -136,7 +146,7 @@ QWidget *makeLabel(Label &label, QWidget *content)
     w->setTextFormat(Qt::PlainText);
     return bind(label, w, [](QLabel *w, Label &l) {
         // A label of several lines separates them with carriage returns.
-        QString text = l.text();
+        QString text = kit::shownText(l.text());
         text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
         w->setText(text);
         w->setAlignment(alignmentOf(l.style().align));
@@ -151,10 +161,10 @@ QWidget *makeTextField(TextField &field, QWidget *content)
     QObject::connect(w, &QLineEdit::textEdited, &field, [w, &field](const QString &text) {
         field.userType(text);
         // The field may refuse or change what was typed.
-        setTextKeepingCaret(w, field.text());
+        showText(w, field.text());
     });
     return bind(field, w, [](QLineEdit *w, TextField &f) {
-        setTextKeepingCaret(w, f.text());
+        showText(w, f.text());
         w->setReadOnly(f.readOnly());
         // Setting the limit sets the text afresh, which would lose the undo
         // history and the caret: only when it changes.
@@ -234,7 +244,7 @@ void showChoice(QComboBox *w, const ComboBox &c)
     // Typing leaves no row chosen; the popup may still mark the last one.
     if (c.listIndex() >= 0 && c.listIndex() != w->currentIndex())
         w->setCurrentIndex(c.listIndex());
-    setTextKeepingCaret(w->lineEdit(), c.text());
+    showText(w->lineEdit(), c.text());
 }
 
 // The list shows the control's rows themselves: a change of the rows reaches
@@ -255,7 +265,7 @@ QWidget *makeComboBox(ComboBox &combo, QWidget *content)
     CaretBlink::of();
     QObject::connect(w->lineEdit(), &QLineEdit::textEdited, &combo, [w, &combo](const QString &text) {
         combo.userType(text);
-        setTextKeepingCaret(w->lineEdit(), combo.text());
+        showText(w->lineEdit(), combo.text());
     });
     QObject::connect(w, &QComboBox::activated, &combo, &ComboBox::userChoose);
     // The widget picks a row of its own when rows come into an empty list or

@@ -8,6 +8,7 @@
 #include "qt_status.h"
 #include "qt_style.h"
 #include "qt_window.h"
+#include "text.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -30,6 +31,14 @@
 static void initResources() { Q_INIT_RESOURCE(vellary); }
 
 namespace kit::qt {
+
+namespace {
+
+// A message box lays out its whole text before it appears: a message that
+// quotes a text of the files is shown within bounds, whoever built it.
+QString shownMessage(const QString &text) { return kit::shownText(text, kit::ShownMessageChars); }
+
+} // namespace
 
 QtPlatform::QtPlatform(ModuleFolder modules) : modules_(std::move(modules))
 {
@@ -62,7 +71,8 @@ void QtPlatform::messageBox(const QString &text)
     // A window shown just before the box appears first, behind the box.
     for (const auto &view : views_)
         view->applyPending();
-    QMessageBox box(QMessageBox::Information, QStringLiteral("Vellary"), text, QMessageBox::Ok, dialogParent());
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Vellary"), shownMessage(text), QMessageBox::Ok,
+                    dialogParent());
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }
@@ -71,8 +81,8 @@ QtPlatform::Answer QtPlatform::askYesNo(const QString &text)
 {
     for (const auto &view : views_)
         view->applyPending();
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Vellary"), text, QMessageBox::Yes | QMessageBox::No,
-                    dialogParent());
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Vellary"), shownMessage(text),
+                    QMessageBox::Yes | QMessageBox::No, dialogParent());
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
@@ -314,9 +324,10 @@ MessageDialog::Answer QtPlatform::showMessageDialog(const MessageDialog &dialog)
 {
     for (const auto &view : views_)
         view->applyPending();
-    QMessageBox box(messageIconOf(dialog.icon), dialog.title, dialog.message, QMessageBox::NoButton, dialogParent());
+    QMessageBox box(messageIconOf(dialog.icon), dialog.title, shownMessage(dialog.message), QMessageBox::NoButton,
+                    dialogParent());
     box.setTextFormat(Qt::PlainText);
-    box.setInformativeText(dialog.explanation);
+    box.setInformativeText(shownMessage(dialog.explanation));
     // The explanation may come from outside (the update feed's description):
     // it is shown as it is, never read as markup or as links.
     if (auto *informative = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel"))) {

@@ -1,5 +1,7 @@
 #include "qt_style.h"
 
+#include "text.h"
+
 #include <QApplication>
 
 namespace kit::qt {
@@ -39,7 +41,7 @@ Qt::Alignment alignmentOf(Align align)
 QString literalWindowTitle(const QString &title)
 {
     // Qt takes "[*]" for the document-modified mark; doubled it shows as is.
-    QString out = title;
+    QString out = kit::shownText(title);
     out.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
     return out;
 }

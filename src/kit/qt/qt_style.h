@@ -19,7 +19,8 @@ QFont fontOf(const TextStyle &style);
 Qt::Alignment alignmentOf(Align align);
 
 // A title or caption as Qt would otherwise misread it: "[*]" in a window
-// title and "&" in a button caption are shown as they are.
+// title and "&" in a button caption are shown as they are. A window title is
+// shown in its shown form (kit::shownText).
 QString literalWindowTitle(const QString &title);
 QString literalCaption(const QString &caption);
 
