@@ -307,17 +307,21 @@ ReadResult readLines(const QString &path)
     // no part of the first line.
     if (file.bytes.startsWith("\xef\xbb\xbf"))
         at += 3;
-    // A final line break ends the last line; it starts no empty line.
-    while (at < stop) {
-        const void *nl = std::memchr(at, '\n', size_t(stop - at));
-        const char *next = nl ? static_cast<const char *>(nl) + 1 : stop;
-        const char *end = nl ? static_cast<const char *>(nl) : stop;
-        if (end > at && end[-1] == '\r')
-            --end;
-        result.lines.append(decodeLine(at, end - at));
-        at = next;
-    }
+    LineReader lines(at, stop);
+    const char *line = nullptr;
+    const char *end = nullptr;
+    while (lines.next(line, end))
+        result.lines.append(decodeLine(line, end - line));
     return result;
+}
+
+LineReader::LineReader(const char *begin, const char *end) : at_(begin), stop_(end), lineEnd_('\n')
+{
+    // A line feed anywhere makes a file of line feeds: most files show one
+    // in their first line, so this rarely reads far.
+    const size_t size = size_t(end - begin);
+    if (!std::memchr(begin, '\n', size) && std::memchr(begin, '\r', size))
+        lineEnd_ = '\r';
 }
 
 } // namespace kit
