@@ -43,6 +43,22 @@ QString replacedFile(const QString &path)
     return info.absoluteFilePath();
 }
 
+// Syncs the folder after a save's rename. The new file's data reaches the
+// disk before the rename; the rename itself, which also gives a file that
+// did not exist before its name, reaches the disk only with the folder.
+// Without this a power cut could bring back the old file, or no file, after
+// a save that succeeded. A folder that cannot be opened or synced (a
+// filesystem that does not sync folders) fails no save: the new file is in
+// place.
+void syncFolder(const QByteArray &folder)
+{
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
 // A file aside is named ".vellary-" and eight letters or digits.
 constexpr char AsidePrefix[] = ".vellary-";
 constexpr int AsideLetters = 8;
@@ -210,7 +226,8 @@ SaveResult saveBytes(const QString &path, const std::function<void(ByteSink &)> 
     if (exists && ::access(target.constData(), W_OK) != 0)
         return failed(errno);
 
-    FileAside aside(QFile::encodeName(QFileInfo(replaced).absolutePath()));
+    const QByteArray folder = QFile::encodeName(QFileInfo(replaced).absolutePath());
+    FileAside aside(folder);
     if (aside.fd() < 0)
         return failed(errno);
     FileSink file(aside.fd());
@@ -223,6 +240,7 @@ SaveResult saveBytes(const QString &path, const std::function<void(ByteSink &)> 
         ::fchmod(aside.fd(), old.st_mode & 07777);
     if (!aside.finish() || !aside.replace(target))
         return failed(errno);
+    syncFolder(folder);
     return {};
 }
 
