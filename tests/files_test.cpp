@@ -838,7 +838,9 @@ struct FailedSave : ::testing::Test
         ASSERT_EQ(t.platform.messages.size(), 1) << t.platform.messages.join(" | ").toStdString();
         const QString message = t.platform.messages.first();
         const QString prefix = QStringLiteral("Vellary could not save \"%1\": ").arg(s.file);
-        const QString suffix = QStringLiteral(". The file keeps its previous content.");
+        // A file that was not there before was not made either.
+        const QString suffix = s.old.isEmpty() ? QStringLiteral(". The file was not created.")
+                                               : QStringLiteral(". The file keeps its previous content.");
         EXPECT_TRUE(message.startsWith(prefix) && message.endsWith(suffix)) << message.toStdString();
         const QString reason = message.mid(prefix.size(), message.size() - prefix.size() - suffix.size());
         EXPECT_TRUE(reason.contains(reasonPart)) << "reason: " << reason.toStdString();

@@ -219,27 +219,32 @@ SaveResult saveBytes(const QString &path, const std::function<void(ByteSink &)> 
     const bool exists = ::stat(target.constData(), &old) == 0;
     if (!exists && errno != ENOENT)
         return failed(errno);
+    auto fail = [exists](int error) {
+        SaveResult result = failed(error);
+        result.noFileBefore = !exists;
+        return result;
+    };
     // Only a regular file is replaced: never a FIFO, a device or a folder.
     if (const QString problem = exists ? kindProblem(old) : QString(); !problem.isEmpty())
         return {false, problem};
     // A file the user made read-only is not replaced.
     if (exists && ::access(target.constData(), W_OK) != 0)
-        return failed(errno);
+        return fail(errno);
 
     const QByteArray folder = QFile::encodeName(QFileInfo(replaced).absolutePath());
     FileAside aside(folder);
     if (aside.fd() < 0)
-        return failed(errno);
+        return fail(errno);
     FileSink file(aside.fd());
     write(file);
     if (const int error = file.flush(); error != 0)
-        return failed(error);
+        return fail(error);
     if (::fdatasync(aside.fd()) != 0)
-        return failed(errno);
+        return fail(errno);
     if (exists)
         ::fchmod(aside.fd(), old.st_mode & 07777);
     if (!aside.finish() || !aside.replace(target))
-        return failed(errno);
+        return fail(errno);
     syncFolder(folder);
     return {};
 }

@@ -16,6 +16,9 @@ struct SaveResult
 {
     bool ok = true;
     QString error; // why it failed, as the system gives it, for the user
+    // Whether there was no file before a save that failed, so that none was
+    // made; false too when it could not be told.
+    bool noFileBefore = false;
 };
 
 // Writes the lines, each followed by "\n", in UTF-8.
