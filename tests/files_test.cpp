@@ -122,6 +122,73 @@ TEST_F(LogFile, ReadsRowsAfterTheFirstLineUpToAnEmptyLine)
     EXPECT_TRUE(t.platform.messages.isEmpty());
 }
 
+TEST_F(LogFile, EveryKindOfLineEndIsReadWholeAndWrittenBackWithLineFeeds)
+{
+    // Line feeds, Windows line ends, carriage returns alone (older editors),
+    // and a carriage return that another program put inside a note: every
+    // row is read, none is split, and a save writes them all with line feeds.
+    const QByteArray outline = "1/5/13  9:05 AM\t1/5/13  10:20 AM\t75\tDrafted";
+    const QByteArray reviewed = "#1/6/13\t\t60\tReviewed";
+    const LogRow outlineRow{"1/5/13  9:05 AM", "1/5/13  10:20 AM", "75", "Drafted"};
+    const LogRow reviewedRow{"1/6/13", "", "60", "Reviewed", true};
+    LogRow twoLineNote = outlineRow;
+    twoLineNote.notes = QStringLiteral("Drafted\rthe outline");
+    const QByteArray saved = "135\n" + outline + "\n" + reviewed + "\n";
+    struct Case
+    {
+        const char *why;
+        QByteArray file;
+        std::vector<LogRow> rows;
+        QByteArray saved;
+    };
+    const std::vector<Case> cases{
+        {"line feeds", "135\n" + outline + "\n" + reviewed + "\n", {outlineRow, reviewedRow}, saved},
+        {"Windows line ends", "135\r\n" + outline + "\r\n" + reviewed + "\r\n", {outlineRow, reviewedRow}, saved},
+        {"carriage returns alone", "135\r" + outline + "\r" + reviewed + "\r", {outlineRow, reviewedRow}, saved},
+        {"carriage returns alone, none after the last row",
+         "135\r" + outline + "\r" + reviewed,
+         {outlineRow, reviewedRow},
+         saved},
+        {"carriage returns alone, an empty line ends the rows",
+         "135\r" + outline + "\r\r" + reviewed + "\r",
+         {outlineRow},
+         "135\n" + outline + "\n"},
+        {"a carriage return inside a note, line feeds",
+         "135\n" + outline + "\rthe outline\n" + reviewed + "\n",
+         {twoLineNote, reviewedRow},
+         "135\n" + outline + " the outline\n" + reviewed + "\n"},
+        {"a carriage return inside a note, Windows line ends",
+         "135\r\n" + outline + "\rthe outline\r\n" + reviewed + "\r\n",
+         {twoLineNote, reviewedRow},
+         "135\n" + outline + " the outline\n" + reviewed + "\n"},
+    };
+    for (const Case &c : cases) {
+        load(c.file);
+        EXPECT_EQ(rows(), c.rows) << c.why;
+        t.prefs().setMyMinutes(135);
+        t.saveLog();
+        EXPECT_EQ(file(), c.saved) << c.why;
+    }
+    EXPECT_TRUE(t.platform.messages.isEmpty());
+}
+
+TEST(LogFileAtLaunch, ALogOfCarriageReturnsKeepsEveryRowWhenTheClockStarts)
+{
+    // A log an older editor saved: its rows are shown, and Start Clock
+    // writes them back with the new row.
+    TestApp t;
+    t.launchWith("135\r1/5/13  9:05 AM\t1/5/13  10:20 AM\t75\tDrafted the outline\r"
+                 "1/6/13  9:00 AM\t1/6/13  10:00 AM\t60\tReviewed\r");
+    EXPECT_EQ(t.log().MyLog->listCount(), 2);
+    EXPECT_EQ(t.log().Hours->text(), QStringLiteral("2"));
+    EXPECT_EQ(t.log().Minutes->text(), QStringLiteral("15"));
+    t.pick(headless::menu::Start);
+    EXPECT_EQ(t.logFile(QStringLiteral("Report")), "135\n1/5/13  9:05 AM\t1/5/13  10:20 AM\t75\tDrafted the outline\n"
+                                                   "1/6/13  9:00 AM\t1/6/13  10:00 AM\t60\tReviewed\n"
+                                                   "1/5/13  9:00 AM\t\t\t\n");
+    EXPECT_TRUE(t.platform.messages.isEmpty()) << t.platform.messages.join(" | ").toStdString();
+}
+
 TEST_F(LogFile, LoadingEmptiesTheEntryRowButAMissingFileLeavesIt)
 {
     vellary::Log &log = t.log();
@@ -538,6 +605,41 @@ TEST(ProjectListFile, ReadsOneNamePerLineUpToAnEmptyLine)
     }
 }
 
+TEST(ProjectListFile, EveryKindOfLineEndIsReadWholeAndWrittenBackWithLineFeeds)
+{
+    // A carriage return inside a name of a file of line feeds stays in the
+    // name: such a name is listed, never used, and written back as it was.
+    struct Case
+    {
+        const char *why;
+        QByteArray file;
+        QStringList names;
+        QByteArray saved;
+    };
+    const std::vector<Case> cases{
+        {"line feeds", "Report\nAlpha\n", {"Report", "Alpha"}, "Report\nAlpha\n"},
+        {"Windows line ends", "Report\r\nAlpha\r\n", {"Report", "Alpha"}, "Report\nAlpha\n"},
+        {"carriage returns alone", "Report\rAlpha\r", {"Report", "Alpha"}, "Report\nAlpha\n"},
+        {"carriage returns alone, none after the last", "Report\rAlpha", {"Report", "Alpha"}, "Report\nAlpha\n"},
+        {"a carriage return inside a name, line feeds",
+         "Report\nBig\rClient\n",
+         {"Report", "Big\rClient"},
+         "Report\nBig\rClient\n"},
+        {"a carriage return inside a name, Windows line ends",
+         "Report\r\nBig\rClient\r\n",
+         {"Report", "Big\rClient"},
+         "Report\nBig\rClient\n"},
+    };
+    for (const Case &c : cases) {
+        TestApp t;
+        t.givenProjects(c.file);
+        t.app.Open();
+        EXPECT_EQ(t.w1().ComboBox1->rows(), c.names) << c.why;
+        EXPECT_TRUE(t.m1().saveProjects(*t.w1().ListBox1)) << c.why;
+        EXPECT_EQ(t.platform.readFile(QStringLiteral("vellaryprojects.txt")), c.saved) << c.why;
+    }
+}
+
 TEST(ProjectListFile, AListThatCannotBeReadIsToldOnceAndNeverSavedOver)
 {
     for (const headless::Unreadable &kind : headless::unreadableKinds()) {
@@ -759,7 +861,9 @@ struct FailedSave : ::testing::Test
         ASSERT_EQ(t.platform.messages.size(), 1) << t.platform.messages.join(" | ").toStdString();
         const QString message = t.platform.messages.first();
         const QString prefix = QStringLiteral("Vellary could not save \"%1\": ").arg(s.file);
-        const QString suffix = QStringLiteral(". The file keeps its previous content.");
+        // A file that was not there before was not made either.
+        const QString suffix = s.old.isEmpty() ? QStringLiteral(". The file was not created.")
+                                               : QStringLiteral(". The file keeps its previous content.");
         EXPECT_TRUE(message.startsWith(prefix) && message.endsWith(suffix)) << message.toStdString();
         const QString reason = message.mid(prefix.size(), message.size() - prefix.size() - suffix.size());
         EXPECT_TRUE(reason.contains(reasonPart)) << "reason: " << reason.toStdString();

@@ -238,6 +238,39 @@ TEST_F(SavePrefs, WritesTheSevenDirectivesInOrder)
     EXPECT_TRUE(t.platform.messages.isEmpty());
 }
 
+TEST(SavePrefsLineEnds, EveryKindOfLineEndIsReadWholeAndWrittenBackWithLineFeeds)
+{
+    // A comment that another program wrote with a carriage return inside
+    // stays one line: were it split, its second half would end the reading.
+    const QList<QByteArray> lines{"#Window1Position 150,150", "#TimeBetweenBreaks 30", "'written by\ranother program",
+                                  "#HoldOffTime 7",           "#MyMinutes 75",         "#ShrinkWindow True",
+                                  "#MyProject Report",        "#UseBreak False"};
+    QList<QByteArray> withoutComment = lines;
+    withoutComment.removeAt(2);
+    const QByteArray saved = withoutComment.join('\n') + '\n';
+    struct Case
+    {
+        const char *why;
+        QByteArray file;
+    };
+    const std::vector<Case> cases{
+        {"line feeds", lines.join('\n') + '\n'},
+        {"Windows line ends", lines.join("\r\n") + "\r\n"},
+        {"carriage returns alone", withoutComment.join('\r') + '\r'},
+        {"carriage returns alone, none after the last line", withoutComment.join('\r')},
+    };
+    for (const Case &c : cases) {
+        TestApp t;
+        t.givenPrefs(c.file);
+        t.givenProjects("Report\n");
+        t.givenLog(QStringLiteral("Report"), "75\n1/5/13  9:05 AM\t1/5/13  10:20 AM\t75\tdraft\n");
+        t.app.Open();
+        EXPECT_EQ(Settings::of(t), (Settings{150, 150, 30, 7, 75, "True", "Report", "False"})) << c.why;
+        t.w1().savePrefs();
+        EXPECT_EQ(t.platform.readFile(QStringLiteral("vellary.txt")), saved) << c.why;
+    }
+}
+
 TEST_F(SavePrefs, TakesThePositionOfTheLiveWindow)
 {
     t.w1().setTop(300);

@@ -21,18 +21,20 @@ namespace {
 using Row = kit::ListBox::Row;
 namespace LogFile = vellary::LogFile;
 
-// The log's rows as plain text: line 1 skipped, rows up to the first empty
-// line, a carriage return before a line break dropped, "#" marking a row
+// The log's rows as plain text: lines ended by line feeds, a carriage
+// return before one dropped, or by carriage returns in a file without line
+// feeds; line 1 skipped, rows up to the first empty line, "#" marking a row
 // added by hand, four fields at most, each line UTF-8 or else Windows-1252.
 std::vector<Row> referenceRows(const QByteArray &file)
 {
     std::vector<Row> rows;
-    QList<QByteArray> lines = file.split('\n');
-    if (file.endsWith('\n'))
+    const char lineEnd = !file.contains('\n') && file.contains('\r') ? '\r' : '\n';
+    QList<QByteArray> lines = file.split(lineEnd);
+    if (file.endsWith(lineEnd))
         lines.removeLast();
     for (qsizetype i = 1; i < lines.size(); ++i) {
         QByteArray line = lines[i];
-        if (line.endsWith('\r'))
+        if (lineEnd == '\n' && line.endsWith('\r'))
             line.chop(1);
         if (line.isEmpty())
             break;
@@ -183,15 +185,16 @@ QByteArray mixedLog(const QByteArray &lineEnd)
 
 TEST_F(RowStore, LoadedRowsReadAndSaveAsTextRowsDo)
 {
-    for (const QByteArray &end : {QByteArray("\n"), QByteArray("\r\n")}) {
+    for (const QByteArray &end : {QByteArray("\n"), QByteArray("\r\n"), QByteArray("\r")}) {
         load(mixedLog(end));
-        ASSERT_EQ(list.listCount(), 11);
+        // Carriage returns alone end lines: the one inside a stop splits its row.
+        ASSERT_EQ(list.listCount(), end == "\r" ? 12 : 11);
         EXPECT_EQ(list.cell(2, 3), QStringLiteral("Caf\u00e9 \u201cquoted\u201d"));
         EXPECT_EQ(list.cell(3, 3).size(), 60) << "a note is kept whole in memory";
         EXPECT_EQ(list.cell(5, 2), QString()) << "a missing field";
         EXPECT_EQ(list.cell(6, 3), QStringLiteral("note"));
         EXPECT_EQ(list.cellTag(1), QStringLiteral("1"));
-        expectSame(end == "\n" ? "line feeds" : "carriage returns and line feeds");
+        expectSame(end == "\n" ? "line feeds" : end == "\r" ? "carriage returns" : "carriage returns and line feeds");
     }
 }
 
@@ -219,7 +222,7 @@ TEST_F(RowStore, EditsOfLoadedRowsReadAndSaveAsTextRowsDo)
         setCell(12, 0, QStringLiteral("changed after a second read")),
         removeRow(3),
     };
-    for (const QByteArray &end : {QByteArray("\n"), QByteArray("\r\n")}) {
+    for (const QByteArray &end : {QByteArray("\n"), QByteArray("\r\n"), QByteArray("\r")}) {
         load(mixedLog(end));
         expectSame("loaded");
         for (size_t i = 0; i < edits.size(); ++i) {
@@ -325,7 +328,7 @@ TEST_F(RowStore, RandomEditsOfRandomLogsMatchTheReference)
         std::mt19937 random(seed);
         auto pick = [&random](size_t n) { return size_t(std::uniform_int_distribution<size_t>(0, n - 1)(random)); };
         auto randomFile = [&](int lines) {
-            const QByteArray end = pick(4) == 0 ? "\r\n" : "\n";
+            const QByteArray end = pick(4) == 0 ? (pick(2) == 0 ? "\r\n" : "\r") : "\n";
             QByteArray file = QByteArray::number(int(pick(1000))) + end;
             for (int i = 0; i < lines; ++i) {
                 QByteArray line = pick(8) == 0 ? "#" : "";

@@ -194,6 +194,38 @@ TEST(ReadFile, OnlyARegularFileOfASaneSizeIsReadAndNoOtherKindIsSavedOver)
     }
 }
 
+TEST(ReadLines, EachFileIsSplitAtTheLineEndsItHas)
+{
+    // Lines end at line feeds, a carriage return before one included; in a
+    // file without line feeds, at carriage returns. A carriage return
+    // anywhere else (another program's, inside a line) stays in its line.
+    struct Case
+    {
+        const char *why;
+        QByteArray file;
+        QStringList lines;
+    };
+    const std::vector<Case> cases{
+        {"line feeds", "one\ntwo\n", {"one", "two"}},
+        {"carriage returns and line feeds", "one\r\ntwo\r\n", {"one", "two"}},
+        {"carriage returns alone", "one\rtwo\r", {"one", "two"}},
+        {"carriage returns alone, none after the last line", "one\rtwo", {"one", "two"}},
+        {"carriage returns alone, an empty line among them", "one\r\rtwo\r", {"one", "", "two"}},
+        {"carriage returns alone after a byte order mark", "\xef\xbb\xbfone\rtwo\r", {"one", "two"}},
+        {"a carriage return inside a line of line feeds", "one\rmore\ntwo\n", {"one\rmore", "two"}},
+        {"a carriage return inside a line of Windows line ends", "one\rmore\r\ntwo\r\n", {"one\rmore", "two"}},
+        {"one line, no line end", "one", {"one"}},
+        {"nothing", "", {}},
+    };
+    Folder f;
+    for (const Case &c : cases) {
+        f.write(QStringLiteral("lines.txt"), c.file);
+        const kit::ReadResult read = kit::readLines(f.path(QStringLiteral("lines.txt")));
+        EXPECT_TRUE(read.ok) << c.why;
+        EXPECT_EQ(read.lines, c.lines) << c.why;
+    }
+}
+
 TEST(ReadFile, AMissingFileIsToldApartFromOneThatCannotBeRead)
 {
     Folder f;

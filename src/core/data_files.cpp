@@ -32,7 +32,9 @@ bool DataFiles::save(const QString &fileName, const QString &path, const QString
 bool DataFiles::report(const QString &fileName, const kit::SaveResult &result)
 {
     if (!result.ok)
-        tellUnsaved(QStringLiteral("Vellary could not save \"%1\": %2. The file keeps its previous content.")
+        tellUnsaved((result.noFileBefore
+                         ? QStringLiteral("Vellary could not save \"%1\": %2. The file was not created.")
+                         : QStringLiteral("Vellary could not save \"%1\": %2. The file keeps its previous content."))
                         .arg(fileName, result.error));
     return result.ok;
 }

@@ -21,8 +21,9 @@ public:
     // The full path of a data file in the preferences folder, or empty when
     // the folder cannot be had (the user is told so once).
     QString path(const QString &fileName);
-    // Writes a data file whole; on failure the old file stays and the user is
-    // told which file and why. Returns whether it was written.
+    // Writes a data file whole; on failure the old file stays (a file that was
+    // not there is not made) and the user is told which file and why. Returns
+    // whether it was written.
     bool save(const QString &fileName, const QString &path, const QStringList &lines);
     // Tells the user of a save that failed, as save() does.
     bool report(const QString &fileName, const kit::SaveResult &result);

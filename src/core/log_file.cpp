@@ -15,7 +15,9 @@ namespace {
 
 // Copies one field into a log line. A field can hold neither a tab nor a line
 // break: either would shift or split the fields read back, so each is written
-// as a blank.
+// as a blank. So is a carriage return: read back it would stay in its field
+// (the file has line feeds), but some programs end lines at it, and a log
+// that holds none has the same lines for every program.
 QChar *putField(QChar *out, const QString &field)
 {
     for (const QChar c : field)
@@ -23,38 +25,38 @@ QChar *putField(QChar *out, const QString &field)
     return out;
 }
 
-// What one pass over a log's rows finds: how many line breaks, and whether
-// a carriage return is among the bytes at all.
-struct LineBreaks
+// What one pass over a log's rows finds: how many line ends, and whether a
+// carriage return is among the bytes at all.
+struct LineEnds
 {
     qsizetype count = 0;
     bool carriageReturns = false;
 };
 
-LineBreaks lineBreaks(const char *at, const char *stop)
+LineEnds lineEnds(const char *at, const char *stop, char lineEnd)
 {
     // Sixteen bytes at a time into small counters, in the compiler's vector
     // types: std::count alone is a few times slower on a large log.
     using Bytes16 = unsigned char __attribute__((vector_size(16)));
     constexpr std::ptrdiff_t Lanes = sizeof(Bytes16);
     constexpr std::ptrdiff_t Rounds = 255; // before a counter could overflow
-    LineBreaks found;
+    LineEnds found;
     while (stop - at >= Lanes * Rounds) {
-        Bytes16 lineFeeds = {};
+        Bytes16 ends = {};
         Bytes16 returns = {};
         for (std::ptrdiff_t r = 0; r < Rounds; ++r, at += Lanes) {
             Bytes16 v;
             std::memcpy(&v, at, sizeof v);
             // A comparison gives all bits set (-1) where it holds.
-            lineFeeds -= reinterpret_cast<Bytes16>(v == '\n');
+            ends -= reinterpret_cast<Bytes16>(v == lineEnd);
             returns |= reinterpret_cast<Bytes16>(v == '\r');
         }
         for (std::ptrdiff_t j = 0; j < Lanes; ++j) {
-            found.count += lineFeeds[j];
+            found.count += ends[j];
             found.carriageReturns = found.carriageReturns || returns[j] != 0;
         }
     }
-    found.count += std::count(at, stop, '\n');
+    found.count += std::count(at, stop, lineEnd);
     found.carriageReturns = found.carriageReturns || std::find(at, stop, '\r') != stop;
     return found;
 }
@@ -64,30 +66,24 @@ LineBreaks lineBreaks(const char *at, const char *stop)
 void readRows(kit::ListBox &list, const QByteArray &bytes)
 {
     const char *const base = bytes.constData();
-    const char *at = base;
-    const char *const stop = at + bytes.size();
-    auto lineEnd = [stop](const char *from) {
-        const void *nl = std::memchr(from, '\n', size_t(stop - from));
-        return nl ? static_cast<const char *>(nl) : stop;
-    };
-    at = lineEnd(at);
-    if (at == stop)
+    const char *const stop = base + bytes.size();
+    kit::LineReader lines(base, stop);
+    const char *at = nullptr;
+    const char *end = nullptr;
+    // Line 1, the total, is skipped.
+    if (!lines.next(at, end) || lines.position() == stop)
         return;
-    ++at;
-    const LineBreaks breaks = lineBreaks(at, stop);
-    list.reserve(list.listCount() + int(std::min<std::ptrdiff_t>(breaks.count + 1, INT_MAX)));
+    const LineEnds ends = lineEnds(lines.position(), stop, lines.lineEnd());
+    list.reserve(list.listCount() + int(std::min<std::ptrdiff_t>(ends.count + 1, INT_MAX)));
     // The rows keep the file's bytes; a cell is decoded when it is read.
-    // A line with a carriage return inside (not the one before its line
-    // break) is decoded at once: the writer turns it into a blank, and it
-    // copies only rows without one.
+    // A line with a carriage return inside (a file of line feeds may hold
+    // one that another program put into a note) is decoded at once: the
+    // writer turns it into a blank, and it copies only rows without one.
+    const bool returnsInside = lines.lineEnd() == '\n' && ends.carriageReturns;
     list.keepBytes(bytes, ManualTag);
     // A file that is UTF-8 throughout is checked once; otherwise each line.
-    const bool allUtf8 = kit::isUtf8(at, stop - at);
-    while (at < stop) {
-        const char *end = lineEnd(at);
-        const char *next = end == stop ? stop : end + 1;
-        if (end > at && end[-1] == '\r')
-            --end;
+    const bool allUtf8 = kit::isUtf8(lines.position(), stop - lines.position());
+    while (lines.next(at, end)) {
         if (end == at)
             break;
         const bool utf8 = allUtf8 || kit::isUtf8(at, end - at);
@@ -105,11 +101,10 @@ void readRows(kit::ListBox &list, const QByteArray &bytes)
                 break;
             at = fieldEnd + 1;
         }
-        if (breaks.carriageReturns && std::memchr(base + begin, '\r', size_t(end - (base + begin))))
+        if (returnsInside && std::memchr(base + begin, '\r', size_t(end - (base + begin))))
             list.appendDecoded(begin, cellEnd, cells, manual, utf8);
         else
             list.appendKept(begin, cellEnd, cells, manual, utf8);
-        at = next;
     }
 }
 

@@ -20,16 +20,17 @@ inline constexpr int NoteLength = 57;
 // The tag of a row added by hand, "#" in the file.
 inline const QString ManualTag = QStringLiteral("1");
 
-// Appends the rows of a log file to the list. Line 1 (the total) is skipped,
-// and the rows end at the end of the text or at the first empty line. A
-// missing field is empty and anything after a fourth tab is ignored. A line
-// is UTF-8 or, when it is not, Windows-1252 (a note written by another
-// program); a U+FEFF that starts a field is kept. The list keeps the bytes
-// and decodes a cell when it is read.
+// Appends the rows of a log file to the list. Its lines end as
+// kit::LineReader tells: at line feeds, or at carriage returns in a file
+// without line feeds. Line 1 (the total) is skipped, and the rows end at the
+// end of the text or at the first empty line. A missing field is empty and
+// anything after a fourth tab is ignored. A line is UTF-8 or, when it is not,
+// Windows-1252 (a note written by another program); a U+FEFF that starts a
+// field is kept. The list keeps the bytes and decodes a cell when it is read.
 void readRows(kit::ListBox &list, const QByteArray &bytes);
 
-// The line of one row: a tab or line break inside a field is written as a
-// blank, and the note is cut to NoteLength characters.
+// The line of one row: a tab, line feed or carriage return inside a field is
+// written as a blank, and the note is cut to NoteLength characters.
 QString rowLine(const QString &c0, const QString &c1, const QString &c2, const QString &c3, bool manual);
 
 // The file's content: the total, then each row of the list as rowLine()

@@ -43,6 +43,22 @@ QString replacedFile(const QString &path)
     return info.absoluteFilePath();
 }
 
+// Syncs the folder after a save's rename. The new file's data reaches the
+// disk before the rename; the rename itself, which also gives a file that
+// did not exist before its name, reaches the disk only with the folder.
+// Without this a power cut could bring back the old file, or no file, after
+// a save that succeeded. A folder that cannot be opened or synced (a
+// filesystem that does not sync folders) fails no save: the new file is in
+// place.
+void syncFolder(const QByteArray &folder)
+{
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
 // A file aside is named ".vellary-" and eight letters or digits.
 constexpr char AsidePrefix[] = ".vellary-";
 constexpr int AsideLetters = 8;
@@ -203,26 +219,33 @@ SaveResult saveBytes(const QString &path, const std::function<void(ByteSink &)> 
     const bool exists = ::stat(target.constData(), &old) == 0;
     if (!exists && errno != ENOENT)
         return failed(errno);
+    auto fail = [exists](int error) {
+        SaveResult result = failed(error);
+        result.noFileBefore = !exists;
+        return result;
+    };
     // Only a regular file is replaced: never a FIFO, a device or a folder.
     if (const QString problem = exists ? kindProblem(old) : QString(); !problem.isEmpty())
         return {false, problem};
     // A file the user made read-only is not replaced.
     if (exists && ::access(target.constData(), W_OK) != 0)
-        return failed(errno);
+        return fail(errno);
 
-    FileAside aside(QFile::encodeName(QFileInfo(replaced).absolutePath()));
+    const QByteArray folder = QFile::encodeName(QFileInfo(replaced).absolutePath());
+    FileAside aside(folder);
     if (aside.fd() < 0)
-        return failed(errno);
+        return fail(errno);
     FileSink file(aside.fd());
     write(file);
     if (const int error = file.flush(); error != 0)
-        return failed(error);
+        return fail(error);
     if (::fdatasync(aside.fd()) != 0)
-        return failed(errno);
+        return fail(errno);
     if (exists)
         ::fchmod(aside.fd(), old.st_mode & 07777);
     if (!aside.finish() || !aside.replace(target))
-        return failed(errno);
+        return fail(errno);
+    syncFolder(folder);
     return {};
 }
 
@@ -307,17 +330,21 @@ ReadResult readLines(const QString &path)
     // no part of the first line.
     if (file.bytes.startsWith("\xef\xbb\xbf"))
         at += 3;
-    // A final line break ends the last line; it starts no empty line.
-    while (at < stop) {
-        const void *nl = std::memchr(at, '\n', size_t(stop - at));
-        const char *next = nl ? static_cast<const char *>(nl) + 1 : stop;
-        const char *end = nl ? static_cast<const char *>(nl) : stop;
-        if (end > at && end[-1] == '\r')
-            --end;
-        result.lines.append(decodeLine(at, end - at));
-        at = next;
-    }
+    LineReader lines(at, stop);
+    const char *line = nullptr;
+    const char *end = nullptr;
+    while (lines.next(line, end))
+        result.lines.append(decodeLine(line, end - line));
     return result;
+}
+
+LineReader::LineReader(const char *begin, const char *end) : at_(begin), stop_(end), lineEnd_('\n')
+{
+    // A line feed anywhere makes a file of line feeds: most files show one
+    // in their first line, so this rarely reads far.
+    const size_t size = size_t(end - begin);
+    if (!std::memchr(begin, '\n', size) && std::memchr(begin, '\r', size))
+        lineEnd_ = '\r';
 }
 
 } // namespace kit

@@ -7,6 +7,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
+#include <cstring>
 #include <functional>
 
 namespace kit {
@@ -15,6 +16,9 @@ struct SaveResult
 {
     bool ok = true;
     QString error; // why it failed, as the system gives it, for the user
+    // Whether there was no file before a save that failed, so that none was
+    // made; false too when it could not be told.
+    bool noFileBefore = false;
 };
 
 // Writes the lines, each followed by "\n", in UTF-8.
@@ -64,8 +68,46 @@ struct BytesResult : ReadStatus
 };
 BytesResult readBytes(const QString &path);
 
-// Reads a UTF-8 text file as readBytes does and splits it into lines at "\n"
-// (a "\r" before it is dropped).
+// The lines of a data file's bytes, one after the other, without copying.
+// How lines end is told once for the whole file: a file that holds carriage
+// returns and no line feed (as some older editors write) has its lines ended
+// by a carriage return; any other file has them ended by a line feed, a
+// carriage return right before it being part of the line end (as Windows
+// writes). Any other carriage return is part of its line's text, so that a
+// stray one inside a line never splits it. A line end after the last line
+// starts no empty line.
+class LineReader
+{
+public:
+    LineReader(const char *begin, const char *end);
+
+    // The byte that ends lines: '\n' or '\r'.
+    char lineEnd() const { return lineEnd_; }
+    // Where the next line begins.
+    const char *position() const { return at_; }
+
+    // The next line, without its line end; false after the last line.
+    bool next(const char *&line, const char *&end)
+    {
+        if (at_ >= stop_)
+            return false;
+        const void *found = std::memchr(at_, lineEnd_, size_t(stop_ - at_));
+        line = at_;
+        end = found ? static_cast<const char *>(found) : stop_;
+        at_ = found ? end + 1 : stop_;
+        if (lineEnd_ == '\n' && end > line && end[-1] == '\r')
+            --end;
+        return true;
+    }
+
+private:
+    const char *at_;
+    const char *stop_;
+    char lineEnd_;
+};
+
+// Reads a UTF-8 text file as readBytes does and splits it into lines as
+// LineReader does.
 struct ReadResult : ReadStatus
 {
     QStringList lines;
