@@ -1,8 +1,9 @@
 // What a save asks of the disk, and in which order: the new file's data
-// reaches the disk, then the file is renamed into place, then its folder
+// reaches the disk with the mode of the file it replaces, then the file is
+// renamed into place, then its folder
 // reaches the disk, which makes the rename (and the name of a file that is
 // new) last across a power cut. This program stands in for the C library's
-// fdatasync, fsync and rename: each notes the file it was called for while a
+// fchmod, fdatasync, fsync and rename: each notes the file it was called for while a
 // test listens, and passes the call on to the system.
 
 #include "savefile.h"
@@ -26,7 +27,7 @@ namespace {
 // One call, and the file or folder it was for.
 struct Call
 {
-    enum Kind { SyncData, Sync, Rename } kind;
+    enum Kind { Mode, SyncData, Sync, Rename } kind;
     dev_t device = 0;
     ino_t inode = 0;
     bool folder = false;
@@ -56,6 +57,12 @@ extern "C" int fdatasync(int fd)
 {
     noteFd(Call::SyncData, fd);
     return int(::syscall(SYS_fdatasync, fd));
+}
+
+extern "C" int fchmod(int fd, mode_t mode) noexcept
+{
+    noteFd(Call::Mode, fd);
+    return int(::syscall(SYS_fchmod, fd, mode));
 }
 
 extern "C" int fsync(int fd)
@@ -98,6 +105,7 @@ TEST(SaveDurability, TheDataThenTheRenameThenTheFolderReachTheDisk)
         const char *what;
         QString saved;  // the path saved to
         QString folder; // where the file it replaces lies
+        bool writtenOver;
     };
     QTemporaryDir dir;
     QTemporaryDir other;
@@ -107,10 +115,10 @@ TEST(SaveDurability, TheDataThenTheRenameThenTheFolderReachTheDisk)
     const QString real = QDir(other.path()).filePath(QStringLiteral("real.txt"));
     ASSERT_TRUE(QFile::link(real, link));
     const std::vector<Case> cases{
-        {"a new file, as a new project's log", inDir, dir.path()},
-        {"the same file written over", inDir, dir.path()},
-        {"a link's file, which is new", link, other.path()},
-        {"a link's file written over", link, other.path()},
+        {"a new file, as a new project's log", inDir, dir.path(), false},
+        {"the same file written over", inDir, dir.path(), true},
+        {"a link's file, which is new", link, other.path(), false},
+        {"a link's file written over", link, other.path(), true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -121,10 +129,15 @@ TEST(SaveDurability, TheDataThenTheRenameThenTheFolderReachTheDisk)
         ASSERT_TRUE(result.ok) << result.error.toStdString();
         const struct stat file = statOf(c.saved);
         const struct stat folder = statOf(c.folder);
+        const int mode = indexOf(calls, Call::Mode, file);
         const int data = indexOf(calls, Call::SyncData, file);
         const int renamed = indexOf(calls, Call::Rename, file);
         const int folderSynced = indexOf(calls, Call::Sync, folder);
         EXPECT_GE(data, 0) << "the new file's data is synced";
+        if (c.writtenOver) {
+            EXPECT_TRUE(mode >= 0 && mode < data) << "the old file's mode is given before the data sync, so it "
+                                                     "reaches the disk with the data";
+        }
         EXPECT_GT(renamed, data) << "the file is renamed into place once its data is on the disk";
         EXPECT_GT(folderSynced, renamed) << "the folder is synced after the rename";
     }

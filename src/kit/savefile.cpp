@@ -239,10 +239,12 @@ SaveResult saveBytes(const QString &path, const std::function<void(ByteSink &)> 
     write(file);
     if (const int error = file.flush(); error != 0)
         return fail(error);
-    if (::fdatasync(aside.fd()) != 0)
-        return fail(errno);
+    // The old file's mode is given before the data is synced, so that the
+    // sync, which writes the new file's size and blocks, finds it changed.
     if (exists)
         ::fchmod(aside.fd(), old.st_mode & 07777);
+    if (::fdatasync(aside.fd()) != 0)
+        return fail(errno);
     if (!aside.finish() || !aside.replace(target))
         return fail(errno);
     syncFolder(folder);
