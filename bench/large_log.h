@@ -20,7 +20,7 @@ QByteArray largeLog(int rows = LargeLogRows);
 struct LargeLogApp
 {
     explicit LargeLogApp(int rows = LargeLogRows);
-    kit::ListBox &list() { return *t.log().MyLog; }
+    kit::ListBox &list() { return *t.log().logList; }
     headless::TestApp t;
 };
 

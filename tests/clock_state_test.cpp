@@ -158,7 +158,7 @@ TEST(ClockLeftRunning, GoesOnAtTheNextLaunchAndTheFirstTickCountsTheHour)
 
     // Stopping closes the row that was left open, counting the whole time.
     t.pick(QStringLiteral("    Stop Clock"));
-    EXPECT_EQ(t.log().MyLog->cell(1, 2), QStringLiteral("105"));
+    EXPECT_EQ(t.log().logList->cell(1, 2), QStringLiteral("105"));
     EXPECT_EQ(t.logFile(QStringLiteral("Report")), QByteArray("135\n"
                                                               "1/4/13  9:00 AM\t1/4/13  9:30 AM\t30\tearlier\n"
                                                               "1/5/13  8:00 AM\t1/5/13  9:45 AM\t105\t\n"));

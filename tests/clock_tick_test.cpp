@@ -128,7 +128,7 @@ TEST(ClockTick, NothingIsWrittenByTheTicks)
     EXPECT_EQ(t.prefs().myMinutes(), 30 + 90);
     EXPECT_EQ(t.logFile(Report), log);
     EXPECT_EQ(t.platform.readFile(QStringLiteral("vellary.txt")), prefs);
-    EXPECT_EQ(t.log().MyLog->cell(1, 2), QString()) << "the running minutes stay out of the list";
+    EXPECT_EQ(t.log().logList->cell(1, 2), QString()) << "the running minutes stay out of the list";
 }
 
 TEST(ClockTick, ALastRowClosedByHandWhileTheClockRunsKeepsTheStoredTotal)
@@ -137,7 +137,7 @@ TEST(ClockTick, ALastRowClosedByHandWhileTheClockRunsKeepsTheStoredTotal)
     t.launchWith("30\n1/5/13  7:00 AM\t1/5/13  7:30 AM\t30\t\n1/5/13  9:00 AM\t\t\t\n");
     t.platform.advanceSeconds(6);
     ASSERT_EQ(t.prefs().myMinutes(), 90);
-    t.log().MyLog->userEditCell(1, 2, QStringLiteral("15"));
+    t.log().logList->userEditCell(1, 2, QStringLiteral("15"));
     const std::int32_t stored = t.prefs().myMinutes();
     const QStringList shown = runningTime(t);
     const QByteArray log = t.logFile(Report);
@@ -154,7 +154,7 @@ TEST(ClockTick, AnOpenRowDraggedAwayFromTheEndIsNotCounted)
     t.launchWith("30\n1/5/13  7:00 AM\t1/5/13  7:30 AM\t30\t\n1/5/13  9:00 AM\t\t\t\n");
     t.platform.advanceSeconds(6);
     ASSERT_EQ(runningTime(t), (QStringList{"1", "30", "1", "30"}));
-    t.log().MyLog->userMoveRow(1, 0);
+    t.log().logList->userMoveRow(1, 0);
     t.platform.advanceMinutes(10);
     EXPECT_EQ(runningTime(t), (QStringList{"1", "30", "1", "30"})) << "the total as the last routine left it";
 }

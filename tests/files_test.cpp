@@ -54,7 +54,7 @@ struct LogFile : ::testing::Test
     std::vector<LogRow> rows()
     {
         std::vector<LogRow> out;
-        const kit::ListBox &list = *t.log().MyLog;
+        const kit::ListBox &list = *t.log().logList;
         for (int i = 0; i < list.listCount(); ++i)
             out.push_back({list.cell(i, 0), list.cell(i, 1), list.cell(i, 2), list.cell(i, 3),
                            list.cellTag(i) == QLatin1String("1")});
@@ -62,7 +62,7 @@ struct LogFile : ::testing::Test
     }
     void setRows(const std::vector<LogRow> &rows)
     {
-        kit::ListBox &list = *t.log().MyLog;
+        kit::ListBox &list = *t.log().logList;
         list.deleteAllRows();
         for (const LogRow &r : rows)
             list.appendRow({{r.start, r.stop, r.minutes, r.notes}, r.manual ? QStringLiteral("1") : QString()});
@@ -179,7 +179,7 @@ TEST(LogFileAtLaunch, ALogOfCarriageReturnsKeepsEveryRowWhenTheClockStarts)
     TestApp t;
     t.launchWith("135\r1/5/13  9:05 AM\t1/5/13  10:20 AM\t75\tDrafted the outline\r"
                  "1/6/13  9:00 AM\t1/6/13  10:00 AM\t60\tReviewed\r");
-    EXPECT_EQ(t.log().MyLog->listCount(), 2);
+    EXPECT_EQ(t.log().logList->listCount(), 2);
     EXPECT_EQ(t.log().Hours->text(), QStringLiteral("2"));
     EXPECT_EQ(t.log().Minutes->text(), QStringLiteral("15"));
     t.pick(headless::menu::Start);
@@ -191,7 +191,7 @@ TEST(LogFileAtLaunch, ALogOfCarriageReturnsKeepsEveryRowWhenTheClockStarts)
 
 TEST_F(LogFile, LoadingEmptiesTheEntryRowButAMissingFileLeavesIt)
 {
-    vellary::Log &log = t.log();
+    vellary::LogWindow &log = t.log();
     auto typeEntry = [&] {
         log.LogMonDayYr->setText(QStringLiteral("5/7/13"));
         log.LogHours->setText(QStringLiteral("1"));
@@ -227,9 +227,9 @@ TEST_F(LogFile, TwentyFourRowsOrMoreScrollToTheEnd)
         for (int i = 0; i < c.rows; ++i)
             text += ClosedLine + "\n";
         load(text);
-        ASSERT_EQ(t.log().MyLog->listCount(), c.rows);
+        ASSERT_EQ(t.log().logList->listCount(), c.rows);
         EXPECT_EQ(t.log().StaticText7->left(), c.titleLeft) << c.rows << " rows";
-        EXPECT_EQ(t.log().MyLog->scrollPosition(), c.scroll) << c.rows << " rows";
+        EXPECT_EQ(t.log().logList->scrollPosition(), c.scroll) << c.rows << " rows";
     }
 }
 
@@ -245,14 +245,14 @@ TEST_F(LogFile, ALogOfMoreRowsThanTheListShowsScrollsToTheEnd)
     };
     for (const Case &c : std::vector<Case>{
              {20, 20, 287, 0}, {20, 21, 280, 21}, {26, 24, 287, 0}, {26, 26, 287, 0}, {26, 27, 280, 27}}) {
-        t.log().MyLog->setRowsInView(c.shown);
+        t.log().logList->setRowsInView(c.shown);
         QByteArray text = "0\n";
         for (int i = 0; i < c.rows; ++i)
             text += ClosedLine + "\n";
         load(text);
-        ASSERT_EQ(t.log().MyLog->listCount(), c.rows);
+        ASSERT_EQ(t.log().logList->listCount(), c.rows);
         EXPECT_EQ(t.log().StaticText7->left(), c.titleLeft) << c.rows << " rows, " << c.shown << " shown";
-        EXPECT_EQ(t.log().MyLog->scrollPosition(), c.scroll) << c.rows << " rows, " << c.shown << " shown";
+        EXPECT_EQ(t.log().logList->scrollPosition(), c.scroll) << c.rows << " rows, " << c.shown << " shown";
     }
 }
 
@@ -357,7 +357,7 @@ TEST_F(LogFile, ALoadAndASaveKeepEveryCharacterWhateverTheEncodingOfALine)
         written += (l.written.isEmpty() ? l.read : l.written) + "\n";
     }
     load(read);
-    ASSERT_EQ(t.log().MyLog->listCount(), int(lines.size()));
+    ASSERT_EQ(t.log().logList->listCount(), int(lines.size()));
     EXPECT_EQ(rows()[2].notes, QStringLiteral("Caf\u00e9 na\u00efve"));
     EXPECT_EQ(rows()[3].notes, QStringLiteral("\u201cby hand\u201d \u20ac 5"));
     EXPECT_EQ(rows()[5].stop, QStringLiteral("\ufeff"));
@@ -380,16 +380,16 @@ TEST_F(LogFile, LoadingAgainReadsTheFileWheneverTheFileOrTheListChanged)
     // when the rows in memory or the file on disk changed since.
     const LogRow other{"1/6/13  9:00 AM", "1/6/13  9:30 AM", "30", "Other work"};
     load("75\n" + ClosedLine + "\n");
-    t.log().MyLog->setListIndex(0);
+    t.log().logList->setListIndex(0);
     t.getLog();
     EXPECT_EQ(rows(), std::vector<LogRow>{Closed});
-    EXPECT_EQ(t.log().MyLog->listIndex(), -1);
+    EXPECT_EQ(t.log().logList->listIndex(), -1);
 
-    t.log().MyLog->setCell(0, 3, QStringLiteral("changed in memory"));
+    t.log().logList->setCell(0, 3, QStringLiteral("changed in memory"));
     t.getLog();
     EXPECT_EQ(rows(), std::vector<LogRow>{Closed});
 
-    t.log().MyLog->addRow(QStringLiteral("1/7/13  8:00 AM"));
+    t.log().logList->addRow(QStringLiteral("1/7/13  8:00 AM"));
     t.getLog();
     EXPECT_EQ(rows(), std::vector<LogRow>{Closed});
 
@@ -446,7 +446,7 @@ TEST_F(LogFile, AddMinutesTotalsTheWholeMinutesOfEveryRow)
         for (const char *cell : c.cells)
             list.push_back({"1/5/13  9:05 AM", "1/5/13  9:05 AM", cell, ""});
         setRows(list);
-        t.m1().AddMinutes(*t.log().MyLog);
+        t.m1().AddMinutes(*t.log().logList);
         const std::string cells = ::testing::PrintToString(c.cells);
         EXPECT_EQ(t.prefs().myMinutes(), c.total) << cells;
         EXPECT_EQ(t.log().Minutes->text(), QString::fromLatin1(c.minutes)) << cells;
@@ -534,7 +534,7 @@ TEST_F(LogFile, ALogThatCannotBeReadIsNeverSavedOver)
     EXPECT_EQ(t.platform.messages.last(), QStringLiteral("Vellary did not save \"vellarylog-Report.txt\": the file "
                                                          "could not be read, and saving would replace it."));
     EXPECT_TRUE(QFile::exists(t.platform.filePath(name + QStringLiteral("/keep"))));
-    EXPECT_EQ(t.log().MyLog->listCount(), 1) << "the running clock stays in the list";
+    EXPECT_EQ(t.log().logList->listCount(), 1) << "the running clock stays in the list";
 
     // Once it can be read it loads and saves as any other.
     ASSERT_TRUE(QDir(t.platform.filePath(name)).removeRecursively());
@@ -900,8 +900,8 @@ std::vector<FailedSave::Save> FailedSave::saves()
         {"the log, at Start Clock", QStringLiteral("vellarylog-Report.txt"), Log,
          [](TestApp &t) { t.pick(QStringLiteral("    Start Clock")); },
          [](TestApp &t) {
-             ASSERT_EQ(t.log().MyLog->listCount(), 2);
-             EXPECT_EQ(t.log().MyLog->cell(1, 0), QStringLiteral("1/5/13  9:00 AM"));
+             ASSERT_EQ(t.log().logList->listCount(), 2);
+             EXPECT_EQ(t.log().logList->cell(1, 0), QStringLiteral("1/5/13  9:00 AM"));
              EXPECT_EQ(t.m1().statusString2(), QStringLiteral("Running"));
          }},
         {"a new project's log", QStringLiteral("vellarylog-Alpha.txt"), QByteArray(),
@@ -949,11 +949,11 @@ TEST_F(FailedSave, ALogLargerThanTheSpaceLeftKeepsTheOldFileAndSaysWhy)
     if (!fs.cannotFill().empty())
         GTEST_SKIP() << fs.cannotFill();
     ASSERT_TRUE(fs.fill(8192));
-    kit::ListBox &list = *t.log().MyLog;
+    kit::ListBox &list = *t.log().logList;
     for (int i = 0; i < 600; ++i)
         list.addRow(QStringLiteral("1/5/13  9:05 AM"));
     const Save s{"a log larger than the space left", QStringLiteral("vellarylog-Report.txt"), Log,
-                 [](TestApp &t) { t.saveLog(); }, [](TestApp &t) { EXPECT_EQ(t.log().MyLog->listCount(), 601); }};
+                 [](TestApp &t) { t.saveLog(); }, [](TestApp &t) { EXPECT_EQ(t.log().logList->listCount(), 601); }};
     expectFailed(s, "nearly full", QStringLiteral("No space left on device"));
 }
 
@@ -964,12 +964,12 @@ TEST_F(FailedSave, ALoadedLogOfManyMebibytesLargerThanTheSpaceLeftKeepsTheOldFil
     if (!fs.cannotFill().empty())
         GTEST_SKIP() << fs.cannotFill();
     ASSERT_TRUE(fs.fill(8192));
-    kit::ListBox &list = *t.log().MyLog;
+    kit::ListBox &list = *t.log().logList;
     const QByteArray rows = (QByteArray(Log).mid(3)).repeated(50000);
     vellary::LogFile::readRows(list, "0\n" + rows);
     ASSERT_GT(rows.size(), 2 << 20);
     const Save s{"a loaded log of many mebibytes", QStringLiteral("vellarylog-Report.txt"), Log,
-                 [](TestApp &t) { t.saveLog(); }, [](TestApp &t) { EXPECT_EQ(t.log().MyLog->listCount(), 50001); }};
+                 [](TestApp &t) { t.saveLog(); }, [](TestApp &t) { EXPECT_EQ(t.log().logList->listCount(), 50001); }};
     expectFailed(s, "nearly full", QStringLiteral("No space left on device"));
 }
 

@@ -21,8 +21,8 @@ class LogEditing : public ::testing::Test
 protected:
     void SetUp() override { t.launchWith(TwoRows); }
 
-    vellary::Log &log() { return t.log(); }
-    kit::ListBox &list() { return *t.log().MyLog; }
+    vellary::LogWindow &log() { return t.log(); }
+    kit::ListBox &list() { return *t.log().logList; }
     QByteArray file() const { return t.logFile(Report); }
     QList<QByteArray> fileLines() const
     {
@@ -171,7 +171,7 @@ TEST(AddRowDates, TakenAndRefusedDates)
         SCOPED_TRACE(c.typed);
         TestApp t;
         t.launchWith("0\n");
-        vellary::Log &log = t.log();
+        vellary::LogWindow &log = t.log();
         log.LogMonDayYr->userType(QString::fromLatin1(c.typed));
         log.LogHours->userType(QStringLiteral("1"));
         log.LogMinutes->userType(QStringLiteral("0"));
@@ -179,12 +179,12 @@ TEST(AddRowDates, TakenAndRefusedDates)
         log.AddRow->userClick();
         if (c.taken) {
             EXPECT_TRUE(t.platform.messages.isEmpty());
-            ASSERT_EQ(log.MyLog->listCount(), 1);
-            EXPECT_EQ(log.MyLog->cell(0, 0), QString::fromLatin1(c.taken));
+            ASSERT_EQ(log.logList->listCount(), 1);
+            EXPECT_EQ(log.logList->cell(0, 0), QString::fromLatin1(c.taken));
             EXPECT_EQ(t.logFile(Report), "60\n#" + QByteArray(c.taken) + "\t\t60\tn\n");
         } else {
             EXPECT_EQ(t.platform.messages, QStringList{refusal});
-            EXPECT_EQ(log.MyLog->listCount(), 0);
+            EXPECT_EQ(log.logList->listCount(), 0);
             EXPECT_TRUE(log.LogMonDayYr->text().isEmpty());
             EXPECT_TRUE(log.LogMonDayYr->hasFocus());
             EXPECT_EQ(log.LogHours->text(), QStringLiteral("1"));
@@ -222,15 +222,15 @@ TEST(AddRowRefusals, FirstFailingTestShowsItsMessageAndAddsNothing)
         if (c.running)
             t.pick(QStringLiteral("    Start Clock"));
         const QByteArray before = t.logFile(Report);
-        const int rows = t.log().MyLog->listCount();
-        vellary::Log &log = t.log();
+        const int rows = t.log().logList->listCount();
+        vellary::LogWindow &log = t.log();
         log.LogMonDayYr->userType(QString::fromLatin1(c.date));
         log.LogHours->userType(QString::fromLatin1(c.hours));
         log.LogMinutes->userType(QString::fromLatin1(c.minutes));
         log.LogNotes->userType(QString::fromLatin1(c.note));
         log.AddRow->userClick();
         EXPECT_EQ(t.platform.messages, QStringList{QString::fromLatin1(c.message)});
-        EXPECT_EQ(log.MyLog->listCount(), rows);
+        EXPECT_EQ(log.logList->listCount(), rows);
         EXPECT_EQ(t.logFile(Report), before);
         EXPECT_EQ(log.LogMonDayYr->text(), QString::fromLatin1(c.dateAfter));
         EXPECT_EQ(log.LogHours->text(), QString::fromLatin1(c.hours));
@@ -282,19 +282,19 @@ TEST(AddRowScroll, TwentyFourthRowScrollsAndMovesTheMinutesTitle)
         log += "1/" + QByteArray::number(i) + "/13  9:00 AM\t1/" + QByteArray::number(i) + "/13  9:10 AM\t10\t\n";
     TestApp t;
     t.launchWith(log);
-    vellary::Log &w = t.log();
-    ASSERT_EQ(w.MyLog->listCount(), 23);
+    vellary::LogWindow &w = t.log();
+    ASSERT_EQ(w.logList->listCount(), 23);
     EXPECT_EQ(w.StaticText7->left(), 287);
-    EXPECT_EQ(w.MyLog->scrollPosition(), 0);
+    EXPECT_EQ(w.logList->scrollPosition(), 0);
 
     w.LogMonDayYr->userType(QStringLiteral("1/24/13"));
     w.LogHours->userType(QStringLiteral("0"));
     w.LogMinutes->userType(QStringLiteral("10"));
     w.LogNotes->userType(QStringLiteral("24th"));
     w.AddRow->userClick();
-    EXPECT_EQ(w.MyLog->listCount(), 24);
+    EXPECT_EQ(w.logList->listCount(), 24);
     EXPECT_EQ(w.StaticText7->left(), 280);
-    EXPECT_EQ(w.MyLog->scrollPosition(), 24);
+    EXPECT_EQ(w.logList->scrollPosition(), 24);
     EXPECT_EQ(w.Hours->text(), QStringLiteral("4"));
 }
 
@@ -386,7 +386,7 @@ TEST_F(LogEditing, ClearLogRefusesWhileTheClockRuns)
         app.log().ClearLog->userClick();
         EXPECT_EQ(app.platform.messages, QStringList{QStringLiteral("You must first stop the clock!")}) << why;
         EXPECT_TRUE(app.platform.questions.isEmpty()) << why;
-        EXPECT_EQ(app.log().MyLog->listCount(), 3) << why;
+        EXPECT_EQ(app.log().logList->listCount(), 3) << why;
     };
     t.pick(QStringLiteral("    Start Clock"));
     expectRefused(t, "started from the status menu");

@@ -52,7 +52,7 @@ TEST(LogWindowMaking, DesignValuesAndPlaceAfterLaunch)
 {
     TestApp t;
     t.launchWith(ThreeRows);
-    vellary::Log &log = t.log();
+    vellary::LogWindow &log = t.log();
     EXPECT_EQ(log.width(), 700);
     EXPECT_EQ(log.height(), 520);
     EXPECT_FALSE(log.frame().closeButton);
@@ -63,7 +63,7 @@ TEST(LogWindowMaking, DesignValuesAndPlaceAfterLaunch)
     EXPECT_EQ(log.top(), -1000);
     EXPECT_EQ(log.left(), 70);
     EXPECT_TRUE(log.isShown());
-    EXPECT_EQ(log.MyLog->listCount(), 3);
+    EXPECT_EQ(log.logList->listCount(), 3);
 }
 
 struct ControlDesign
@@ -94,7 +94,7 @@ TEST(LogWindowControls, TwentyOneControlsInCreationOrder)
     const char *const hn = "Helvetica Neue";
     const char *const sys = "System";
     const std::vector<ControlDesign> design{
-        {"MyLog", K::ListBox, 20, 45, 660, 371, "", sys, false, Align::Left},
+        {"logList", K::ListBox, 20, 45, 660, 371, "", sys, false, Align::Left},
         {"StaticText5", K::Label, 23, 23, 131, 20, "Start (M/D/YY)", hn, true, Align::Center},
         {"ClearLog", K::PushButton, 337, 429, 100, 20, "Clear Log", sys, true, Align::Center},
         {"StaticText6", K::Label, 162, 23, 130, 20, "Stop (M/D/YY)", hn, true, Align::Center},
@@ -145,7 +145,7 @@ TEST(LogWindowControls, EntryAndTotalFields)
 {
     TestApp t;
     t.launchWith("0\n");
-    vellary::Log &log = t.log();
+    vellary::LogWindow &log = t.log();
     struct FieldRule
     {
         kit::TextField *field;
@@ -175,7 +175,7 @@ class LogListColumns : public ::testing::Test
 {
 protected:
     void SetUp() override { t.launchWith(ThreeRows); }
-    kit::ListBox &list() { return *t.log().MyLog; }
+    kit::ListBox &list() { return *t.log().logList; }
     TestApp t;
 };
 
@@ -278,7 +278,7 @@ TEST(LogWindowPlace, ShowLogBringsBackTheParkedWindowWithTheSameRows)
 {
     TestApp t;
     t.launchWith(ThreeRows);
-    vellary::Log &log = t.log();
+    vellary::LogWindow &log = t.log();
     ASSERT_EQ(log.top(), -1000);
     log.LogNotes->userType(QStringLiteral("half typed"));
 
@@ -286,8 +286,8 @@ TEST(LogWindowPlace, ShowLogBringsBackTheParkedWindowWithTheSameRows)
     EXPECT_EQ(log.top(), 70);
     EXPECT_EQ(log.left(), 70);
     EXPECT_TRUE(log.isShown());
-    EXPECT_EQ(log.MyLog->listCount(), 3);
-    EXPECT_EQ(log.MyLog->cell(1, 3), QStringLiteral("by hand"));
+    EXPECT_EQ(log.logList->listCount(), 3);
+    EXPECT_EQ(log.logList->cell(1, 3), QStringLiteral("by hand"));
     EXPECT_EQ(log.LogNotes->text(), QStringLiteral("half typed"));
     EXPECT_EQ(log.Hours->text(), QStringLiteral("1"));
     EXPECT_EQ(log.Minutes->text(), QStringLiteral("45"));

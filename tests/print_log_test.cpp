@@ -133,7 +133,7 @@ TEST(LogPrinting, CancelledDialogPrintsNothingAndReturnsTrue)
     ASSERT_EQ(t.platform.printer.dialogs.size(), 1u);
     EXPECT_TRUE(t.platform.printer.dialogs[0].landscape);
     EXPECT_TRUE(t.platform.printer.jobs.empty());
-    EXPECT_EQ(t.log().MyLog->listCount(), 3);
+    EXPECT_EQ(t.log().logList->listCount(), 3);
 }
 
 // Where printing cannot be had at all, a message says so and why; nothing
@@ -151,7 +151,7 @@ TEST(LogPrinting, NotAvailableSaysWhyAndPrintsNothing)
                                          "is missing. Reinstall Vellary to print.")});
     EXPECT_TRUE(t.platform.printer.jobs.empty());
     EXPECT_TRUE(t.log()._FilePrint_Action()) << "nothing printed";
-    EXPECT_EQ(t.log().MyLog->listCount(), 3);
+    EXPECT_EQ(t.log().logList->listCount(), 3);
 }
 
 TEST(LogPrinting, PrintLogMenuItemPrints)

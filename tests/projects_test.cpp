@@ -120,14 +120,14 @@ TEST_F(Projects, AddOfANewNameListsItAndMakesItsEmptyLog)
     // The new project is not current: the log and its total stay.
     EXPECT_EQ(t.m1().myProject(), Report);
     EXPECT_EQ(t.log().title(), QStringLiteral("Report Vellary Log"));
-    EXPECT_EQ(t.log().MyLog->listCount(), 1);
+    EXPECT_EQ(t.log().logList->listCount(), 1);
     EXPECT_EQ(t.log().Minutes->text(), QStringLiteral("15"));
     EXPECT_EQ(t.prefs().myMinutes(), 75);
 
     // Return now makes it current.
     w().userPressReturn();
     EXPECT_EQ(t.m1().myProject(), QStringLiteral("Garden"));
-    EXPECT_EQ(t.log().MyLog->listCount(), 0);
+    EXPECT_EQ(t.log().logList->listCount(), 0);
     EXPECT_FALSE(w().UseProject->isDefault());
 }
 
@@ -188,7 +188,7 @@ TEST_F(Projects, LongestNameThatFitsAFileNameIsAddedClockedSavedAgainAndDeleted)
     t.platform.advanceMinutes(20);
     t.pick(headless::menu::Stop);
     EXPECT_EQ(t.logFile(longest), QByteArray("20\n1/5/13  9:00 AM\t1/5/13  9:20 AM\t20\t\n"));
-    t.log().MyLog->userEditCell(0, 3, QStringLiteral("long"));
+    t.log().logList->userEditCell(0, 3, QStringLiteral("long"));
     EXPECT_EQ(t.logFile(longest), QByteArray("20\n1/5/13  9:00 AM\t1/5/13  9:20 AM\t20\tlong\n"));
     EXPECT_TRUE(t.platform.messages.isEmpty()) << t.platform.messages.join(" | ").toStdString();
 
@@ -360,10 +360,10 @@ TEST_F(Projects, CaptionReadsUsingExactlyWhileTheComboShowsTheCurrentProject)
 
 TEST_F(Projects, UseWhileTheCaptionReadsUsingDoesNothing)
 {
-    t.log().MyLog->setCell(0, 3, QStringLiteral("changed in memory"));
+    t.log().logList->setCell(0, 3, QStringLiteral("changed in memory"));
     w().UseProject->userClick();
     EXPECT_TRUE(t.platform.messages.isEmpty());
-    EXPECT_EQ(t.log().MyLog->cell(0, 3), QStringLiteral("changed in memory"));
+    EXPECT_EQ(t.log().logList->cell(0, 3), QStringLiteral("changed in memory"));
 }
 
 TEST_F(Projects, UseOfAnUnlistedNameIsRefused)
@@ -374,7 +374,7 @@ TEST_F(Projects, UseOfAnUnlistedNameIsRefused)
     EXPECT_TRUE(w().ComboBox1->text().isEmpty());
     EXPECT_EQ(w().UseProject->caption(), QStringLiteral("Use"));
     EXPECT_EQ(t.m1().myProject(), Report);
-    EXPECT_EQ(t.log().MyLog->listCount(), 2);
+    EXPECT_EQ(t.log().logList->listCount(), 2);
     EXPECT_EQ(t.w1().Timer4->mode(), Timer::Mode::Repeating);
     EXPECT_EQ(t.m1().statusString2(), QStringLiteral("Running"));
 }
@@ -389,8 +389,8 @@ TEST_F(Projects, UseMakesTheProjectCurrentAndLoadsItsLog)
     EXPECT_FALSE(w().UseProject->isDefault());
     EXPECT_EQ(w().title(), QStringLiteral("Budget Vellary"));
     EXPECT_EQ(t.log().title(), QStringLiteral("Budget Vellary Log"));
-    ASSERT_EQ(t.log().MyLog->listCount(), 1);
-    EXPECT_EQ(t.log().MyLog->cell(0, 3), QStringLiteral("sums"));
+    ASSERT_EQ(t.log().logList->listCount(), 1);
+    EXPECT_EQ(t.log().logList->cell(0, 3), QStringLiteral("sums"));
     EXPECT_EQ(t.prefs().myMinutes(), 30);
     for (kit::TextField *f : {w().Minutes, t.log().Minutes})
         EXPECT_EQ(f->text(), QStringLiteral("30"));
@@ -408,8 +408,8 @@ TEST_F(Projects, UseOfANameTypedInOtherLetterCaseTakesTheListedSpelling)
     EXPECT_EQ(w().UseProject->caption(), QStringLiteral("Using"));
     EXPECT_EQ(w().title(), QStringLiteral("Budget Vellary"));
     EXPECT_EQ(t.log().title(), QStringLiteral("Budget Vellary Log"));
-    ASSERT_EQ(t.log().MyLog->listCount(), 1);
-    EXPECT_EQ(t.log().MyLog->cell(0, 3), QStringLiteral("sums"));
+    ASSERT_EQ(t.log().logList->listCount(), 1);
+    EXPECT_EQ(t.log().logList->cell(0, 3), QStringLiteral("sums"));
     EXPECT_EQ(t.prefs().myMinutes(), 30);
 
     t.pick(headless::menu::Start);
@@ -518,7 +518,7 @@ TEST_F(Projects, DeleteOfAnotherProjectLeavesNoCurrentProject)
     EXPECT_EQ(w().ComboBox1->text(), Report);
     EXPECT_TRUE(w().isShown());
     // The log list is not touched.
-    EXPECT_EQ(t.log().MyLog->listCount(), 1);
+    EXPECT_EQ(t.log().logList->listCount(), 1);
 
     // With no current project Show Log refuses, and Use makes one current.
     t.pick(QStringLiteral("Show Log"));
@@ -592,7 +592,7 @@ TEST_F(Projects, DeleteWhileTheClockRunsKeepsItRunning)
     EXPECT_EQ(t.m1().statusString2(), QStringLiteral("Running"));
     EXPECT_EQ(w().Timer4->mode(), Timer::Mode::Repeating);
     EXPECT_EQ(w().Alert->text(), QStringLiteral("Running"));
-    EXPECT_EQ(t.log().MyLog->listCount(), 2);
+    EXPECT_EQ(t.log().logList->listCount(), 2);
     EXPECT_EQ(w().Minutes->text(), QStringLiteral("0"));
     t.platform.advanceSeconds(6);
     EXPECT_EQ(w().Hours->text(), QStringLiteral("1"));

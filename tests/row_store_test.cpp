@@ -120,7 +120,7 @@ struct RowStore : ::testing::Test
 {
     headless::Platform platform;
     kit::Window window{platform, QStringLiteral("Log"), 700, 430, kit::WindowFrame{}};
-    kit::ListBox &list = window.add<kit::ListBox>(QStringLiteral("MyLog"), 4);
+    kit::ListBox &list = window.add<kit::ListBox>(QStringLiteral("logList"), 4);
     std::vector<Row> rows;
 
     void load(const QByteArray &file)

@@ -12,7 +12,7 @@
 
 #include "app.h"
 #include "headless_platform.h"
-#include "log.h"
+#include "log_window.h"
 #include "window1.h"
 
 #include <QCoreApplication>
@@ -77,7 +77,7 @@ void saveState(vellary::App &app, const State &s)
     w.ListBox1->deleteAllRows();
     for (const QString &name : s.projects)
         w.ListBox1->addRow(name);
-    kit::ListBox &list = *app.log().MyLog;
+    kit::ListBox &list = *app.log().logList;
     {
         kit::ListBox::Batch batch(list);
         list.deleteAllRows();

@@ -28,7 +28,7 @@ QStringList rowOf(TestApp &t, int i)
 {
     QStringList cells;
     for (int c = 0; c < 4; ++c)
-        cells << t.log().MyLog->cell(i, c);
+        cells << t.log().logList->cell(i, c);
     return cells;
 }
 
@@ -84,7 +84,7 @@ TEST(StatusCommand, ClicksOnTheItemItselfOnlyWriteToTheDebugLog)
               (QStringList{QStringLiteral("Statusitem.Action"), QStringLiteral("Statusitem.DoubleAction")}));
     EXPECT_EQ(t.platform.statusItem->title(), QStringLiteral("\u25C9Stopped"));
     EXPECT_FALSE(t.platform.overlay->isShown());
-    EXPECT_EQ(t.log().MyLog->listCount(), 0);
+    EXPECT_EQ(t.log().logList->listCount(), 0);
 }
 
 TEST(StatusCommand, StartClockStampsAnOpenRowArmsTheTimersAndShowsItsNotice)
@@ -104,9 +104,9 @@ TEST(StatusCommand, StartClockStampsAnOpenRowArmsTheTimersAndShowsItsNotice)
     EXPECT_EQ(t.w1().Alert->text(), QStringLiteral("Running"));
     EXPECT_EQ(timerModes(t), (std::vector<Mode>{Once, Off, Once, Repeating, Repeating}));
     EXPECT_EQ(t.platform.virtualTimers().remaining(*t.w1().Timer1), 45 * 60000);
-    ASSERT_EQ(t.log().MyLog->listCount(), 2);
+    ASSERT_EQ(t.log().logList->listCount(), 2);
     EXPECT_EQ(rowOf(t, 1), (QStringList{QStringLiteral("1/5/13  9:05 AM"), QString(), QString(), QString()}));
-    EXPECT_TRUE(t.log().MyLog->cellTag(1).isEmpty()) << "a clock row is no row added by hand";
+    EXPECT_TRUE(t.log().logList->cellTag(1).isEmpty()) << "a clock row is no row added by hand";
     EXPECT_EQ(t.logFile(Report), "30\n" + Closed30 + "1/5/13  9:05 AM\t\t\t\n");
     EXPECT_EQ(t.log().top(), -1000) << "the log window stays where it was";
     EXPECT_EQ(t.platform.readFile(QStringLiteral("vellary.txt")), prefs) << "Start writes no preferences";
@@ -120,7 +120,7 @@ TEST(StatusCommand, StartClockTwiceAddsOneRowAndTheSecondPickChangesNothing)
     t.platform.advance(400);
     const QByteArray once = t.logFile(Report);
     t.pick(Start);
-    EXPECT_EQ(t.log().MyLog->listCount(), 1);
+    EXPECT_EQ(t.log().logList->listCount(), 1);
     EXPECT_EQ(t.logFile(Report), once);
     EXPECT_EQ(t.platform.virtualTimers().remaining(*t.w1().Timer3), 600) << "the notice's countdown was not restarted";
     EXPECT_EQ(t.platform.virtualTimers().remaining(*t.w1().Timer1), 45 * 60000 - 400);
@@ -346,10 +346,10 @@ TEST(StatusCommand, StopClockNeverOverwritesAClosedRow)
         TestApp t;
         t.launchWith("75\n" + (c.withStale ? staleLine : QByteArray()) + Closed30 + Closed45);
         t.pick(Start);
-        c.userAction(*t.log().MyLog);
+        c.userAction(*t.log().logList);
         t.platform.advanceMinutes(10);
         t.pick(Stop);
-        ASSERT_EQ(t.log().MyLog->listCount(), int(c.rows.size()));
+        ASSERT_EQ(t.log().logList->listCount(), int(c.rows.size()));
         for (int i = 0; i < int(c.rows.size()); ++i)
             EXPECT_EQ(rowOf(t, i), c.rows[size_t(i)]) << "row " << i;
         EXPECT_EQ(t.platform.statusItem->title(), QStringLiteral("\u25C9Stopped"));
@@ -375,7 +375,7 @@ TEST(StatusCommand, ThankYouHidesTheReminderAndKeepsTheClockAndTheArmedReminder)
     EXPECT_TRUE(t.m1().theText().isEmpty());
     EXPECT_EQ(t.w1().Timer4->mode(), kit::Timer::Mode::Repeating);
     EXPECT_EQ(t.platform.statusItem->title(), QStringLiteral("\u25C9Running"));
-    EXPECT_EQ(t.log().MyLog->cell(0, 1), QString());
+    EXPECT_EQ(t.log().logList->cell(0, 1), QString());
 }
 
 TEST(StatusCommand, PostponeBreakPutsOffAShowingReminder)
@@ -472,7 +472,7 @@ TEST(StatusCommand, ShowLogBringsTheLogOnScreenAndScrollsOnlyALongLog)
             log += "1/4/13  8:00 AM\t1/4/13  8:30 AM\t30\t\n";
         TestApp app;
         app.launchWith(log);
-        kit::ListBox &list = *app.log().MyLog;
+        kit::ListBox &list = *app.log().logList;
         list.userScroll(3);
         int redraws = 0;
         QObject::connect(&app.log(), &kit::Window::refreshRequested, [&] { ++redraws; });
@@ -496,7 +496,7 @@ TEST(StatusCommand, ShowLogShowsWhatIsInMemoryNotTheFile)
     t.launchWith("30\n" + Closed30);
     t.givenLog(Report, "0\n");
     t.pick(ShowLog);
-    EXPECT_EQ(t.log().MyLog->listCount(), 1);
+    EXPECT_EQ(t.log().logList->listCount(), 1);
 }
 
 TEST(StatusCommand, ShowLogWithoutAProjectAsksForOne)
@@ -527,7 +527,7 @@ TEST(StatusCommand, AClockWithoutAProjectRunsInMemoryAndWritesNothing)
 
     t.pick(Start);
     EXPECT_EQ(t.platform.statusItem->title(), QStringLiteral("\u25C9Running"));
-    ASSERT_EQ(t.log().MyLog->listCount(), 1);
+    ASSERT_EQ(t.log().logList->listCount(), 1);
     t.platform.advanceMinutes(12);
     t.pick(Stop);
     EXPECT_EQ(rowOf(t, 0), (QStringList{QStringLiteral("1/5/13  9:00 AM"), QStringLiteral("1/5/13  9:12 AM"),

@@ -4,7 +4,7 @@
 #include "break_overlay.h"
 #include "check_for_updates_dialog.h"
 #include "help.h"
-#include "log.h"
+#include "log_window.h"
 #include "status_item.h"
 #include "update_window.h"
 #include "window1.h"
@@ -44,8 +44,8 @@ void App::Open()
 
     window1().show();
 
-    Log &logWindow = log();
-    logWindow.setTop(Log::ParkedTop);
+    LogWindow &logWindow = log();
+    logWindow.setTop(LogWindow::ParkedTop);
     logWindow.setLeft(70);
     logWindow.show();
 
@@ -119,7 +119,7 @@ Window1 &App::window1()
     if (window1_)
         return *window1_;
     Window1::Links links{
-        [this]() -> Log & { return log(); },
+        [this]() -> LogWindow & { return log(); },
         [this]() -> Help & { return help(); },
         [this]() -> AboutBox & { return aboutBox(); },
         [this] { return _CheckforUpdateCheckNow_Action(); },
@@ -130,11 +130,11 @@ Window1 &App::window1()
     return madeOnFirstUse(window1_, core_, MenuBar1(), std::move(links));
 }
 
-Log &App::log()
+LogWindow &App::log()
 {
     if (log_)
         return *log_;
-    Log::Links links{
+    LogWindow::Links links{
         [this]() -> kit::Window & { return window1(); },
         [this] { window1().savePrefs(); },
     };

@@ -15,7 +15,7 @@
 namespace vellary {
 
 class Window1;
-class Log;
+class LogWindow;
 class Help;
 class AboutBox;
 class CheckForUpdatesDialog;
@@ -45,7 +45,7 @@ public:
     // The single windows, made on first use. While a window is being made,
     // these hand out that same window.
     Window1 &window1();
-    Log &log();
+    LogWindow &log();
     bool hasWindow1() const { return window1_ != nullptr; }
     bool hasLog() const { return log_ != nullptr; }
     // The help window that is open, or a new one, which shows at once; a
@@ -100,7 +100,7 @@ public:
 private:
     Core core_;
     std::unique_ptr<Window1> window1_;
-    std::unique_ptr<Log> log_;
+    std::unique_ptr<LogWindow> log_;
     std::unique_ptr<Help> help_;
     std::unique_ptr<AboutBox> aboutBox_;
     std::unique_ptr<CheckForUpdatesDialog> selfTest_;

@@ -1,7 +1,7 @@
 #include "status_item.h"
 
 #include "app.h"
-#include "log.h"
+#include "log_window.h"
 #include "text.h"
 #include "timestamp.h"
 #include "window1.h"
@@ -42,7 +42,8 @@ void showNotice(App &app, const QString &text) { app.module1().overlay()->showTe
 int openRowToClose(const kit::ListBox &list)
 {
     const int row = list.lastIndex();
-    if (row >= 0 && row < list.listCount() && Log::isOpenRow(list.cell(row, 0), list.cell(row, 1), list.cell(row, 2)))
+    if (row >= 0 && row < list.listCount() &&
+        LogWindow::isOpenRow(list.cell(row, 0), list.cell(row, 1), list.cell(row, 2)))
         return row;
     return -1;
 }
@@ -59,7 +60,7 @@ void StartClock(App &app)
     app.clock().start();
     app.window1().refresh();
     const QString stamp = TimeStamp(app.platform().now());
-    kit::ListBox &list = *app.log().MyLog;
+    kit::ListBox &list = *app.log().logList;
     list.addRow(stamp);
     app.module1().saveLog(list);
 }
@@ -72,8 +73,8 @@ void StopClock(App &app)
     app.clock().stop();
     app.window1().refresh();
 
-    Log &log = app.log();
-    kit::ListBox &list = *log.MyLog;
+    LogWindow &log = app.log();
+    kit::ListBox &list = *log.logList;
     const int row = openRowToClose(list);
     if (row >= 0) {
         const QDateTime now = app.platform().now();
@@ -113,8 +114,8 @@ void ShowLog(App &app)
         app.platform().messageBox(QStringLiteral("First, choose a project!"));
         return;
     }
-    Log &log = app.log();
-    log.setTop(Log::ShownTop);
+    LogWindow &log = app.log();
+    log.setTop(LogWindow::ShownTop);
     log.placeOnScreen();
     log.show();
     m.LogScroll(log.logControls());

@@ -1,6 +1,6 @@
 // Adding, choosing and deleting projects in the control panel.
 
-#include "log.h"
+#include "log_window.h"
 #include "text.h"
 #include "window1.h"
 
@@ -66,8 +66,8 @@ void Window1::ComboBox1_Open()
 {
     ComboBox1->setText(core_.module1().myProject());
     ComboBox2->setFocus();
-    Log &log = links_.log();
-    log.setTop(Log::ParkedTop);
+    LogWindow &log = links_.log();
+    log.setTop(LogWindow::ParkedTop);
     core_.module1().getLog(log.logControls());
 }
 
@@ -108,7 +108,7 @@ void Window1::UseProject_Action()
     ComboBox1->setText(name);
     UseProject->setCaption(QStringLiteral("Using"));
     setTitle(m.myProject() + QStringLiteral(" Vellary"));
-    Log &log = links_.log();
+    LogWindow &log = links_.log();
     m.getLog(log.logControls());
     log.setTitle(m.myProject() + QStringLiteral(" Vellary Log"));
     UseProject->setDefault(false);
@@ -164,7 +164,7 @@ void Window1::DeleteSelectedProject_Action()
     core_.module1().saveProjects(*ListBox1);
     core_.module1().setMyProject(QString());
     UseProject->setCaption(QStringLiteral("Use"));
-    links_.log().setTop(Log::ParkedTop);
+    links_.log().setTop(LogWindow::ParkedTop);
     show();
     if (ComboBox1->rowCount() == 0)
         NewProjectName->setFocus();

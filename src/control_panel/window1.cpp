@@ -2,7 +2,7 @@
 
 #include "about_box.h"
 #include "help.h"
-#include "log.h"
+#include "log_window.h"
 #include "text.h"
 
 namespace vellary {

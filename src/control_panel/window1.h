@@ -12,7 +12,7 @@ namespace vellary {
 
 class AboutBox;
 class Help;
-class Log;
+class LogWindow;
 
 class Window1 : public kit::Window
 {
@@ -22,7 +22,7 @@ public:
     // handler and menu update, the quit, and the status menu's commands.
     struct Links
     {
-        std::function<Log &()> log;
+        std::function<LogWindow &()> log;
         std::function<Help &()> help;
         std::function<AboutBox &()> aboutBox;
         // `App._CheckforUpdateCheckNow_Action`.

@@ -1,7 +1,7 @@
 // Editing the log: cells in place, rows added by hand, deleting a row,
 // clearing the log, and putting the window away.
 
-#include "log.h"
+#include "log_window.h"
 #include "text.h"
 
 namespace vellary {
@@ -34,21 +34,21 @@ ManualDate checkManualDate(const QString &q)
     return {true, month + QLatin1Char('/') + day + QLatin1Char('/') + year};
 }
 
-bool Log::MyLog_KeyDown(const QString &) { return false; }
+bool LogWindow::logList_KeyDown(const QString &) { return false; }
 
-void Log::MyLog_CellTextChange(int row, int column)
+void LogWindow::logList_CellTextChange(int row, int column)
 {
     // At most 57 characters: a character outside the basic plane counts as
     // one and is never cut in half.
-    const QString text = MyLog->cell(row, column);
+    const QString text = logList->cell(row, column);
     if (const QString cut = kit::firstChars(text, NoteLength); cut.size() < text.size())
-        MyLog->setCell(row, column, cut);
-    core_.module1().AddMinutes(*MyLog);
-    MyLog->control().refresh();
-    core_.module1().saveLog(*MyLog);
+        logList->setCell(row, column, cut);
+    core_.module1().AddMinutes(*logList);
+    logList->control().refresh();
+    core_.module1().saveLog(*logList);
 }
 
-void Log::AddRow_Action()
+void LogWindow::AddRow_Action()
 {
     kit::Platform &ui = platform();
     if (core_.clock().running()) {
@@ -84,24 +84,24 @@ void Log::AddRow_Action()
         LogNotes->setFocus();
         return;
     }
-    MyLog->addRow(LogMonDayYr->text());
-    const int row = MyLog->lastIndex();
-    MyLog->setCellTag(row, QStringLiteral("1"));
+    logList->addRow(LogMonDayYr->text());
+    const int row = logList->lastIndex();
+    logList->setCellTag(row, QStringLiteral("1"));
     const std::int64_t minutes = std::int64_t(kit::intValue(LogHours->text())) * 60 + kit::intValue(LogMinutes->text());
-    MyLog->setCell(row, 2, QString::number(kit::saturate(minutes)));
-    MyLog->setCell(row, 3, LogNotes->text());
+    logList->setCell(row, 2, QString::number(kit::saturate(minutes)));
+    logList->setCell(row, 3, LogNotes->text());
     Module1 &m = core_.module1();
-    m.AddMinutes(*MyLog);
+    m.AddMinutes(*logList);
     m.LogScroll(logControls());
     LogMonDayYr->setText(QString());
     LogHours->setText(QString());
     LogMinutes->setText(QString());
     LogNotes->setText(QString());
     LogMonDayYr->setFocus();
-    m.saveLog(*MyLog);
+    m.saveLog(*logList);
 }
 
-void Log::DeleteRow_Action()
+void LogWindow::DeleteRow_Action()
 {
     kit::Platform &ui = platform();
     if (core_.clock().running()) {
@@ -109,20 +109,20 @@ void Log::DeleteRow_Action()
             QStringLiteral("First, you must Stop the Clock!  You can Start the Clock again after you delete the row."));
         return;
     }
-    const int row = MyLog->listIndex();
+    const int row = logList->listIndex();
     if (row < 0) {
         ui.messageBox(QStringLiteral("First, select a row!"));
         return;
     }
     if (ui.askYesNo(QStringLiteral("OK to delete the row?")) != kit::Platform::Answer::Yes)
         return;
-    MyLog->removeRow(row);
-    MyLog->control().refresh();
-    core_.module1().saveLog(*MyLog);
-    core_.module1().AddMinutes(*MyLog);
+    logList->removeRow(row);
+    logList->control().refresh();
+    core_.module1().saveLog(*logList);
+    core_.module1().AddMinutes(*logList);
 }
 
-void Log::ClearLog_Action()
+void LogWindow::ClearLog_Action()
 {
     kit::Platform &ui = platform();
     if (core_.clock().running()) {
@@ -131,16 +131,16 @@ void Log::ClearLog_Action()
     }
     if (ui.askYesNo(QStringLiteral("OK to clear the log?")) != kit::Platform::Answer::Yes)
         return;
-    MyLog->deleteAllRows();
+    logList->deleteAllRows();
     core_.prefModule().setMyMinutes(0);
     core_.runningTime().show(0);
     links_.savePrefs();
-    core_.module1().saveLog(*MyLog);
+    core_.module1().saveLog(*logList);
 }
 
-void Log::LogNotes_TextChange() { AddRow->setDefault(!LogNotes->text().isEmpty()); }
+void LogWindow::LogNotes_TextChange() { AddRow->setDefault(!LogNotes->text().isEmpty()); }
 
-void Log::HideLog_Action()
+void LogWindow::HideLog_Action()
 {
     setTop(ParkedTop);
     LogMonDayYr->setText(QString());

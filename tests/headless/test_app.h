@@ -4,7 +4,7 @@
 #include "app.h"
 #include "headless_platform.h"
 #include "prefs_text.h"
-#include "log.h"
+#include "log_window.h"
 #include "window1.h"
 
 #include <QByteArray>
@@ -86,10 +86,10 @@ struct TestApp
     void pick(const QString &title) { pickStatusMenu(*platform.statusItem, title); }
     // Module1's log routines on the log window's list.
     void getLog() { app.module1().getLog(app.log().logControls()); }
-    void saveLog() { app.module1().saveLog(*app.log().MyLog); }
+    void saveLog() { app.module1().saveLog(*app.log().logList); }
 
     vellary::Window1 &w1() { return app.window1(); }
-    vellary::Log &log() { return app.log(); }
+    vellary::LogWindow &log() { return app.log(); }
     vellary::Module1 &m1() { return app.module1(); }
     vellary::PrefModule &prefs() { return app.prefModule(); }
 

@@ -15,7 +15,7 @@ using kit::qt::ListView;
 
 struct ListViewTest : viewtest::ViewFixture
 {
-    kit::ListBox &list = window.add<kit::ListBox>(QStringLiteral("MyLog"), 4);
+    kit::ListBox &list = window.add<kit::ListBox>(QStringLiteral("logList"), 4);
     std::vector<std::pair<int, int>> edits;
 
     ListViewTest()

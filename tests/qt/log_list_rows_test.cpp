@@ -7,7 +7,7 @@
 // log scrolls to its end from one row more than those.
 
 #include "app.h"
-#include "log.h"
+#include "log_window.h"
 #include "qt_listview.h"
 #include "qt_platform.h"
 #include "qt_window.h"
@@ -99,7 +99,7 @@ struct LogListRows : ::testing::TestWithParam<int>
             QTest::qWait(5);
         }
     }
-    kit::ListBox &list() const { return *app->log().MyLog; }
+    kit::ListBox &list() const { return *app->log().logList; }
     // The rows the list shows at once, as the application measures them
     // when it launches with an empty log: the 23 of its layout at the
     // default font, fewer at a larger one.
@@ -212,7 +212,7 @@ TEST_P(LogListRows, ARowAddedByHandBeyondWhatFitsIsInView)
         launch(rows, 0);
         showLog();
         ASSERT_NE(view(), nullptr);
-        vellary::Log &log = app->log();
+        vellary::LogWindow &log = app->log();
         log.LogMonDayYr->userType(QStringLiteral("5/7/13"));
         log.LogHours->userType(QStringLiteral("1"));
         log.LogMinutes->userType(QStringLiteral("30"));

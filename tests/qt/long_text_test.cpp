@@ -6,7 +6,7 @@
 #include "app.h"
 #include "built_modules.h"
 #include "data_folder.h"
-#include "log.h"
+#include "log_window.h"
 #include "qt_listview.h"
 #include "qt_platform.h"
 #include "qt_window.h"
@@ -127,7 +127,7 @@ TEST_F(LongTexts, TheLogWindowShowsAndEditsATwentyMegabyteNoteAtOnce)
     launch();
     vellary::StatusCommands::ShowLog(*app);
     drawAll();
-    kit::ListBox &list = *app->log().MyLog;
+    kit::ListBox &list = *app->log().logList;
     auto *view = widget<kit::qt::ListView>(app->log(), list.control());
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(view->isVisible());

@@ -8,7 +8,7 @@
 #include "app.h"
 #include "built_modules.h"
 #include "check_for_updates_dialog.h"
-#include "log.h"
+#include "log_window.h"
 #include "qt_modules.h"
 #include "qt_network.h"
 #include "qt_platform.h"

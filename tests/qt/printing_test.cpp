@@ -6,7 +6,7 @@
 #include "built_modules.h"
 #include "data_folder.h"
 #include "help.h"
-#include "log.h"
+#include "log_window.h"
 #include "printing.h"
 #include "qt_platform.h"
 #include "window1.h"

@@ -5,7 +5,7 @@
 #include "about_box.h"
 #include "app.h"
 #include "help.h"
-#include "log.h"
+#include "log_window.h"
 #include "qt_platform.h"
 #include "qt_window.h"
 #include "check_for_updates_dialog.h"

@@ -11,7 +11,7 @@
 
 namespace vellary {
 
-class Log : public kit::Window
+class LogWindow : public kit::Window
 {
 public:
     // What the log window asks of the application: the control panel, made
@@ -23,14 +23,14 @@ public:
         std::function<void()> savePrefs;
     };
     // menuBar: `MenuBar2`, the one shared instance.
-    Log(Core &core, kit::MenuBar &menuBar, Links links);
-    ~Log() override;
+    LogWindow(Core &core, kit::MenuBar &menuBar, Links links);
+    ~LogWindow() override;
 
     static constexpr int ParkedTop = -1000;
     static constexpr int ShownTop = 70;
     static constexpr int NoteLength = LogFile::NoteLength;
 
-    kit::ListBox *MyLog = nullptr;
+    kit::ListBox *logList = nullptr;
     kit::Label *StaticText5 = nullptr;
     kit::PushButton *ClearLog = nullptr;
     kit::Label *StaticText6 = nullptr;
@@ -52,9 +52,9 @@ public:
     kit::TextField *LogNotes = nullptr;
     kit::PushButton *HideLog = nullptr;
 
-    void MyLog_Open();
-    bool MyLog_KeyDown(const QString &key);
-    void MyLog_CellTextChange(int row, int column);
+    void logList_Open();
+    bool logList_KeyDown(const QString &key);
+    void logList_CellTextChange(int row, int column);
     void AddRow_Action();
     void DeleteRow_Action();
     void ClearLog_Action();

@@ -1,4 +1,4 @@
-#include "log.h"
+#include "log_window.h"
 
 #include "platform.h"
 #include "print_dialog.h"
@@ -10,22 +10,25 @@ namespace vellary {
 using kit::HelveticaNeue;
 using kit::SystemFont;
 
-Log::Log(Core &core, kit::MenuBar &menuBar, Links links)
+LogWindow::LogWindow(Core &core, kit::MenuBar &menuBar, Links links)
     : kit::Window(core.platform(), QStringLiteral("Vellary Log"), 700, 520, {false, false, false, false}), core_(core),
       menuBar_(menuBar), links_(std::move(links))
 {}
 
-Log::~Log()
+LogWindow::~LogWindow()
 {
     if (Hours)
         core_.runningTime().removeFields(*Hours);
 }
 
-void Log::Layout() { setMenuBar(&menuBar_); }
+void LogWindow::Layout() { setMenuBar(&menuBar_); }
 
-LogControls Log::logControls() { return {*this, *MyLog, *StaticText7, {LogMonDayYr, LogHours, LogMinutes, LogNotes}}; }
+LogControls LogWindow::logControls()
+{
+    return {*this, *logList, *StaticText7, {LogMonDayYr, LogHours, LogMinutes, LogNotes}};
+}
 
-void Log::CreateControls()
+void LogWindow::CreateControls()
 {
     using A = kit::Align;
     auto label = [this](const char *name, int l, int t, int w, const char *text, const QString &font, A align) {
@@ -41,13 +44,13 @@ void Log::CreateControls()
                               {SystemFont, true, A::Center, QStringLiteral("#000000")}, tab);
     };
 
-    MyLog = &add<kit::ListBox>(QStringLiteral("MyLog"), 4);
-    MyLog->control().setGeometry(20, 45, 660, 371);
-    MyLog->control().setTabIndex(0);
-    MyLog->columnWidths = QStringLiteral("21%, 21%, 10%, 48%");
-    MyLog->onKeyDown = [this](const QString &key) { return MyLog_KeyDown(key); };
-    MyLog->control().onOpen = [this] { MyLog_Open(); };
-    MyLog->onCellTextChange = [this](int row, int column) { MyLog_CellTextChange(row, column); };
+    logList = &add<kit::ListBox>(QStringLiteral("logList"), 4);
+    logList->control().setGeometry(20, 45, 660, 371);
+    logList->control().setTabIndex(0);
+    logList->columnWidths = QStringLiteral("21%, 21%, 10%, 48%");
+    logList->onKeyDown = [this](const QString &key) { return logList_KeyDown(key); };
+    logList->control().onOpen = [this] { logList_Open(); };
+    logList->onCellTextChange = [this](int row, int column) { logList_CellTextChange(row, column); };
     StaticText5 = label("StaticText5", 23, 23, 131, "Start (M/D/YY)", HelveticaNeue, A::Center);
     ClearLog = button("ClearLog", 337, 429, 100, "Clear Log", 1);
     ClearLog->onAction = [this] { ClearLog_Action(); };
@@ -85,7 +88,7 @@ void Log::CreateControls()
     HideLog->onAction = [this] { HideLog_Action(); };
 }
 
-void Log::AddMenuHandlers()
+void LogWindow::AddMenuHandlers()
 {
     bindMenuHandler(QStringLiteral("FilePrint"), [this] { return _FilePrint_Action(); });
 }
@@ -94,7 +97,7 @@ void Log::AddMenuHandlers()
 // running time, underlined column titles, and as many rows as a page holds.
 // True when nothing is printed (the user cancels the print dialog, or
 // printing is not available), false once printed.
-bool Log::_FilePrint_Action()
+bool LogWindow::_FilePrint_Action()
 {
     const std::unique_ptr<kit::PageGraphics> g = startPrinting(platform(), true);
     if (!g)
@@ -122,12 +125,12 @@ bool Log::_FilePrint_Action()
         g->drawString(notesTitle, 295, 60);
         g->setUnderline(false);
         bool pageFull = false;
-        while (r < MyLog->listCount()) {
+        while (r < logList->listCount()) {
             const double y = 80 + j * h;
-            g->drawString(MyLog->cell(r, 0), 25, y);
-            g->drawString(MyLog->cell(r, 1), 135, y);
-            g->drawString(MyLog->cell(r, 2), 255, y);
-            g->drawString(MyLog->cell(r, 3), 295, y);
+            g->drawString(logList->cell(r, 0), 25, y);
+            g->drawString(logList->cell(r, 1), 135, y);
+            g->drawString(logList->cell(r, 2), 255, y);
+            g->drawString(logList->cell(r, 3), 295, y);
             ++r;
             if (++j > c) {
                 // A full page is ended at once, so rows that fill the last
@@ -143,44 +146,44 @@ bool Log::_FilePrint_Action()
     }
 }
 
-void Log::MyLog_Open()
+void LogWindow::logList_Open()
 {
-    MyLog->setColumnAlignment(2, kit::Align::Center);
-    MyLog->setColumnEditable(2, true);
-    MyLog->setColumnEditable(3, true);
+    logList->setColumnAlignment(2, kit::Align::Center);
+    logList->setColumnEditable(2, true);
+    logList->setColumnEditable(3, true);
     core_.module1().getLog(logControls());
 }
 
-void Log::Open()
+void LogWindow::Open()
 {
     setTitle(core_.module1().myProject() + QStringLiteral(" Vellary Log"));
     restoreClockState();
 }
 
-bool Log::isOpenRow(const QString &start, const QString &stop, const QString &minutes)
+bool LogWindow::isOpenRow(const QString &start, const QString &stop, const QString &minutes)
 {
     return !start.isEmpty() && stop.isEmpty() && minutes.isEmpty();
 }
 
-std::int32_t Log::totalOfRows(int rows) const
+std::int32_t LogWindow::totalOfRows(int rows) const
 {
     std::int32_t total = 0;
-    MyLog->forEachNumber(2, rows, [&total](double minutes) { total = kit::wholePart(double(total) + minutes); });
+    logList->forEachNumber(2, rows, [&total](double minutes) { total = kit::wholePart(double(total) + minutes); });
     return total;
 }
 
-void Log::restoreClockState()
+void LogWindow::restoreClockState()
 {
     // The clock's timers and label are the control panel's: it is made
     // first when it is not there yet.
     links_.controlPanel();
-    const int n = MyLog->listCount();
-    if (n >= 1 && isOpenRow(MyLog->cell(n - 1, 0), MyLog->cell(n - 1, 1), MyLog->cell(n - 1, 2)))
+    const int n = logList->listCount();
+    if (n >= 1 && isOpenRow(logList->cell(n - 1, 0), logList->cell(n - 1, 1), logList->cell(n - 1, 2)))
         core_.clock().start();
     else
         core_.clock().foundStopped();
     PrefModule &prefs = core_.prefModule();
-    prefs.setMyMinutes(totalOfRows(MyLog->listCount()));
+    prefs.setMyMinutes(totalOfRows(logList->listCount()));
     core_.runningTime().show(prefs.myMinutes());
 }
 
