@@ -193,13 +193,14 @@ TEST_F(LogFile, LoadingEmptiesTheEntryRowButAMissingFileLeavesIt)
 {
     vellary::LogWindow &log = t.log();
     auto typeEntry = [&] {
-        log.LogMonDayYr->setText(QStringLiteral("5/7/13"));
-        log.LogHours->setText(QStringLiteral("1"));
-        log.LogMinutes->setText(QStringLiteral("30"));
-        log.LogNotes->setText(QStringLiteral("by hand"));
+        log.entryDate->setText(QStringLiteral("5/7/13"));
+        log.entryHours->setText(QStringLiteral("1"));
+        log.entryMinutes->setText(QStringLiteral("30"));
+        log.entryNote->setText(QStringLiteral("by hand"));
     };
     auto entry = [&] {
-        return QStringList{log.LogMonDayYr->text(), log.LogHours->text(), log.LogMinutes->text(), log.LogNotes->text()};
+        return QStringList{log.entryDate->text(), log.entryHours->text(), log.entryMinutes->text(),
+                           log.entryNote->text()};
     };
 
     typeEntry();
@@ -228,7 +229,7 @@ TEST_F(LogFile, TwentyFourRowsOrMoreScrollToTheEnd)
             text += ClosedLine + "\n";
         load(text);
         ASSERT_EQ(t.log().logList->listCount(), c.rows);
-        EXPECT_EQ(t.log().StaticText7->left(), c.titleLeft) << c.rows << " rows";
+        EXPECT_EQ(t.log().minutesTitle->left(), c.titleLeft) << c.rows << " rows";
         EXPECT_EQ(t.log().logList->scrollPosition(), c.scroll) << c.rows << " rows";
     }
 }
@@ -251,7 +252,7 @@ TEST_F(LogFile, ALogOfMoreRowsThanTheListShowsScrollsToTheEnd)
             text += ClosedLine + "\n";
         load(text);
         ASSERT_EQ(t.log().logList->listCount(), c.rows);
-        EXPECT_EQ(t.log().StaticText7->left(), c.titleLeft) << c.rows << " rows, " << c.shown << " shown";
+        EXPECT_EQ(t.log().minutesTitle->left(), c.titleLeft) << c.rows << " rows, " << c.shown << " shown";
         EXPECT_EQ(t.log().logList->scrollPosition(), c.scroll) << c.rows << " rows, " << c.shown << " shown";
     }
 }

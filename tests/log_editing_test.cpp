@@ -33,10 +33,10 @@ protected:
     }
     void fill(const QString &date, const QString &hours, const QString &minutes, const QString &note)
     {
-        log().LogMonDayYr->userType(date);
-        log().LogHours->userType(hours);
-        log().LogMinutes->userType(minutes);
-        log().LogNotes->userType(note);
+        log().entryDate->userType(date);
+        log().entryHours->userType(hours);
+        log().entryMinutes->userType(minutes);
+        log().entryNote->userType(note);
     }
     // The running time as the four fields show it, hours then minutes.
     void expectRunningTime(const char *hours, const char *minutes)
@@ -133,8 +133,8 @@ TEST_F(LogEditing, TabsAndLineBreaksNeverReachTheFile)
     EXPECT_EQ(list().cell(0, 3), QStringLiteral("one two three"));
     // Typed into the note field.
     fill(QStringLiteral("1/5/13"), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("a\tb\r\nc"));
-    EXPECT_EQ(log().LogNotes->text(), QStringLiteral("a b  c"));
-    log().AddRow->userClick();
+    EXPECT_EQ(log().entryNote->text(), QStringLiteral("a b  c"));
+    log().addRowButton->userClick();
     // Put into a cell by code: the writer writes blanks.
     list().setCell(1, 3, QStringLiteral("x\ty\nz"));
     list().setCell(1, 0, QStringLiteral("1/3/13\t"));
@@ -172,11 +172,11 @@ TEST(AddRowDates, TakenAndRefusedDates)
         TestApp t;
         t.launchWith("0\n");
         vellary::LogWindow &log = t.log();
-        log.LogMonDayYr->userType(QString::fromLatin1(c.typed));
-        log.LogHours->userType(QStringLiteral("1"));
-        log.LogMinutes->userType(QStringLiteral("0"));
-        log.LogNotes->userType(QStringLiteral("n"));
-        log.AddRow->userClick();
+        log.entryDate->userType(QString::fromLatin1(c.typed));
+        log.entryHours->userType(QStringLiteral("1"));
+        log.entryMinutes->userType(QStringLiteral("0"));
+        log.entryNote->userType(QStringLiteral("n"));
+        log.addRowButton->userClick();
         if (c.taken) {
             EXPECT_TRUE(t.platform.messages.isEmpty());
             ASSERT_EQ(log.logList->listCount(), 1);
@@ -185,9 +185,9 @@ TEST(AddRowDates, TakenAndRefusedDates)
         } else {
             EXPECT_EQ(t.platform.messages, QStringList{refusal});
             EXPECT_EQ(log.logList->listCount(), 0);
-            EXPECT_TRUE(log.LogMonDayYr->text().isEmpty());
-            EXPECT_TRUE(log.LogMonDayYr->hasFocus());
-            EXPECT_EQ(log.LogHours->text(), QStringLiteral("1"));
+            EXPECT_TRUE(log.entryDate->text().isEmpty());
+            EXPECT_TRUE(log.entryDate->hasFocus());
+            EXPECT_EQ(log.entryHours->text(), QStringLiteral("1"));
             EXPECT_EQ(t.logFile(Report), QByteArray("0\n"));
         }
     }
@@ -208,12 +208,11 @@ TEST(AddRowRefusals, FirstFailingTestShowsItsMessageAndAddsNothing)
     const std::vector<Refusal> cases{
         {"clock running", true, "05/07/13", "", "", "",
          "First, you must Stop the Clock!  You can Start the Clock again after you add the row.", nullptr, "05/07/13"},
-        {"no date", false, "", "", "", "", "First, enter M/D/YY", "LogMonDayYr", ""},
-        {"bad date before no hours", false, "512", "", "", "", "Enter the date in the form of M/D/YY", "LogMonDayYr",
-         ""},
-        {"no hours", false, "05/07/13", "", "15", "n", "First, enter Hours", "LogHours", "5/7/13"},
-        {"no minutes", false, "05/07/13", "2", "", "n", "First, enter Minutes", "LogMinutes", "5/7/13"},
-        {"no note", false, "05/07/13", "2", "15", "", "First, enter Note", "LogNotes", "5/7/13"},
+        {"no date", false, "", "", "", "", "First, enter M/D/YY", "entryDate", ""},
+        {"bad date before no hours", false, "512", "", "", "", "Enter the date in the form of M/D/YY", "entryDate", ""},
+        {"no hours", false, "05/07/13", "", "15", "n", "First, enter Hours", "entryHours", "5/7/13"},
+        {"no minutes", false, "05/07/13", "2", "", "n", "First, enter Minutes", "entryMinutes", "5/7/13"},
+        {"no note", false, "05/07/13", "2", "15", "", "First, enter Note", "entryNote", "5/7/13"},
     };
     for (const Refusal &c : cases) {
         SCOPED_TRACE(c.what);
@@ -224,17 +223,17 @@ TEST(AddRowRefusals, FirstFailingTestShowsItsMessageAndAddsNothing)
         const QByteArray before = t.logFile(Report);
         const int rows = t.log().logList->listCount();
         vellary::LogWindow &log = t.log();
-        log.LogMonDayYr->userType(QString::fromLatin1(c.date));
-        log.LogHours->userType(QString::fromLatin1(c.hours));
-        log.LogMinutes->userType(QString::fromLatin1(c.minutes));
-        log.LogNotes->userType(QString::fromLatin1(c.note));
-        log.AddRow->userClick();
+        log.entryDate->userType(QString::fromLatin1(c.date));
+        log.entryHours->userType(QString::fromLatin1(c.hours));
+        log.entryMinutes->userType(QString::fromLatin1(c.minutes));
+        log.entryNote->userType(QString::fromLatin1(c.note));
+        log.addRowButton->userClick();
         EXPECT_EQ(t.platform.messages, QStringList{QString::fromLatin1(c.message)});
         EXPECT_EQ(log.logList->listCount(), rows);
         EXPECT_EQ(t.logFile(Report), before);
-        EXPECT_EQ(log.LogMonDayYr->text(), QString::fromLatin1(c.dateAfter));
-        EXPECT_EQ(log.LogHours->text(), QString::fromLatin1(c.hours));
-        EXPECT_EQ(log.LogNotes->text(), QString::fromLatin1(c.note));
+        EXPECT_EQ(log.entryDate->text(), QString::fromLatin1(c.dateAfter));
+        EXPECT_EQ(log.entryHours->text(), QString::fromLatin1(c.hours));
+        EXPECT_EQ(log.entryNote->text(), QString::fromLatin1(c.note));
         if (c.focus)
             EXPECT_EQ(log.focus(), log.control(QString::fromLatin1(c.focus)));
         else
@@ -246,7 +245,7 @@ TEST_F(LogEditing, AddedRowIsAManualRowAtTheEndAndIsSaved)
 {
     t.pick(QStringLiteral("Show Log"));
     fill(QStringLiteral("1/1/13"), QStringLiteral("2"), QStringLiteral("15"), QStringLiteral("planning"));
-    log().AddRow->userClick();
+    log().addRowButton->userClick();
 
     EXPECT_TRUE(t.platform.messages.isEmpty());
     ASSERT_EQ(list().listCount(), 3);
@@ -257,9 +256,9 @@ TEST_F(LogEditing, AddedRowIsAManualRowAtTheEndAndIsSaved)
     EXPECT_EQ(list().cellTag(2), QStringLiteral("1"));
     EXPECT_EQ(t.prefs().myMinutes(), 240);
     expectRunningTime("4", "0");
-    for (kit::TextField *f : {log().LogMonDayYr, log().LogHours, log().LogMinutes, log().LogNotes})
+    for (kit::TextField *f : {log().entryDate, log().entryHours, log().entryMinutes, log().entryNote})
         EXPECT_TRUE(f->text().isEmpty()) << f->name().toStdString();
-    EXPECT_TRUE(log().LogMonDayYr->hasFocus());
+    EXPECT_TRUE(log().entryDate->hasFocus());
     EXPECT_EQ(fileLines().value(0), "240");
     EXPECT_EQ(fileLines().value(3), "#1/1/13\t\t135\tplanning");
     // A hand-added row without minutes is running by the log's last row, but
@@ -270,7 +269,7 @@ TEST_F(LogEditing, AddedRowIsAManualRowAtTheEndAndIsSaved)
 TEST_F(LogEditing, ZeroHoursAndMinutesAddARowOfZero)
 {
     fill(QStringLiteral("1/1/13"), QStringLiteral("000"), QStringLiteral("0"), QStringLiteral("call"));
-    log().AddRow->userClick();
+    log().addRowButton->userClick();
     EXPECT_EQ(list().cell(2, 2), QStringLiteral("0"));
     EXPECT_EQ(fileLines().value(3), "#1/1/13\t\t0\tcall");
 }
@@ -284,16 +283,16 @@ TEST(AddRowScroll, TwentyFourthRowScrollsAndMovesTheMinutesTitle)
     t.launchWith(log);
     vellary::LogWindow &w = t.log();
     ASSERT_EQ(w.logList->listCount(), 23);
-    EXPECT_EQ(w.StaticText7->left(), 287);
+    EXPECT_EQ(w.minutesTitle->left(), 287);
     EXPECT_EQ(w.logList->scrollPosition(), 0);
 
-    w.LogMonDayYr->userType(QStringLiteral("1/24/13"));
-    w.LogHours->userType(QStringLiteral("0"));
-    w.LogMinutes->userType(QStringLiteral("10"));
-    w.LogNotes->userType(QStringLiteral("24th"));
-    w.AddRow->userClick();
+    w.entryDate->userType(QStringLiteral("1/24/13"));
+    w.entryHours->userType(QStringLiteral("0"));
+    w.entryMinutes->userType(QStringLiteral("10"));
+    w.entryNote->userType(QStringLiteral("24th"));
+    w.addRowButton->userClick();
     EXPECT_EQ(w.logList->listCount(), 24);
-    EXPECT_EQ(w.StaticText7->left(), 280);
+    EXPECT_EQ(w.minutesTitle->left(), 280);
     EXPECT_EQ(w.logList->scrollPosition(), 24);
     EXPECT_EQ(w.Hours->text(), QStringLiteral("4"));
 }
@@ -308,12 +307,12 @@ TEST_F(LogEditing, EntryFieldsTakeWhatTheirMasksAllow)
     const QString sixty = QStringLiteral("abcdefghij").repeated(6);
     const QString wide = QString(56, QLatin1Char('n')) + QString::fromUtf8("\xF0\x9F\x93\x9D");
     const std::vector<Typing> cases{
-        {log().LogHours, QStringLiteral("12a34"), QStringLiteral("123")},
-        {log().LogMinutes, QStringLiteral("-5"), QStringLiteral("5")},
-        {log().LogMinutes, QStringLiteral("9999"), QStringLiteral("999")},
-        {log().LogNotes, sixty, sixty.left(57)},
-        {log().LogNotes, wide + QStringLiteral("xyz"), wide},
-        {log().LogMonDayYr, sixty, sixty},
+        {log().entryHours, QStringLiteral("12a34"), QStringLiteral("123")},
+        {log().entryMinutes, QStringLiteral("-5"), QStringLiteral("5")},
+        {log().entryMinutes, QStringLiteral("9999"), QStringLiteral("999")},
+        {log().entryNote, sixty, sixty.left(57)},
+        {log().entryNote, wide + QStringLiteral("xyz"), wide},
+        {log().entryDate, sixty, sixty},
     };
     for (const Typing &c : cases) {
         c.field->userType(c.typed);
@@ -327,7 +326,7 @@ TEST_F(LogEditing, DeleteRowRefusesWhileTheClockRunsEvenWithASelection)
 {
     t.pick(QStringLiteral("    Start Clock"));
     list().userSelect(0);
-    log().DeleteRow->userClick();
+    log().deleteRowButton->userClick();
     EXPECT_EQ(t.platform.messages,
               QStringList{QStringLiteral(
                   "First, you must Stop the Clock!  You can Start the Clock again after you delete the row.")});
@@ -337,7 +336,7 @@ TEST_F(LogEditing, DeleteRowRefusesWhileTheClockRunsEvenWithASelection)
 
 TEST_F(LogEditing, DeleteRowWithoutSelectionAsksForOne)
 {
-    log().DeleteRow->userClick();
+    log().deleteRowButton->userClick();
     EXPECT_EQ(t.platform.messages, QStringList{QStringLiteral("First, select a row!")});
     EXPECT_TRUE(t.platform.questions.isEmpty());
     EXPECT_EQ(file(), QByteArray(TwoRows));
@@ -351,8 +350,8 @@ TEST_F(LogEditing, DestructiveCommandsAnsweredNoChangeNothing)
         const char *question;
     };
     list().userSelect(0);
-    for (const Question &q :
-         {Question{log().DeleteRow, "OK to delete the row?"}, Question{log().ClearLog, "OK to clear the log?"}}) {
+    for (const Question &q : {Question{log().deleteRowButton, "OK to delete the row?"},
+                              Question{log().clearLogButton, "OK to clear the log?"}}) {
         SCOPED_TRACE(q.question);
         t.platform.questions.clear();
         t.platform.answerNo();
@@ -368,7 +367,7 @@ TEST_F(LogEditing, DeleteRowSavesBeforeItRetotals)
 {
     list().userSelect(0);
     t.platform.answerYes();
-    log().DeleteRow->userClick();
+    log().deleteRowButton->userClick();
     ASSERT_EQ(list().listCount(), 1);
     EXPECT_EQ(list().cell(0, 3), QStringLiteral("by hand"));
     EXPECT_EQ(list().listIndex(), -1);
@@ -383,7 +382,7 @@ TEST_F(LogEditing, DeleteRowSavesBeforeItRetotals)
 TEST_F(LogEditing, ClearLogRefusesWhileTheClockRuns)
 {
     auto expectRefused = [](TestApp &app, const char *why) {
-        app.log().ClearLog->userClick();
+        app.log().clearLogButton->userClick();
         EXPECT_EQ(app.platform.messages, QStringList{QStringLiteral("You must first stop the clock!")}) << why;
         EXPECT_TRUE(app.platform.questions.isEmpty()) << why;
         EXPECT_EQ(app.log().logList->listCount(), 3) << why;
@@ -399,7 +398,7 @@ TEST_F(LogEditing, ClearLogRefusesWhileTheClockRuns)
 TEST_F(LogEditing, ClearLogEmptiesTheLogAndSavesBothFiles)
 {
     t.platform.answerYes();
-    log().ClearLog->userClick();
+    log().clearLogButton->userClick();
     EXPECT_EQ(list().listCount(), 0);
     expectRunningTime("0", "0");
     EXPECT_EQ(t.prefs().myMinutes(), 0);
@@ -420,7 +419,7 @@ TEST(ClearLogOtherProject, ComboShowingAnotherProjectKeepsTheCurrentOne)
     t.w1().ComboBox1->userType(QStringLiteral("Budget"));
 
     t.platform.answerYes();
-    t.log().ClearLog->userClick();
+    t.log().clearLogButton->userClick();
     EXPECT_EQ(t.m1().myProject(), Report);
     EXPECT_EQ(t.logFile(Report), QByteArray("0\n"));
     EXPECT_EQ(t.logFile(QStringLiteral("Budget")), QByteArray("30\n1/3/13  1:00 PM\t1/3/13  1:30 PM\t30\tsums\n"));
@@ -431,17 +430,17 @@ TEST(ClearLogOtherProject, ComboShowingAnotherProjectKeepsTheCurrentOne)
 
 TEST_F(LogEditing, NoteMakesAddTheDefaultButtonWhileItHoldsText)
 {
-    EXPECT_FALSE(log().AddRow->isDefault());
-    log().LogNotes->userType(QStringLiteral("x"));
-    EXPECT_TRUE(log().AddRow->isDefault());
-    log().LogNotes->userType(QString());
-    EXPECT_FALSE(log().AddRow->isDefault());
+    EXPECT_FALSE(log().addRowButton->isDefault());
+    log().entryNote->userType(QStringLiteral("x"));
+    EXPECT_TRUE(log().addRowButton->isDefault());
+    log().entryNote->userType(QString());
+    EXPECT_FALSE(log().addRowButton->isDefault());
 
     // Return adds the row once a note is typed.
     fill(QStringLiteral("2/2/13"), QStringLiteral("0"), QStringLiteral("45"), QStringLiteral("review"));
     log().userPressReturn();
     EXPECT_EQ(list().listCount(), 3);
-    EXPECT_FALSE(log().AddRow->isDefault());
+    EXPECT_FALSE(log().addRowButton->isDefault());
 }
 
 TEST_F(LogEditing, HideLogParksTheWindowEmptiesTheEntryFieldsAndShowsTheControlPanel)
@@ -453,10 +452,10 @@ TEST_F(LogEditing, HideLogParksTheWindowEmptiesTheEntryFieldsAndShowsTheControlP
     // behind other windows, or minimised).
     int panelShows = 0;
     QObject::connect(&t.w1(), &kit::Window::showRequested, [&] { ++panelShows; });
-    log().HideLog->userClick();
+    log().hideLogButton->userClick();
     EXPECT_EQ(log().top(), -1000);
     EXPECT_TRUE(log().isShown());
-    for (kit::TextField *f : {log().LogMonDayYr, log().LogHours, log().LogMinutes, log().LogNotes})
+    for (kit::TextField *f : {log().entryDate, log().entryHours, log().entryMinutes, log().entryNote})
         EXPECT_TRUE(f->text().isEmpty()) << f->name().toStdString();
     EXPECT_EQ(list().listCount(), 2);
     EXPECT_EQ(panelShows, 1);
@@ -464,7 +463,7 @@ TEST_F(LogEditing, HideLogParksTheWindowEmptiesTheEntryFieldsAndShowsTheControlP
 
     t.pick(QStringLiteral("Show Log"));
     EXPECT_EQ(log().top(), 70);
-    EXPECT_TRUE(log().LogNotes->text().isEmpty());
+    EXPECT_TRUE(log().entryNote->text().isEmpty());
 }
 
 } // namespace

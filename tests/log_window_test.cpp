@@ -95,26 +95,26 @@ TEST(LogWindowControls, TwentyOneControlsInCreationOrder)
     const char *const sys = "System";
     const std::vector<ControlDesign> design{
         {"logList", K::ListBox, 20, 45, 660, 371, "", sys, false, Align::Left},
-        {"StaticText5", K::Label, 23, 23, 131, 20, "Start (M/D/YY)", hn, true, Align::Center},
-        {"ClearLog", K::PushButton, 337, 429, 100, 20, "Clear Log", sys, true, Align::Center},
-        {"StaticText6", K::Label, 162, 23, 130, 20, "Stop (M/D/YY)", hn, true, Align::Center},
-        {"StaticText7", K::Label, 287, 23, 63, 20, "Minutes", hn, true, Align::Center},
-        {"StaticText8", K::Label, 365, 23, 306, 20, "Notes (no Tabs allowed)", hn, true, Align::Center},
+        {"startTitle", K::Label, 23, 23, 131, 20, "Start (M/D/YY)", hn, true, Align::Center},
+        {"clearLogButton", K::PushButton, 337, 429, 100, 20, "Clear Log", sys, true, Align::Center},
+        {"stopTitle", K::Label, 162, 23, 130, 20, "Stop (M/D/YY)", hn, true, Align::Center},
+        {"minutesTitle", K::Label, 287, 23, 63, 20, "Minutes", hn, true, Align::Center},
+        {"notesTitle", K::Label, 365, 23, 306, 20, "Notes (no Tabs allowed)", hn, true, Align::Center},
         {"Hours", K::TextField, 127, 428, 42, 22, "1", hn, true, Align::Center},
         {"Minutes", K::TextField, 181, 428, 33, 22, "45", hn, true, Align::Center},
-        {"StaticText1", K::Label, 169, 428, 13, 20, ":", sys, true, Align::Center},
-        {"StaticText9", K::Label, 20, 429, 103, 20, "Time (Hr : Min):", hn, true, Align::Right},
-        {"LogMonDayYr", K::TextField, 20, 478, 73, 22, "", hn, false, Align::Center},
-        {"LogHours", K::TextField, 107, 478, 60, 22, "", hn, false, Align::Center},
-        {"LogMinutes", K::TextField, 182, 478, 60, 22, "", hn, false, Align::Center},
-        {"AddRow", K::PushButton, 600, 479, 80, 20, "Add", sys, true, Align::Center},
-        {"StaticText10", K::Label, 20, 456, 73, 20, "(M/D/YY)", hn, true, Align::Center},
-        {"StaticText11", K::Label, 182, 456, 60, 20, "Minutes", hn, true, Align::Center},
-        {"StaticText12", K::Label, 254, 456, 328, 20, "Note (no Tabs allowed)", hn, true, Align::Center},
-        {"DeleteRow", K::PushButton, 580, 428, 100, 20, "Delete Row", sys, true, Align::Center},
-        {"StaticText13", K::Label, 107, 456, 58, 20, "Hours", hn, true, Align::Center},
-        {"LogNotes", K::TextField, 259, 478, 323, 22, "", hn, false, Align::Left},
-        {"HideLog", K::PushButton, 459, 429, 100, 20, "Hide Log", sys, true, Align::Center},
+        {"timeSeparator", K::Label, 169, 428, 13, 20, ":", sys, true, Align::Center},
+        {"timeTitle", K::Label, 20, 429, 103, 20, "Time (Hr : Min):", hn, true, Align::Right},
+        {"entryDate", K::TextField, 20, 478, 73, 22, "", hn, false, Align::Center},
+        {"entryHours", K::TextField, 107, 478, 60, 22, "", hn, false, Align::Center},
+        {"entryMinutes", K::TextField, 182, 478, 60, 22, "", hn, false, Align::Center},
+        {"addRowButton", K::PushButton, 600, 479, 80, 20, "Add", sys, true, Align::Center},
+        {"entryDateTitle", K::Label, 20, 456, 73, 20, "(M/D/YY)", hn, true, Align::Center},
+        {"entryMinutesTitle", K::Label, 182, 456, 60, 20, "Minutes", hn, true, Align::Center},
+        {"entryNoteTitle", K::Label, 254, 456, 328, 20, "Note (no Tabs allowed)", hn, true, Align::Center},
+        {"deleteRowButton", K::PushButton, 580, 428, 100, 20, "Delete Row", sys, true, Align::Center},
+        {"entryHoursTitle", K::Label, 107, 456, 58, 20, "Hours", hn, true, Align::Center},
+        {"entryNote", K::TextField, 259, 478, 323, 22, "", hn, false, Align::Left},
+        {"hideLogButton", K::PushButton, 459, 429, 100, 20, "Hide Log", sys, true, Align::Center},
     };
     TestApp t;
     t.launchWith(ThreeRows); // 75 + 30 + "< 1": the totals read 1 : 45
@@ -153,8 +153,8 @@ TEST(LogWindowControls, EntryAndTotalFields)
         int maxLength;
     };
     const std::vector<FieldRule> rules{
-        {log.Hours, true, false, 0},    {log.Minutes, true, false, 0},    {log.LogMonDayYr, false, false, 0},
-        {log.LogHours, false, true, 3}, {log.LogMinutes, false, true, 3}, {log.LogNotes, false, false, 57},
+        {log.Hours, true, false, 0},      {log.Minutes, true, false, 0},      {log.entryDate, false, false, 0},
+        {log.entryHours, false, true, 3}, {log.entryMinutes, false, true, 3}, {log.entryNote, false, false, 57},
     };
     for (const FieldRule &r : rules) {
         SCOPED_TRACE(r.field->name().toStdString());
@@ -165,9 +165,9 @@ TEST(LogWindowControls, EntryAndTotalFields)
     EXPECT_FALSE(log.Hours->focusRing());
     EXPECT_FALSE(log.Minutes->focusRing());
     // The entry fields are visited date, hours, minutes, note.
-    EXPECT_LT(log.LogMonDayYr->tabIndex(), log.LogHours->tabIndex());
-    EXPECT_LT(log.LogHours->tabIndex(), log.LogMinutes->tabIndex());
-    EXPECT_LT(log.LogMinutes->tabIndex(), log.LogNotes->tabIndex());
+    EXPECT_LT(log.entryDate->tabIndex(), log.entryHours->tabIndex());
+    EXPECT_LT(log.entryHours->tabIndex(), log.entryMinutes->tabIndex());
+    EXPECT_LT(log.entryMinutes->tabIndex(), log.entryNote->tabIndex());
     EXPECT_EQ(log.defaultButton(), nullptr);
 }
 
@@ -280,7 +280,7 @@ TEST(LogWindowPlace, ShowLogBringsBackTheParkedWindowWithTheSameRows)
     t.launchWith(ThreeRows);
     vellary::LogWindow &log = t.log();
     ASSERT_EQ(log.top(), -1000);
-    log.LogNotes->userType(QStringLiteral("half typed"));
+    log.entryNote->userType(QStringLiteral("half typed"));
 
     t.pick(QStringLiteral("Show Log"));
     EXPECT_EQ(log.top(), 70);
@@ -288,10 +288,10 @@ TEST(LogWindowPlace, ShowLogBringsBackTheParkedWindowWithTheSameRows)
     EXPECT_TRUE(log.isShown());
     EXPECT_EQ(log.logList->listCount(), 3);
     EXPECT_EQ(log.logList->cell(1, 3), QStringLiteral("by hand"));
-    EXPECT_EQ(log.LogNotes->text(), QStringLiteral("half typed"));
+    EXPECT_EQ(log.entryNote->text(), QStringLiteral("half typed"));
     EXPECT_EQ(log.Hours->text(), QStringLiteral("1"));
     EXPECT_EQ(log.Minutes->text(), QStringLiteral("45"));
-    EXPECT_TRUE(log.LogMonDayYr->hasFocus());
+    EXPECT_TRUE(log.entryDate->hasFocus());
     EXPECT_EQ(t.platform.windows.size(), 2u);
 }
 

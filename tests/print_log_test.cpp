@@ -72,7 +72,7 @@ TEST_P(LogPaging, RowsFillPagesOfCPlusOneRowsUnderTheHeader)
     t.launchWith(logOf(p.rows));
     t.platform.printer.textHeight = p.textHeight;
 
-    EXPECT_FALSE(t.log()._FilePrint_Action());
+    EXPECT_FALSE(t.log().printLog());
 
     ASSERT_EQ(t.platform.printer.jobs.size(), 1u);
     const headless::PrintJob &job = t.platform.printer.jobs[0];
@@ -128,7 +128,7 @@ TEST(LogPrinting, CancelledDialogPrintsNothingAndReturnsTrue)
     t.launchWith(logOf(3));
     t.platform.printer.confirm = false;
 
-    EXPECT_TRUE(t.log()._FilePrint_Action());
+    EXPECT_TRUE(t.log().printLog());
 
     ASSERT_EQ(t.platform.printer.dialogs.size(), 1u);
     EXPECT_TRUE(t.platform.printer.dialogs[0].landscape);
@@ -150,7 +150,7 @@ TEST(LogPrinting, NotAvailableSaysWhyAndPrintsNothing)
               QStringList{QStringLiteral("Vellary cannot print: \"/opt/lib/vellary/vellary-print.so\" "
                                          "is missing. Reinstall Vellary to print.")});
     EXPECT_TRUE(t.platform.printer.jobs.empty());
-    EXPECT_TRUE(t.log()._FilePrint_Action()) << "nothing printed";
+    EXPECT_TRUE(t.log().printLog()) << "nothing printed";
     EXPECT_EQ(t.log().logList->listCount(), 3);
 }
 
@@ -170,7 +170,7 @@ TEST(LogPrinting, RunningClockPrintsTheShownTimeAndAnOpenRow)
     t.pick(QStringLiteral("    Start Clock"));
     t.platform.advanceMinutes(35);
 
-    EXPECT_FALSE(t.log()._FilePrint_Action());
+    EXPECT_FALSE(t.log().printLog());
 
     const PrintedPage &page = t.platform.printer.jobs.at(0).pages.at(0);
     expectHeader(
@@ -188,7 +188,7 @@ TEST(LogPrinting, NoCurrentProjectKeepsTheLeadingBlank)
 {
     TestApp t;
     t.app.Open();
-    EXPECT_FALSE(t.log()._FilePrint_Action());
+    EXPECT_FALSE(t.log().printLog());
     expectHeader(t.platform.printer.jobs.at(0).pages.at(0), QStringLiteral(" Vellary Log"),
                  QStringLiteral("Running Time (Hours : Minutes) 0 : 0"));
 }
@@ -197,7 +197,7 @@ TEST(LogPrinting, ManualRowPrintsWithoutItsMark)
 {
     TestApp t;
     t.launchWith("45\n#1/4/13\t\t45\tby hand\n");
-    EXPECT_FALSE(t.log()._FilePrint_Action());
+    EXPECT_FALSE(t.log().printLog());
     const std::vector<DrawnString> row = at(t.platform.printer.jobs.at(0).pages.at(0), 80);
     ASSERT_EQ(row.size(), 4u);
     EXPECT_EQ(row[0].text, QStringLiteral("1/4/13"));

@@ -479,13 +479,13 @@ TEST(StatusCommand, ShowLogBringsTheLogOnScreenAndScrollsOnlyALongLog)
         app.pick(ShowLog);
         EXPECT_EQ(app.log().top(), 70);
         EXPECT_TRUE(app.log().isShown());
-        EXPECT_EQ(app.log().StaticText7->left(), c.titleLeft);
+        EXPECT_EQ(app.log().minutesTitle->left(), c.titleLeft);
         if (c.scrolled)
             EXPECT_GE(list.scrollPosition(), c.rows - 1) << "the last row shows";
         else
             EXPECT_EQ(list.scrollPosition(), 3);
         EXPECT_EQ(redraws, 1);
-        EXPECT_EQ(app.log().focus(), app.log().LogMonDayYr);
+        EXPECT_EQ(app.log().focus(), app.log().entryDate);
         EXPECT_EQ(list.listCount(), c.rows);
     }
 }
@@ -509,7 +509,7 @@ TEST(StatusCommand, ShowLogWithoutAProjectAsksForOne)
     t.pick(ShowLog);
     EXPECT_EQ(t.platform.messages, QStringList{QStringLiteral("First, choose a project!")});
     EXPECT_EQ(t.log().top(), -1000);
-    EXPECT_NE(t.log().focus(), t.log().LogMonDayYr);
+    EXPECT_NE(t.log().focus(), t.log().entryDate);
 }
 
 TEST(StatusCommand, AClockWithoutAProjectRunsInMemoryAndWritesNothing)

@@ -119,7 +119,7 @@ void ShowLog(App &app)
     log.placeOnScreen();
     log.show();
     m.LogScroll(log.logControls());
-    log.LogMonDayYr->setFocus();
+    log.entryDate->setFocus();
 }
 
 } // namespace StatusCommands

@@ -34,9 +34,7 @@ ManualDate checkManualDate(const QString &q)
     return {true, month + QLatin1Char('/') + day + QLatin1Char('/') + year};
 }
 
-bool LogWindow::logList_KeyDown(const QString &) { return false; }
-
-void LogWindow::logList_CellTextChange(int row, int column)
+void LogWindow::cellEdited(int row, int column)
 {
     // At most 57 characters: a character outside the basic plane counts as
     // one and is never cut in half.
@@ -48,7 +46,7 @@ void LogWindow::logList_CellTextChange(int row, int column)
     core_.module1().saveLog(*logList);
 }
 
-void LogWindow::AddRow_Action()
+void LogWindow::addRow()
 {
     kit::Platform &ui = platform();
     if (core_.clock().running()) {
@@ -56,52 +54,53 @@ void LogWindow::AddRow_Action()
             QStringLiteral("First, you must Stop the Clock!  You can Start the Clock again after you add the row."));
         return;
     }
-    if (LogMonDayYr->text().isEmpty()) {
+    if (entryDate->text().isEmpty()) {
         ui.messageBox(QStringLiteral("First, enter M/D/YY"));
-        LogMonDayYr->setFocus();
+        entryDate->setFocus();
         return;
     }
-    const ManualDate date = checkManualDate(LogMonDayYr->text());
+    const ManualDate date = checkManualDate(entryDate->text());
     if (!date.ok) {
         ui.messageBox(QStringLiteral("Enter the date in the form of M/D/YY"));
-        LogMonDayYr->setText(QString());
-        LogMonDayYr->setFocus();
+        entryDate->setText(QString());
+        entryDate->setFocus();
         return;
     }
-    LogMonDayYr->setText(date.normalised);
-    if (LogHours->text().isEmpty()) {
+    entryDate->setText(date.normalised);
+    if (entryHours->text().isEmpty()) {
         ui.messageBox(QStringLiteral("First, enter Hours"));
-        LogHours->setFocus();
+        entryHours->setFocus();
         return;
     }
-    if (LogMinutes->text().isEmpty()) {
+    if (entryMinutes->text().isEmpty()) {
         ui.messageBox(QStringLiteral("First, enter Minutes"));
-        LogMinutes->setFocus();
+        entryMinutes->setFocus();
         return;
     }
-    if (LogNotes->text().isEmpty()) {
+    if (entryNote->text().isEmpty()) {
         ui.messageBox(QStringLiteral("First, enter Note"));
-        LogNotes->setFocus();
+        entryNote->setFocus();
         return;
     }
-    logList->addRow(LogMonDayYr->text());
+    logList->addRow(entryDate->text());
     const int row = logList->lastIndex();
-    logList->setCellTag(row, QStringLiteral("1"));
-    const std::int64_t minutes = std::int64_t(kit::intValue(LogHours->text())) * 60 + kit::intValue(LogMinutes->text());
+    logList->setCellTag(row, LogFile::ManualTag);
+    const std::int64_t minutes =
+        std::int64_t(kit::intValue(entryHours->text())) * 60 + kit::intValue(entryMinutes->text());
     logList->setCell(row, 2, QString::number(kit::saturate(minutes)));
-    logList->setCell(row, 3, LogNotes->text());
+    logList->setCell(row, 3, entryNote->text());
     Module1 &m = core_.module1();
     m.AddMinutes(*logList);
     m.LogScroll(logControls());
-    LogMonDayYr->setText(QString());
-    LogHours->setText(QString());
-    LogMinutes->setText(QString());
-    LogNotes->setText(QString());
-    LogMonDayYr->setFocus();
+    entryDate->setText(QString());
+    entryHours->setText(QString());
+    entryMinutes->setText(QString());
+    entryNote->setText(QString());
+    entryDate->setFocus();
     m.saveLog(*logList);
 }
 
-void LogWindow::DeleteRow_Action()
+void LogWindow::deleteRow()
 {
     kit::Platform &ui = platform();
     if (core_.clock().running()) {
@@ -122,7 +121,7 @@ void LogWindow::DeleteRow_Action()
     core_.module1().AddMinutes(*logList);
 }
 
-void LogWindow::ClearLog_Action()
+void LogWindow::clearLog()
 {
     kit::Platform &ui = platform();
     if (core_.clock().running()) {
@@ -138,15 +137,15 @@ void LogWindow::ClearLog_Action()
     core_.module1().saveLog(*logList);
 }
 
-void LogWindow::LogNotes_TextChange() { AddRow->setDefault(!LogNotes->text().isEmpty()); }
+void LogWindow::entryNoteChanged() { addRowButton->setDefault(!entryNote->text().isEmpty()); }
 
-void LogWindow::HideLog_Action()
+void LogWindow::hideLog()
 {
     setTop(ParkedTop);
-    LogMonDayYr->setText(QString());
-    LogHours->setText(QString());
-    LogMinutes->setText(QString());
-    LogNotes->setText(QString());
+    entryDate->setText(QString());
+    entryHours->setText(QString());
+    entryMinutes->setText(QString());
+    entryNote->setText(QString());
     links_.controlPanel().show();
 }
 

@@ -25,7 +25,7 @@ void LogWindow::Layout() { setMenuBar(&menuBar_); }
 
 LogControls LogWindow::logControls()
 {
-    return {*this, *logList, *StaticText7, {LogMonDayYr, LogHours, LogMinutes, LogNotes}};
+    return {*this, *logList, *minutesTitle, {entryDate, entryHours, entryMinutes, entryNote}};
 }
 
 void LogWindow::CreateControls()
@@ -48,15 +48,14 @@ void LogWindow::CreateControls()
     logList->control().setGeometry(20, 45, 660, 371);
     logList->control().setTabIndex(0);
     logList->columnWidths = QStringLiteral("21%, 21%, 10%, 48%");
-    logList->onKeyDown = [this](const QString &key) { return logList_KeyDown(key); };
-    logList->control().onOpen = [this] { logList_Open(); };
-    logList->onCellTextChange = [this](int row, int column) { logList_CellTextChange(row, column); };
-    StaticText5 = label("StaticText5", 23, 23, 131, "Start (M/D/YY)", HelveticaNeue, A::Center);
-    ClearLog = button("ClearLog", 337, 429, 100, "Clear Log", 1);
-    ClearLog->onAction = [this] { ClearLog_Action(); };
-    StaticText6 = label("StaticText6", 162, 23, 130, "Stop (M/D/YY)", HelveticaNeue, A::Center);
-    StaticText7 = label("StaticText7", 298, 23, 63, "Minutes", HelveticaNeue, A::Center);
-    StaticText8 = label("StaticText8", 365, 23, 306, "Notes (no Tabs allowed)", HelveticaNeue, A::Center);
+    logList->control().onOpen = [this] { setUpLogList(); };
+    logList->onCellTextChange = [this](int row, int column) { cellEdited(row, column); };
+    label("startTitle", 23, 23, 131, "Start (M/D/YY)", HelveticaNeue, A::Center);
+    clearLogButton = button("clearLogButton", 337, 429, 100, "Clear Log", 1);
+    clearLogButton->onAction = [this] { clearLog(); };
+    label("stopTitle", 162, 23, 130, "Stop (M/D/YY)", HelveticaNeue, A::Center);
+    minutesTitle = label("minutesTitle", 298, 23, 63, "Minutes", HelveticaNeue, A::Center);
+    label("notesTitle", 365, 23, 306, "Notes (no Tabs allowed)", HelveticaNeue, A::Center);
     Hours = field("Hours", 127, 428, 42, "0", true, A::Center, 2);
     Hours->setReadOnly(true);
     Hours->setFocusRing(false);
@@ -64,40 +63,40 @@ void LogWindow::CreateControls()
     Minutes->setReadOnly(true);
     Minutes->setFocusRing(false);
     core_.runningTime().addFields(*Hours, *Minutes);
-    StaticText1 = label("StaticText1", 169, 428, 13, ":", SystemFont, A::Center);
-    StaticText9 = label("StaticText9", 20, 429, 103, "Time (Hr : Min):", HelveticaNeue, A::Right);
-    LogMonDayYr = field("LogMonDayYr", 20, 478, 73, "", false, A::Center, 4);
-    LogHours = field("LogHours", 107, 478, 60, "", false, A::Center, 5);
-    LogHours->setDigitsOnly(true);
-    LogHours->setMaxLength(3);
-    LogMinutes = field("LogMinutes", 182, 478, 60, "", false, A::Center, 6);
-    LogMinutes->setDigitsOnly(true);
-    LogMinutes->setMaxLength(3);
-    AddRow = button("AddRow", 600, 479, 80, "Add", 7);
-    AddRow->onAction = [this] { AddRow_Action(); };
-    StaticText10 = label("StaticText10", 20, 456, 73, "(M/D/YY)", HelveticaNeue, A::Center);
-    StaticText11 = label("StaticText11", 182, 456, 60, "Minutes", HelveticaNeue, A::Center);
-    StaticText12 = label("StaticText12", 254, 456, 328, "Note (no Tabs allowed)", HelveticaNeue, A::Center);
-    DeleteRow = button("DeleteRow", 580, 428, 100, "Delete Row", 8);
-    DeleteRow->onAction = [this] { DeleteRow_Action(); };
-    StaticText13 = label("StaticText13", 107, 456, 58, "Hours", HelveticaNeue, A::Center);
-    LogNotes = field("LogNotes", 259, 478, 323, "", false, A::Left, 9);
-    LogNotes->setMaxLength(NoteLength);
-    LogNotes->onTextChange = [this] { LogNotes_TextChange(); };
-    HideLog = button("HideLog", 459, 429, 100, "Hide Log", 10);
-    HideLog->onAction = [this] { HideLog_Action(); };
+    label("timeSeparator", 169, 428, 13, ":", SystemFont, A::Center);
+    label("timeTitle", 20, 429, 103, "Time (Hr : Min):", HelveticaNeue, A::Right);
+    entryDate = field("entryDate", 20, 478, 73, "", false, A::Center, 4);
+    entryHours = field("entryHours", 107, 478, 60, "", false, A::Center, 5);
+    entryHours->setDigitsOnly(true);
+    entryHours->setMaxLength(3);
+    entryMinutes = field("entryMinutes", 182, 478, 60, "", false, A::Center, 6);
+    entryMinutes->setDigitsOnly(true);
+    entryMinutes->setMaxLength(3);
+    addRowButton = button("addRowButton", 600, 479, 80, "Add", 7);
+    addRowButton->onAction = [this] { addRow(); };
+    label("entryDateTitle", 20, 456, 73, "(M/D/YY)", HelveticaNeue, A::Center);
+    label("entryMinutesTitle", 182, 456, 60, "Minutes", HelveticaNeue, A::Center);
+    label("entryNoteTitle", 254, 456, 328, "Note (no Tabs allowed)", HelveticaNeue, A::Center);
+    deleteRowButton = button("deleteRowButton", 580, 428, 100, "Delete Row", 8);
+    deleteRowButton->onAction = [this] { deleteRow(); };
+    label("entryHoursTitle", 107, 456, 58, "Hours", HelveticaNeue, A::Center);
+    entryNote = field("entryNote", 259, 478, 323, "", false, A::Left, 9);
+    entryNote->setMaxLength(NoteLength);
+    entryNote->onTextChange = [this] { entryNoteChanged(); };
+    hideLogButton = button("hideLogButton", 459, 429, 100, "Hide Log", 10);
+    hideLogButton->onAction = [this] { hideLog(); };
 }
 
 void LogWindow::AddMenuHandlers()
 {
-    bindMenuHandler(QStringLiteral("FilePrint"), [this] { return _FilePrint_Action(); });
+    bindMenuHandler(QStringLiteral("FilePrint"), [this] { return printLog(); });
 }
 
 // Prints the log on landscape pages: a header with the project and its
 // running time, underlined column titles, and as many rows as a page holds.
 // True when nothing is printed (the user cancels the print dialog, or
 // printing is not available), false once printed.
-bool LogWindow::_FilePrint_Action()
+bool LogWindow::printLog()
 {
     const std::unique_ptr<kit::PageGraphics> g = startPrinting(platform(), true);
     if (!g)
@@ -146,7 +145,7 @@ bool LogWindow::_FilePrint_Action()
     }
 }
 
-void LogWindow::logList_Open()
+void LogWindow::setUpLogList()
 {
     logList->setColumnAlignment(2, kit::Align::Center);
     logList->setColumnEditable(2, true);

@@ -31,38 +31,30 @@ public:
     static constexpr int NoteLength = LogFile::NoteLength;
 
     kit::ListBox *logList = nullptr;
-    kit::Label *StaticText5 = nullptr;
-    kit::PushButton *ClearLog = nullptr;
-    kit::Label *StaticText6 = nullptr;
-    kit::Label *StaticText7 = nullptr;
-    kit::Label *StaticText8 = nullptr;
+    kit::PushButton *clearLogButton = nullptr;
+    // The "Minutes" column title, moved to match the narrower columns of a
+    // list with a scroll bar.
+    kit::Label *minutesTitle = nullptr;
     kit::TextField *Hours = nullptr;
     kit::TextField *Minutes = nullptr;
-    kit::Label *StaticText1 = nullptr;
-    kit::Label *StaticText9 = nullptr;
-    kit::TextField *LogMonDayYr = nullptr;
-    kit::TextField *LogHours = nullptr;
-    kit::TextField *LogMinutes = nullptr;
-    kit::PushButton *AddRow = nullptr;
-    kit::Label *StaticText10 = nullptr;
-    kit::Label *StaticText11 = nullptr;
-    kit::Label *StaticText12 = nullptr;
-    kit::PushButton *DeleteRow = nullptr;
-    kit::Label *StaticText13 = nullptr;
-    kit::TextField *LogNotes = nullptr;
-    kit::PushButton *HideLog = nullptr;
+    kit::TextField *entryDate = nullptr;
+    kit::TextField *entryHours = nullptr;
+    kit::TextField *entryMinutes = nullptr;
+    kit::PushButton *addRowButton = nullptr;
+    kit::PushButton *deleteRowButton = nullptr;
+    kit::TextField *entryNote = nullptr;
+    kit::PushButton *hideLogButton = nullptr;
 
-    void logList_Open();
-    bool logList_KeyDown(const QString &key);
-    void logList_CellTextChange(int row, int column);
-    void AddRow_Action();
-    void DeleteRow_Action();
-    void ClearLog_Action();
-    void LogNotes_TextChange();
-    void HideLog_Action();
+    void setUpLogList();
+    void cellEdited(int row, int column);
+    void addRow();
+    void deleteRow();
+    void clearLog();
+    void entryNoteChanged();
+    void hideLog();
     void Open() override;
     void AddMenuHandlers() override;
-    bool _FilePrint_Action();
+    bool printLog();
 
     // Whether the last row is a running clock: a start and no stop or minutes.
     static bool isOpenRow(const QString &start, const QString &stop, const QString &minutes);

@@ -146,14 +146,14 @@ struct LogListRows : ::testing::TestWithParam<int>
         if (!scrolls) {
             EXPECT_EQ(view()->rowAt(0), 0) << "no row is left above the view";
         }
-        EXPECT_EQ(app->log().StaticText7->left(), scrolls ? 280 : 287);
+        EXPECT_EQ(app->log().minutesTitle->left(), scrolls ? 280 : 287);
     }
     // How far the "Minutes" title's middle lies from its column's middle,
     // in pixels, and the column's width.
     std::pair<double, int> titleOffset() const
     {
         const ListView *v = view();
-        const QWidget *title = platform->viewOf(app->log())->widgetOf(app->log().StaticText7);
+        const QWidget *title = platform->viewOf(app->log())->widgetOf(app->log().minutesTitle);
         const QRect column = v->visualRect(list().index(0, 2));
         const QPoint columnLeft = v->viewport()->mapTo(title->parentWidget(), column.topLeft());
         const double columnMiddle = columnLeft.x() + column.width() / 2.0;
@@ -213,11 +213,11 @@ TEST_P(LogListRows, ARowAddedByHandBeyondWhatFitsIsInView)
         showLog();
         ASSERT_NE(view(), nullptr);
         vellary::LogWindow &log = app->log();
-        log.LogMonDayYr->userType(QStringLiteral("5/7/13"));
-        log.LogHours->userType(QStringLiteral("1"));
-        log.LogMinutes->userType(QStringLiteral("30"));
-        log.LogNotes->userType(QStringLiteral("by hand"));
-        log.AddRow->userClick();
+        log.entryDate->userType(QStringLiteral("5/7/13"));
+        log.entryHours->userType(QStringLiteral("1"));
+        log.entryMinutes->userType(QStringLiteral("30"));
+        log.entryNote->userType(QStringLiteral("by hand"));
+        log.addRowButton->userClick();
         settle();
         ASSERT_EQ(list().listCount(), rows + 1);
         expectShownWhole(rows + 1, fit);

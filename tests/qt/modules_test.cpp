@@ -258,7 +258,7 @@ TEST(PrintModuleNotAvailable, PrintingSaysWhy)
         const QString message = QStringLiteral("Vellary cannot print: \"%1\" %2. Reinstall Vellary to print.")
                                     .arg(t.modulePath(PrintModuleFile), QLatin1String(c.fault));
         MessageBoxes boxes;
-        EXPECT_TRUE(t.app->log()._FilePrint_Action()) << "nothing printed";
+        EXPECT_TRUE(t.app->log().printLog()) << "nothing printed";
         t.app->window1().userPickMenu(QStringLiteral("FilePrintHelp"));
         EXPECT_EQ(boxes.texts, QStringList({message, message}));
         EXPECT_FALSE(t.app->hasHelp());

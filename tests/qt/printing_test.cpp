@@ -158,7 +158,7 @@ TEST_F(Launched, LogPrintsThirtyEightRowsAPageOnLandscapePages)
     write(QStringLiteral("vellarylog-Report.txt"), log);
     launch();
 
-    EXPECT_FALSE(app->log()._FilePrint_Action());
+    EXPECT_FALSE(app->log().printLog());
 
     const std::vector<Page> pages = readPdf(platform.printToFile);
     ASSERT_EQ(pages.size(), 2u) << "38 rows fill the first page; a header-only page follows";
@@ -193,7 +193,7 @@ TEST_F(Launched, LogWithANoteOfManyMegabytesPrintsAtOnceAsFarAsThePaperGoes)
         launch();
         QElapsedTimer clock;
         clock.start();
-        EXPECT_FALSE(app->log()._FilePrint_Action());
+        EXPECT_FALSE(app->log().printLog());
         *ms = clock.elapsed();
         app.reset();
         return readPdf(platform.printToFile);
