@@ -50,7 +50,7 @@ BENCHMARK(BM_StopClock)->Unit(benchmark::kMillisecond);
 void BM_UseProject(benchmark::State &state)
 {
     LargeLogApp a;
-    vellary::Window1 &w = a.t.w1();
+    vellary::ControlPanel &w = a.t.w1();
     for (auto _ : state) {
         state.PauseTiming();
         w.ComboBox1->setText(QStringLiteral("Small"));

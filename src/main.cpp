@@ -5,7 +5,7 @@
 #include "qt_platform.h"
 #include "qt_session.h"
 #include "qt_status.h"
-#include "window1.h"
+#include "control_panel.h"
 
 #include <QApplication>
 #include <QSessionManager>

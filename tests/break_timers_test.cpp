@@ -111,7 +111,7 @@ TEST(BreakTimers, SettingsGiveTheTimersTheirPeriodsAtLaunch)
         SCOPED_TRACE(c.between);
         TestApp t;
         launchWithSettings(t, c.between, c.postpone);
-        vellary::Window1 &w = t.w1();
+        vellary::ControlPanel &w = t.w1();
         EXPECT_EQ(w.TimeBB->text(), QString::number(c.between));
         EXPECT_EQ(w.HoldOff->text(), QString::number(c.postpone));
         EXPECT_EQ(w.Timer1->period(), c.between * Minute);
@@ -145,7 +145,7 @@ enum class Arrow { BetweenUp, BetweenDown, PostponeUp, PostponeDown };
 
 void click(TestApp &t, Arrow arrow)
 {
-    vellary::Window1 &w = t.w1();
+    vellary::ControlPanel &w = t.w1();
     switch (arrow) {
     case Arrow::BetweenUp:
         w.TimeBBUpDown->userUp();
@@ -320,7 +320,7 @@ TEST(BreakReminder, UntickingBreakHidesTheReminderAndKeepsItsMessage)
     EXPECT_EQ(t.prefs().useBreakText(), QStringLiteral("False"));
     EXPECT_FALSE(t.platform.overlay->isShown());
     EXPECT_EQ(t.m1().theText(), BreakText);
-    vellary::Window1 &w = t.w1();
+    vellary::ControlPanel &w = t.w1();
     for (const kit::Control *c : std::initializer_list<const kit::Control *>{
              w.StaticText1, w.StaticText2, w.TimeBB, w.HoldOff, w.TimeBBUpDown, w.HoldOffUpDown})
         EXPECT_FALSE(c->enabled()) << c->name().toStdString();

@@ -47,7 +47,7 @@ TEST_P(ClockStateFromTheLog, AtLaunchTheLastRowDecidesAndRowsAreTotalled)
     SCOPED_TRACE(c.what);
     TestApp t;
     t.launchWith(c.log, c.useBreak);
-    vellary::Window1 &w = t.w1();
+    vellary::ControlPanel &w = t.w1();
 
     EXPECT_EQ(t.m1().statusString(), c.running ? Running : Stopped);
     EXPECT_EQ(t.platform.statusItem->title(), c.running ? Running : Stopped);
@@ -76,7 +76,7 @@ TEST_P(ClockStateFromTheLog, OnUseRightAfterStopClockAStoppedLogLeavesTheHiderAn
     t.givenLog(QStringLiteral("Report"), "0\n");
     t.givenLog(QStringLiteral("Other"), c.log);
     t.app.Open();
-    vellary::Window1 &w = t.w1();
+    vellary::ControlPanel &w = t.w1();
     t.pick(headless::menu::Start);
     t.platform.advanceSeconds(2);
     t.pick(headless::menu::Stop);
@@ -138,7 +138,7 @@ TEST(ClockLeftRunning, GoesOnAtTheNextLaunchAndTheFirstTickCountsTheHour)
     // Quit an hour ago with the clock running: the log ends in its open row.
     TestApp t;
     t.launchWith("30\n1/4/13  9:00 AM\t1/4/13  9:30 AM\t30\tearlier\n1/5/13  8:00 AM\t\t\t\n");
-    vellary::Window1 &w = t.w1();
+    vellary::ControlPanel &w = t.w1();
     ASSERT_EQ(w.Timer4->mode(), Timer::Mode::Repeating);
     EXPECT_EQ(w.Hours->text(), QStringLiteral("0"));
     EXPECT_EQ(w.Minutes->text(), QStringLiteral("30"));

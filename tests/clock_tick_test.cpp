@@ -163,7 +163,7 @@ TEST(ClockTick, WithNoRowsNothingChanges)
 {
     TestApp t;
     t.launchWith("0\n");
-    vellary::Window1 &w = t.w1();
+    vellary::ControlPanel &w = t.w1();
     t.prefs().setMyMinutes(77);
     w.Hours->setText(QStringLiteral("h"));
     w.Minutes->setText(QStringLiteral("m"));

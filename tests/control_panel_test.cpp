@@ -198,7 +198,7 @@ TEST(ControlPanelDesign, DesignDetailsOfTheFieldsTheLineAndTheLabel)
 {
     TestApp t;
     t.launchWith("0\n");
-    vellary::Window1 &w = t.w1();
+    vellary::ControlPanel &w = t.w1();
     for (const kit::TextField *f : {w.TimeBB, w.HoldOff, w.Hours, w.Minutes})
         EXPECT_TRUE(f->readOnly()) << f->name().toStdString();
     EXPECT_FALSE(w.NewProjectName->readOnly());
@@ -214,7 +214,7 @@ TEST(ControlPanelDesign, TheProjectListAndTheFocusSinkLieOutsideTheWindow)
 {
     TestApp t;
     t.launchWith("0\n");
-    vellary::Window1 &w = t.w1();
+    vellary::ControlPanel &w = t.w1();
     const kit::Control &list = w.ListBox1->control();
     EXPECT_GE(list.left(), w.width()) << "right of the window";
     EXPECT_GE(w.ComboBox2->top(), w.height()) << "below the window";
@@ -300,7 +300,7 @@ TEST(ControlPanelMenus, HandlersAreBoundByItemNameAndCheckNowGoesToTheApplicatio
 {
     TestApp t;
     t.launchWith("0\n");
-    vellary::Window1 &w = t.w1();
+    vellary::ControlPanel &w = t.w1();
     for (const char *name : {"HelpShow", "VellaryHelpAbout", "FilePrintHelp"})
         EXPECT_TRUE(w.hasMenuHandler(QString::fromLatin1(name))) << name;
     EXPECT_FALSE(w.hasMenuHandler(QStringLiteral("CheckforUpdateCheckNow")));
@@ -330,7 +330,7 @@ TEST(ControlPanelTriangle, EachClickSwitchesBetweenTwoHundredFortyAndEightyHigh)
     t.givenPrefs(headless::PrefsText().window1Position(120, 340).without("MyMinutes"));
     t.givenProjects("Report\n");
     t.app.Open();
-    vellary::Window1 &w = t.w1();
+    vellary::ControlPanel &w = t.w1();
     struct Step
     {
         int height;
@@ -391,7 +391,7 @@ TEST(ControlPanelOpen, TheBreakBoxAndItsSixControlsFollowTheStoredSetting)
         SCOPED_TRACE(c.useBreak);
         TestApp t;
         t.launchWith("0\n", c.useBreak);
-        vellary::Window1 &w = t.w1();
+        vellary::ControlPanel &w = t.w1();
         EXPECT_EQ(w.MyBreak->value(), c.on);
         for (const kit::Control *ctl : std::initializer_list<const kit::Control *>{
                  w.StaticText1, w.StaticText2, w.TimeBB, w.HoldOff, w.TimeBBUpDown, w.HoldOffUpDown})
@@ -470,7 +470,7 @@ TEST(ControlPanelClose, SavesThePreferencesAndQuitsWithZero)
     t.givenLog(QStringLiteral("Report"),
                "75\n1/4/13  8:00 AM\t1/4/13  8:30 AM\t30\t\n1/4/13  10:00 AM\t1/4/13  10:45 AM\t45\t\n");
     t.app.Open();
-    vellary::Window1 &w = t.w1();
+    vellary::ControlPanel &w = t.w1();
     w.TimeBBUpDown->userUp();
     w.HoldOffUpDown->userDown();
     w.DisclosureTriangle1->userClick();

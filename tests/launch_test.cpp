@@ -71,7 +71,7 @@ TEST(LaunchOrder, ControlPanelComesAfterPrefsAndStatusItemAndMakesTheLogWindowBe
         s.overlayMadeAndHidden = l.app.module1().overlay() != nullptr && !l.app.module1().overlay()->isShown();
         s.controlPanelMade = l.app.hasWindow1();
         if (s.controlPanelMade) {
-            vellary::Window1 &w = l.app.window1();
+            vellary::ControlPanel &w = l.app.window1();
             s.controlPanelTitle = w.title();
             s.breakPeriodMs = w.Timer1->period();
             s.postponePeriodMs = w.Timer2->period();
@@ -146,7 +146,7 @@ TEST(FirstRun, EmptyFolderShowsTheHintOnceWithTheCaretInTheNewProjectField)
     EXPECT_TRUE(statusMenuBuilt) << "the status menu is built before the hint";
     EXPECT_NE(logLeftAtHint, 70) << "the log window is placed only after the hint";
 
-    vellary::Window1 &w = l.app.window1();
+    vellary::ControlPanel &w = l.app.window1();
     EXPECT_EQ(w.focus(), w.NewProjectName);
     EXPECT_TRUE(w.isShown());
     EXPECT_EQ(w.title(), QStringLiteral(" Vellary"));

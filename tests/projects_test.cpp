@@ -40,7 +40,7 @@ protected:
         t.platform.messages.clear();
     }
 
-    vellary::Window1 &w() { return t.w1(); }
+    vellary::ControlPanel &w() { return t.w1(); }
     QByteArray projectsFile() const { return t.platform.readFile(ProjectsFile); }
     void add(const QString &name)
     {

@@ -13,7 +13,7 @@
 #include "app.h"
 #include "headless_platform.h"
 #include "log_window.h"
-#include "window1.h"
+#include "control_panel.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -63,7 +63,7 @@ State makeState(bool b)
 // saves the log, the preferences and the project list, in that order.
 void saveState(vellary::App &app, const State &s)
 {
-    vellary::Window1 &w = app.window1();
+    vellary::ControlPanel &w = app.window1();
     vellary::PrefModule &prefs = app.prefModule();
     vellary::Module1 &m = app.module1();
     w.setTop(s.top);

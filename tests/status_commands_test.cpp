@@ -44,7 +44,7 @@ constexpr Mode Off = Mode::Off, Once = Mode::Once, Repeating = Mode::Repeating;
 
 std::vector<Mode> timerModes(TestApp &t)
 {
-    vellary::Window1 &w = t.w1();
+    vellary::ControlPanel &w = t.w1();
     return {w.Timer1->mode(), w.Timer2->mode(), w.Timer3->mode(), w.Timer4->mode(), w.Pulse->mode()};
 }
 

@@ -7,7 +7,7 @@
 #include "log_window.h"
 #include "status_item.h"
 #include "update_window.h"
-#include "window1.h"
+#include "control_panel.h"
 
 namespace vellary {
 
@@ -114,11 +114,11 @@ kit::MenuBar &App::MenuBar1() { return menuBarOnFirstUse(menuBar1_, MenuBar1Desi
 kit::MenuBar &App::MenuBar2() { return menuBarOnFirstUse(menuBar2_, MenuBar2Design); }
 kit::MenuBar &App::MenuBar4() { return menuBarOnFirstUse(menuBar4_, MenuBar4Design); }
 
-Window1 &App::window1()
+ControlPanel &App::window1()
 {
     if (window1_)
         return *window1_;
-    Window1::Links links{
+    ControlPanel::Links links{
         [this]() -> LogWindow & { return log(); },
         [this]() -> Help & { return help(); },
         [this]() -> AboutBox & { return aboutBox(); },

@@ -14,7 +14,7 @@
 
 namespace vellary {
 
-class Window1;
+class ControlPanel;
 class LogWindow;
 class Help;
 class AboutBox;
@@ -44,7 +44,7 @@ public:
 
     // The single windows, made on first use. While a window is being made,
     // these hand out that same window.
-    Window1 &window1();
+    ControlPanel &window1();
     LogWindow &log();
     bool hasWindow1() const { return window1_ != nullptr; }
     bool hasLog() const { return log_ != nullptr; }
@@ -99,7 +99,7 @@ public:
 
 private:
     Core core_;
-    std::unique_ptr<Window1> window1_;
+    std::unique_ptr<ControlPanel> window1_;
     std::unique_ptr<LogWindow> log_;
     std::unique_ptr<Help> help_;
     std::unique_ptr<AboutBox> aboutBox_;

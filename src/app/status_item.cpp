@@ -4,7 +4,7 @@
 #include "log_window.h"
 #include "text.h"
 #include "timestamp.h"
-#include "window1.h"
+#include "control_panel.h"
 
 namespace vellary {
 
@@ -94,7 +94,7 @@ void PostponeBreak(App &app)
     if (!app.prefModule().useBreak() || !kit::sameText(m.theText(), QStringLiteral("Time for a Break!")))
         return;
     showNotice(app, QStringLiteral("Postponing Break"));
-    Window1 &w = app.window1();
+    ControlPanel &w = app.window1();
     w.Timer3->setMode(kit::Timer::Mode::Once);
     w.Timer2->setMode(kit::Timer::Mode::Once);
     if (kit::Sound *laser = app.Laser())

@@ -2,7 +2,7 @@
 // panel.
 
 #include "text.h"
-#include "window1.h"
+#include "control_panel.h"
 
 namespace vellary {
 
@@ -23,27 +23,27 @@ void showBreakReminder(Core &core)
 
 } // namespace
 
-void Window1::TimeBB_Open() { TimeBB->setText(QString::number(core_.prefModule().timeBetweenBreaks())); }
+void ControlPanel::TimeBB_Open() { TimeBB->setText(QString::number(core_.prefModule().timeBetweenBreaks())); }
 
-void Window1::TimeBBUpDown_Open()
+void ControlPanel::TimeBBUpDown_Open()
 {
     TimeBB->setText(QString::number(core_.prefModule().timeBetweenBreaks()));
     Timer1->setPeriod(periodOf(TimeBB->text()));
 }
 
-void Window1::HoldOff_Open() { HoldOff->setText(QString::number(core_.prefModule().holdOffTime())); }
+void ControlPanel::HoldOff_Open() { HoldOff->setText(QString::number(core_.prefModule().holdOffTime())); }
 
-void Window1::HoldOffUpDown_Open()
+void ControlPanel::HoldOffUpDown_Open()
 {
     HoldOff->setText(QString::number(core_.prefModule().holdOffTime()));
     Timer2->setPeriod(periodOf(HoldOff->text()));
 }
 
-void Window1::TimeBB_TextChange() { Timer1->setPeriod(periodOf(TimeBB->text())); }
+void ControlPanel::TimeBB_TextChange() { Timer1->setPeriod(periodOf(TimeBB->text())); }
 
-void Window1::HoldOff_TextChange() { Timer2->setPeriod(periodOf(HoldOff->text())); }
+void ControlPanel::HoldOff_TextChange() { Timer2->setPeriod(periodOf(HoldOff->text())); }
 
-void Window1::TimeBBUpDown_Up()
+void ControlPanel::TimeBBUpDown_Up()
 {
     PrefModule &p = core_.prefModule();
     if (p.timeBetweenBreaks() < 120) {
@@ -53,7 +53,7 @@ void Window1::TimeBBUpDown_Up()
     }
 }
 
-void Window1::TimeBBUpDown_Down()
+void ControlPanel::TimeBBUpDown_Down()
 {
     PrefModule &p = core_.prefModule();
     if (p.timeBetweenBreaks() > 2 && std::int64_t(p.holdOffTime()) + 1 < p.timeBetweenBreaks()) {
@@ -63,7 +63,7 @@ void Window1::TimeBBUpDown_Down()
     }
 }
 
-void Window1::HoldOffUpDown_Up()
+void ControlPanel::HoldOffUpDown_Up()
 {
     PrefModule &p = core_.prefModule();
     if (p.holdOffTime() < 30 && p.holdOffTime() < std::int64_t(p.timeBetweenBreaks()) - 1) {
@@ -73,7 +73,7 @@ void Window1::HoldOffUpDown_Up()
     }
 }
 
-void Window1::HoldOffUpDown_Down()
+void ControlPanel::HoldOffUpDown_Down()
 {
     PrefModule &p = core_.prefModule();
     if (p.holdOffTime() > 1) {
@@ -83,23 +83,23 @@ void Window1::HoldOffUpDown_Down()
     }
 }
 
-void Window1::Timer1_Action()
+void ControlPanel::Timer1_Action()
 {
     if (core_.prefModule().useBreak())
         showBreakReminder(core_);
 }
 
-void Window1::Timer2_Action() { showBreakReminder(core_); }
+void ControlPanel::Timer2_Action() { showBreakReminder(core_); }
 
-void Window1::Timer3_Action() { core_.module1().overlay()->hideText(); }
+void ControlPanel::Timer3_Action() { core_.module1().overlay()->hideText(); }
 
-void Window1::Pulse_Action()
+void ControlPanel::Pulse_Action()
 {
     if (core_.clock().running())
         Alert->setVisible(!Alert->visible());
 }
 
-void Window1::enableBreakSettings(bool on)
+void ControlPanel::enableBreakSettings(bool on)
 {
     StaticText1->setEnabled(on);
     StaticText2->setEnabled(on);
@@ -109,14 +109,14 @@ void Window1::enableBreakSettings(bool on)
     HoldOffUpDown->setEnabled(on);
 }
 
-void Window1::MyBreak_Open()
+void ControlPanel::MyBreak_Open()
 {
     const bool on = core_.prefModule().useBreak();
     MyBreak->setValue(on);
     enableBreakSettings(on);
 }
 
-void Window1::MyBreak_Action()
+void ControlPanel::MyBreak_Action()
 {
     Module1 &m = core_.module1();
     if (MyBreak->value()) {

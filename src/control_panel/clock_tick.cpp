@@ -4,11 +4,11 @@
 #include "log_window.h"
 #include "text.h"
 #include "timestamp.h"
-#include "window1.h"
+#include "control_panel.h"
 
 namespace vellary {
 
-void Window1::Timer4_Action()
+void ControlPanel::Timer4_Action()
 {
     LogWindow &log = links_.log();
     kit::ListBox &list = *log.logList;

@@ -2,20 +2,20 @@
 
 #include "log_window.h"
 #include "text.h"
-#include "window1.h"
+#include "control_panel.h"
 
 #include <QFile>
 
 namespace vellary {
 
-void Window1::NewProjectName_TextChange()
+void ControlPanel::NewProjectName_TextChange()
 {
     const bool any = !NewProjectName->text().isEmpty();
     AddProject->setDefault(any);
     AddProject->setEnabled(any);
 }
 
-void Window1::AddProject_Action()
+void ControlPanel::AddProject_Action()
 {
     const QString name = NewProjectName->text();
     if (name.isEmpty())
@@ -62,7 +62,7 @@ void Window1::AddProject_Action()
     UseProject->setDefault(true);
 }
 
-void Window1::ComboBox1_Open()
+void ControlPanel::ComboBox1_Open()
 {
     ComboBox1->setText(core_.module1().myProject());
     ComboBox2->setFocus();
@@ -71,16 +71,16 @@ void Window1::ComboBox1_Open()
     core_.module1().getLog(log.logControls());
 }
 
-void Window1::ComboBox1_TextChanged()
+void ControlPanel::ComboBox1_TextChanged()
 {
     UseProject->setCaption(kit::sameText(ComboBox1->text(), core_.module1().myProject()) ? QStringLiteral("Using")
                                                                                          : QStringLiteral("Use"));
     ComboBox2->setFocus();
 }
 
-void Window1::ComboBox1_Change() { ComboBox2->setFocus(); }
+void ControlPanel::ComboBox1_Change() { ComboBox2->setFocus(); }
 
-void Window1::UseProject_Action()
+void ControlPanel::UseProject_Action()
 {
     Module1 &m = core_.module1();
     if (kit::sameText(UseProject->caption(), QStringLiteral("Using")))
@@ -115,7 +115,7 @@ void Window1::UseProject_Action()
     log.restoreClockState();
 }
 
-QString Window1::listedSpelling(const QString &name) const
+QString ControlPanel::listedSpelling(const QString &name) const
 {
     QString found;
     for (int i = 0; i < ListBox1->listCount(); ++i) {
@@ -128,7 +128,7 @@ QString Window1::listedSpelling(const QString &name) const
     return found.isEmpty() ? name : found;
 }
 
-void Window1::DeleteSelectedProject_Action()
+void ControlPanel::DeleteSelectedProject_Action()
 {
     QString name = listedSpelling(ComboBox1->text());
     if (name.isEmpty())

@@ -18,8 +18,7 @@ class ClockState
 public:
     ClockState(Module1 &module1, PrefModule &prefs) : module1_(module1), prefs_(prefs) {}
 
-    // The control panel's timers (`Window1.Timer1` to `Timer4` and `Pulse`)
-    // and its label `Window1.Alert`.
+    // The control panel's five timers and its red "Running" label.
     struct Controls
     {
         kit::Timer &breakReminder;

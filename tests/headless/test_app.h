@@ -5,7 +5,7 @@
 #include "headless_platform.h"
 #include "prefs_text.h"
 #include "log_window.h"
-#include "window1.h"
+#include "control_panel.h"
 
 #include <QByteArray>
 #include <gtest/gtest.h>
@@ -88,7 +88,7 @@ struct TestApp
     void getLog() { app.module1().getLog(app.log().logControls()); }
     void saveLog() { app.module1().saveLog(*app.log().logList); }
 
-    vellary::Window1 &w1() { return app.window1(); }
+    vellary::ControlPanel &w1() { return app.window1(); }
     vellary::LogWindow &log() { return app.log(); }
     vellary::Module1 &m1() { return app.module1(); }
     vellary::PrefModule &prefs() { return app.prefModule(); }

@@ -12,7 +12,7 @@
 #include "qt_platform.h"
 #include "qt_window.h"
 #include "status_item.h"
-#include "window1.h"
+#include "control_panel.h"
 
 #include <QApplication>
 #include <QDir>

@@ -12,7 +12,7 @@
 #include "qt_window.h"
 #include "status_item.h"
 #include "text.h"
-#include "window1.h"
+#include "control_panel.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -199,7 +199,7 @@ TEST_F(LongTexts, AnEightMegabyteProjectNameIsToldAndListedAtOnce)
 
     // Listed whole, shown cut in the combo box's rows and in its text when
     // chosen; Delete asks with the name cut and acts on the whole name.
-    vellary::Window1 &panel = app->window1();
+    vellary::ControlPanel &panel = app->window1();
     EXPECT_EQ(panel.ComboBox1->rows().at(1).size(), name.size());
     auto *combo = widget<QComboBox>(panel, *panel.ComboBox1);
     ASSERT_NE(combo, nullptr);

@@ -12,7 +12,7 @@
 #include "qt_modules.h"
 #include "qt_network.h"
 #include "qt_platform.h"
-#include "window1.h"
+#include "control_panel.h"
 
 #include <QApplication>
 #include <QDir>

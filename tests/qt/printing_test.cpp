@@ -9,7 +9,7 @@
 #include "log_window.h"
 #include "printing.h"
 #include "qt_platform.h"
-#include "window1.h"
+#include "control_panel.h"
 
 #include <QDir>
 #include <QElapsedTimer>

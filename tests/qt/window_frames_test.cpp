@@ -9,7 +9,7 @@
 #include "qt_platform.h"
 #include "qt_window.h"
 #include "check_for_updates_dialog.h"
-#include "window1.h"
+#include "control_panel.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,7 +5,7 @@
 #include "data_folder.h"
 #include "qt_platform.h"
 #include "qt_window.h"
-#include "window1.h"
+#include "control_panel.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -40,7 +40,7 @@ TEST_F(LaunchedPlace, AControlPanelStoredOffTheScreenIsShownWholeOnItAndSavedThe
         vellary::App app(platform);
         app.Open();
         settle();
-        vellary::Window1 &w = app.window1();
+        vellary::ControlPanel &w = app.window1();
         const kit::qt::WindowView *view = platform.viewOf(w);
         ASSERT_NE(view, nullptr);
         ASSERT_TRUE(view->isVisible());

@@ -1,4 +1,4 @@
-#include "window1.h"
+#include "control_panel.h"
 
 #include "about_box.h"
 #include "help.h"
@@ -20,14 +20,14 @@ kit::TextStyle style(const QString &font, bool bold, kit::Align align, const QSt
 } // namespace
 
 // Hidden when made: its Open shows it.
-Window1::Window1(Core &core, kit::MenuBar &menuBar, Links links)
+ControlPanel::ControlPanel(Core &core, kit::MenuBar &menuBar, Links links)
     : kit::Window(core.platform(), QStringLiteral("Vellary"), 293, ExpandedHeight, {true, true, false, false}, false),
       core_(core), menuBar_(menuBar), links_(std::move(links))
 {
     onClose = [this] { Close(); };
 }
 
-Window1::~Window1()
+ControlPanel::~ControlPanel()
 {
     if (Hours) {
         core_.clock().detach();
@@ -35,9 +35,9 @@ Window1::~Window1()
     }
 }
 
-void Window1::Layout() { setMenuBar(&menuBar_); }
+void ControlPanel::Layout() { setMenuBar(&menuBar_); }
 
-void Window1::CreateControls()
+void ControlPanel::CreateControls()
 {
     using A = kit::Align;
     auto label = [this](const char *name, int l, int t, int w, int h, const char *text, const kit::TextStyle &st,
@@ -141,7 +141,7 @@ void Window1::CreateControls()
     core_.runningTime().addFields(*Hours, *Minutes);
 }
 
-void Window1::AddMenuHandlers()
+void ControlPanel::AddMenuHandlers()
 {
     bindMenuHandler(QStringLiteral("HelpShow"), [this] { return _HelpShow_Action(); });
     bindMenuHandler(QStringLiteral("VellaryHelpAbout"), [this] { return _VellaryHelpAbout_Action(); });
@@ -157,28 +157,28 @@ void Window1::AddMenuHandlers()
     };
 }
 
-void Window1::EnableMenuItems()
+void ControlPanel::EnableMenuItems()
 {
     if (kit::MenuItem *item = menuBar()->find(QStringLiteral("FilePrintHelp")))
         item->setEnabled(true);
 }
 
 // The help window: the open one brought to the front, or a new one.
-bool Window1::_HelpShow_Action()
+bool ControlPanel::_HelpShow_Action()
 {
     links_.help().show();
     return true;
 }
-bool Window1::_VellaryHelpAbout_Action()
+bool ControlPanel::_VellaryHelpAbout_Action()
 {
     links_.aboutBox().show();
     return true;
 }
 // The help window's own Print Help, on the open help window or a new one
 // made for it; either way the help window is gone afterwards.
-bool Window1::_FilePrintHelp_Action() { return links_.help()._FilePrintHelp_Action(); }
+bool ControlPanel::_FilePrintHelp_Action() { return links_.help()._FilePrintHelp_Action(); }
 
-void Window1::Open()
+void ControlPanel::Open()
 {
     PrefModule &prefs = core_.prefModule();
     setTop(prefs.window1Top());
@@ -213,15 +213,15 @@ void Window1::Open()
     }
 }
 
-void Window1::Close()
+void ControlPanel::Close()
 {
     savePrefs();
     links_.quit(0);
 }
 
-void Window1::savePrefs() { core_.prefModule().savePrefs(listedSpelling(ComboBox1->text()), top(), left()); }
+void ControlPanel::savePrefs() { core_.prefModule().savePrefs(listedSpelling(ComboBox1->text()), top(), left()); }
 
-void Window1::DisclosureTriangle1_Action()
+void ControlPanel::DisclosureTriangle1_Action()
 {
     if (height() == CollapsedHeight) {
         setHeight(ExpandedHeight);

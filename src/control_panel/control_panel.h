@@ -14,7 +14,7 @@ class AboutBox;
 class Help;
 class LogWindow;
 
-class Window1 : public kit::Window
+class ControlPanel : public kit::Window
 {
 public:
     // What the control panel asks of the application: the windows it opens
@@ -33,8 +33,8 @@ public:
         std::vector<StatusCommand> statusCommands;
     };
     // menuBar: `MenuBar1`, the one shared instance.
-    Window1(Core &core, kit::MenuBar &menuBar, Links links);
-    ~Window1() override;
+    ControlPanel(Core &core, kit::MenuBar &menuBar, Links links);
+    ~ControlPanel() override;
 
     static constexpr int ExpandedHeight = 240;
     static constexpr int CollapsedHeight = 80;
