@@ -143,7 +143,7 @@ TEST_F(AboutBoxTest, AboutIsHandledByTheControlPanel)
 {
     EXPECT_TRUE(t.w1()._VellaryHelpAbout_Action());
     EXPECT_TRUE(t.app.hasAboutBox());
-    EXPECT_FALSE(t.app.hasSelfTest()) << "About does not reach the update check";
+    EXPECT_FALSE(t.app.hasCheckForUpdatesDialog()) << "About does not reach the update check";
 }
 
 } // namespace

@@ -233,7 +233,7 @@ TEST(ControlPanelDesign, CollapsedWindowShowsExactlyTheControlsOfItsTopEightyPix
     EXPECT_EQ(t.w1().Line1->y2, 80) << "the line lies just below the collapsed window's edge";
 }
 
-// ------------------------------------------------------------ MenuBar1
+// ------------------------------------------------------------ menu bar
 
 struct MenuDesign
 {
@@ -263,7 +263,7 @@ TEST(ControlPanelMenus, MenuBarHasItsFourMenusItemForItem)
     t.launchWith("0\n");
     const kit::MenuBar *bar = t.w1().menuBar();
     ASSERT_NE(bar, nullptr);
-    EXPECT_EQ(bar, &t.app.MenuBar1()) << "the one shared menu bar";
+    EXPECT_EQ(bar, &t.app.controlPanelMenuBar()) << "the one shared menu bar";
     const std::vector<MenuDesign> menus{
         {"FileMenu", "File", "", false, {{"FilePrintHelp", "Print Help", "Cmd+P", false, {}}}},
         {"EditMenu",

@@ -2,7 +2,7 @@
 // measuring button, its menu bar, opening it from the control panel, and
 // printing the guide from either menu.
 
-#include "help.h"
+#include "help_window.h"
 #include "test_app.h"
 #include "timestamp.h"
 
@@ -12,7 +12,7 @@ using headless::TestApp;
 
 constexpr kit::Rgb Black{0, 0, 0}, Blue{0, 0, 255}, Red{255, 0, 0};
 
-QStringList helpLines() { return vellary::Help::HelpText().split(QLatin1Char('\n')); }
+QStringList helpLines() { return vellary::HelpWindow::HelpText().split(QLatin1Char('\n')); }
 
 struct Launched : TestApp
 {
@@ -21,7 +21,7 @@ struct Launched : TestApp
 
 TEST(HelpText, HasTwentyEightLinesWithItsEmptyLinesAndSigns)
 {
-    const QString text = vellary::Help::HelpText();
+    const QString text = vellary::HelpWindow::HelpText();
     const QStringList lines = helpLines();
     ASSERT_EQ(lines.size(), 28);
     for (int n = 1; n <= 28; ++n) {
@@ -39,7 +39,7 @@ TEST(HelpText, HasTwentyEightLinesWithItsEmptyLinesAndSigns)
 TEST(HelpWindow, IsMadeAsDesignedAndShowsAtOnce)
 {
     Launched t;
-    vellary::Help &h = t.app.help();
+    vellary::HelpWindow &h = t.app.help();
     EXPECT_TRUE(h.isShown());
     EXPECT_EQ(h.title(), QStringLiteral("Vellary Help"));
     EXPECT_EQ(h.width(), 350);
@@ -53,7 +53,7 @@ TEST(HelpWindow, IsMadeAsDesignedAndShowsAtOnce)
     EXPECT_EQ(QRect(area.left(), area.top(), area.width(), area.height()), QRect(20, 19, 310, 309));
     EXPECT_TRUE(area.readOnly());
     EXPECT_TRUE(area.multiline());
-    EXPECT_EQ(area.text(), vellary::Help::HelpText());
+    EXPECT_EQ(area.text(), vellary::HelpWindow::HelpText());
     EXPECT_EQ(area.tabIndex(), 0);
     const kit::PushButton &button = *h.PushButton1;
     EXPECT_EQ(QRect(button.left(), button.top(), button.width(), button.height()), QRect(379, 328, 13, 13));
@@ -115,7 +115,7 @@ TEST(HelpWindow, NinePassagesAreBoldInBlueOrRedAndNothingElse)
 TEST(HelpWindow, MeasuringButtonTellsTheSelection)
 {
     Launched t;
-    vellary::Help &h = t.app.help();
+    vellary::HelpWindow &h = t.app.help();
     h.PushButton1->userClick();
     h.TextArea1->userSelect(5, 7);
     h.PushButton1->userClick();
@@ -126,7 +126,7 @@ TEST(HelpWindow, MeasuringButtonTellsTheSelection)
 TEST(HelpWindow, MenuBarHasFileAndEditOnlyAndIsShared)
 {
     Launched t;
-    vellary::Help &first = t.app.help();
+    vellary::HelpWindow &first = t.app.help();
     kit::MenuBar *bar = first.menuBar();
     ASSERT_NE(bar, nullptr);
     const auto &menus = bar->root().children();
@@ -152,7 +152,7 @@ TEST(ShowHelp, OpensOneHelpWindowAndANewOneAfterItCloses)
     EXPECT_FALSE(t.app.hasHelp());
     t.w1().userPickMenu(QStringLiteral("HelpShow"));
     ASSERT_TRUE(t.app.hasHelp());
-    vellary::Help *first = &t.app.help();
+    vellary::HelpWindow *first = &t.app.help();
     EXPECT_TRUE(first->isShown());
 
     first->TextArea1->userSelect(3, 4);
@@ -164,7 +164,7 @@ TEST(ShowHelp, OpensOneHelpWindowAndANewOneAfterItCloses)
     EXPECT_FALSE(t.app.hasHelp());
     t.w1().userPickMenu(QStringLiteral("HelpShow"));
     ASSERT_TRUE(t.app.hasHelp());
-    vellary::Help &second = t.app.help();
+    vellary::HelpWindow &second = t.app.help();
     EXPECT_TRUE(second.isShown());
     EXPECT_EQ(second.TextArea1->selStart(), 0);
     EXPECT_EQ(second.TextArea1->styledText().runs(), t.app.help().TextArea1->styledText().runs());
@@ -270,7 +270,7 @@ TEST_P(HelpPages, EachPageHasOneBodyBlockItsNumberAndTheSameStamp)
 
     EXPECT_TRUE(t.app.help()._FilePrintHelp_Action());
 
-    const QStringList lines = headless::wrapLines(vellary::Help::HelpText(), 492 / 6);
+    const QStringList lines = headless::wrapLines(vellary::HelpWindow::HelpText(), 492 / 6);
     const int perPage = std::max(1, int(672 / GetParam().lineHeight));
     const size_t pages = size_t((lines.size() + perPage - 1) / perPage);
     ASSERT_EQ(t.platform.printer.jobs.size(), 1u);

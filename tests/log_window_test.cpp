@@ -243,7 +243,7 @@ TEST(LogWindowMenuBar, FileMenuPrintLogAndTheSharedEditMenu)
     t.launchWith("0\n");
     kit::MenuBar *bar = t.log().menuBar();
     ASSERT_NE(bar, nullptr);
-    EXPECT_EQ(bar, &t.app.MenuBar2());
+    EXPECT_EQ(bar, &t.app.logWindowMenuBar());
     const auto &menus = bar->root().children();
     ASSERT_EQ(menus.size(), 2u);
     EXPECT_EQ(menus[0]->name(), QStringLiteral("FileMenu"));
@@ -257,7 +257,7 @@ TEST(LogWindowMenuBar, FileMenuPrintLogAndTheSharedEditMenu)
     EXPECT_TRUE(t.log().hasMenuHandler(QStringLiteral("FilePrint")));
 
     // The Edit menu is the control panel's, item for item.
-    const kit::MenuItem *panelEdit = t.app.MenuBar1().find(QStringLiteral("EditMenu"));
+    const kit::MenuItem *panelEdit = t.app.controlPanelMenuBar().find(QStringLiteral("EditMenu"));
     ASSERT_NE(panelEdit, nullptr);
     const kit::MenuItem &edit = *menus[1];
     EXPECT_EQ(edit.name(), QStringLiteral("EditMenu"));

@@ -34,7 +34,7 @@ struct UpdateCheck : ::testing::Test
 {
     TestApp t;
     UpdateWindow *seen = nullptr;
-    bool selfTestOpenDuringCheck = true;
+    bool dialogOpenDuringCheck = true;
 
     void SetUp() override { t.launchWith("0\n"); }
 
@@ -43,15 +43,15 @@ struct UpdateCheck : ::testing::Test
     void check(const std::function<void(UpdateWindow &, FakeHTTPSocket &)> &script)
     {
         t.w1().userPickMenu(QStringLiteral("CheckforUpdateCheckNow"));
-        ASSERT_TRUE(t.app.hasSelfTest());
+        ASSERT_TRUE(t.app.hasCheckForUpdatesDialog());
         t.platform.onModal = [&](kit::Window &w) {
             seen = dynamic_cast<UpdateWindow *>(&w);
             ASSERT_NE(seen, nullptr) << "the update window is the modal one";
-            selfTestOpenDuringCheck = t.app.hasSelfTest();
+            dialogOpenDuringCheck = t.app.hasCheckForUpdatesDialog();
             ASSERT_FALSE(t.platform.sockets.empty());
             script(*seen, *t.platform.sockets.back());
         };
-        t.app.selfTest().PushButton1->userClick();
+        t.app.checkForUpdatesDialog().PushButton1->userClick();
         t.platform.onModal = nullptr;
     }
     void answer(const QByteArray &body)
@@ -74,8 +74,8 @@ TEST_F(UpdateCheck, OpeningAsksTheFeedOnceShowsBusyAndClosesTheDialog)
         EXPECT_EQ(w.title(), QStringLiteral("Update"));
         s.answerPage(feed(runningVersion(), "", "Yes"));
     });
-    EXPECT_FALSE(selfTestOpenDuringCheck) << "the dialog closes as the update window opens";
-    EXPECT_FALSE(t.app.hasSelfTest()) << "and the check does not make it again";
+    EXPECT_FALSE(dialogOpenDuringCheck) << "the dialog closes as the update window opens";
+    EXPECT_FALSE(t.app.hasCheckForUpdatesDialog()) << "and the check does not make it again";
     EXPECT_EQ(t.platform.socketsMade, 1);
     ASSERT_EQ(t.platform.modalWindows.size(), 1u);
 }
@@ -215,7 +215,7 @@ TEST_F(UpdateCheck, EmptyBodyClosesSilently)
     EXPECT_TRUE(t.platform.messages.isEmpty());
     EXPECT_TRUE(t.platform.dialogs.empty());
     EXPECT_TRUE(t.platform.beeps.empty());
-    EXPECT_FALSE(t.app.hasSelfTest());
+    EXPECT_FALSE(t.app.hasCheckForUpdatesDialog());
 }
 
 // ---------------------------------------------------------------- the new-version dialog
@@ -463,24 +463,24 @@ TEST_F(UpdateCheck, ClosedWindowGoesWithItsSocketOnTheNextCheck)
 
 TEST_F(UpdateCheck, CheckNowShowsTheDialogOnceAndIsNotHandledAsDone)
 {
-    EXPECT_FALSE(t.app._CheckforUpdateCheckNow_Action());
-    vellary::CheckForUpdatesDialog *first = &t.app.selfTest();
+    EXPECT_FALSE(t.app.checkForUpdateNow());
+    vellary::CheckForUpdatesDialog *first = &t.app.checkForUpdatesDialog();
     EXPECT_TRUE(first->isShown());
-    EXPECT_FALSE(t.app._CheckforUpdateCheckNow_Action());
-    EXPECT_EQ(&t.app.selfTest(), first) << "no second dialog while one is open";
+    EXPECT_FALSE(t.app.checkForUpdateNow());
+    EXPECT_EQ(&t.app.checkForUpdatesDialog(), first) << "no second dialog while one is open";
 
     first->userClose();
-    EXPECT_FALSE(t.app.hasSelfTest());
-    EXPECT_FALSE(t.app._CheckforUpdateCheckNow_Action());
-    EXPECT_TRUE(t.app.hasSelfTest()) << "made afresh after it was closed";
-    EXPECT_EQ(t.app.selfTest().StaticText2->text(), App::LongVersion());
+    EXPECT_FALSE(t.app.hasCheckForUpdatesDialog());
+    EXPECT_FALSE(t.app.checkForUpdateNow());
+    EXPECT_TRUE(t.app.hasCheckForUpdatesDialog()) << "made afresh after it was closed";
+    EXPECT_EQ(t.app.checkForUpdatesDialog().StaticText2->text(), App::LongVersion());
     EXPECT_EQ(t.platform.modalWindows.size(), 0u) << "no check starts by itself";
 }
 
 TEST_F(UpdateCheck, DialogShowsTheVersionAndReturnPressesCheckForUpdates)
 {
     t.w1().userPickMenu(QStringLiteral("CheckforUpdateCheckNow"));
-    vellary::CheckForUpdatesDialog &dialog = t.app.selfTest();
+    vellary::CheckForUpdatesDialog &dialog = t.app.checkForUpdatesDialog();
     EXPECT_EQ(dialog.title(), QStringLiteral("Self Test"));
     EXPECT_EQ(dialog.width(), 212);
     EXPECT_EQ(dialog.height(), 102);
@@ -496,7 +496,7 @@ TEST_F(UpdateCheck, DialogShowsTheVersionAndReturnPressesCheckForUpdates)
     };
     dialog.userPressReturn();
     EXPECT_EQ(t.platform.modalWindows.size(), 1u);
-    EXPECT_FALSE(t.app.hasSelfTest());
+    EXPECT_FALSE(t.app.hasCheckForUpdatesDialog());
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 #include "about_box.h"
 #include "break_overlay.h"
 #include "check_for_updates_dialog.h"
-#include "help.h"
+#include "help_window.h"
 #include "log_window.h"
 #include "status_item.h"
 #include "update_window.h"
@@ -18,7 +18,7 @@ App::~App()
     // The windows hold timers and controls that reach the shared state; they
     // go first.
     updateWindow_.reset();
-    selfTest_.reset();
+    checkForUpdatesDialog_.reset();
     aboutBox_.reset();
     help_.reset();
     log_.reset();
@@ -67,13 +67,13 @@ void App::CreateWindow()
 void App::EnableMenuItems()
 {
     for (const char *name : {"HelpShow", "VellaryHelpAbout"})
-        if (kit::MenuItem *item = MenuBar1().find(QString::fromLatin1(name)))
+        if (kit::MenuItem *item = controlPanelMenuBar().find(QString::fromLatin1(name)))
             item->setEnabled(true);
 }
 
-bool App::_CheckforUpdateCheckNow_Action()
+bool App::checkForUpdateNow()
 {
-    selfTest().show();
+    checkForUpdatesDialog().show();
     return false;
 }
 
@@ -110,9 +110,9 @@ W &openOrMake(std::unique_ptr<W> &slot, Args &&...args)
 
 } // namespace
 
-kit::MenuBar &App::MenuBar1() { return menuBarOnFirstUse(menuBar1_, MenuBar1Design); }
-kit::MenuBar &App::MenuBar2() { return menuBarOnFirstUse(menuBar2_, MenuBar2Design); }
-kit::MenuBar &App::MenuBar4() { return menuBarOnFirstUse(menuBar4_, MenuBar4Design); }
+kit::MenuBar &App::controlPanelMenuBar() { return menuBarOnFirstUse(controlPanelMenuBar_, controlPanelMenuDesign); }
+kit::MenuBar &App::logWindowMenuBar() { return menuBarOnFirstUse(logWindowMenuBar_, logWindowMenuDesign); }
+kit::MenuBar &App::helpWindowMenuBar() { return menuBarOnFirstUse(helpWindowMenuBar_, helpWindowMenuDesign); }
 
 ControlPanel &App::window1()
 {
@@ -120,14 +120,14 @@ ControlPanel &App::window1()
         return *window1_;
     ControlPanel::Links links{
         [this]() -> LogWindow & { return log(); },
-        [this]() -> Help & { return help(); },
+        [this]() -> HelpWindow & { return help(); },
         [this]() -> AboutBox & { return aboutBox(); },
-        [this] { return _CheckforUpdateCheckNow_Action(); },
+        [this] { return checkForUpdateNow(); },
         [this] { EnableMenuItems(); },
         [this](int exitCode) { quit(exitCode); },
         statusCommands(*this),
     };
-    return madeOnFirstUse(window1_, core_, MenuBar1(), std::move(links));
+    return madeOnFirstUse(window1_, core_, controlPanelMenuBar(), std::move(links));
 }
 
 LogWindow &App::log()
@@ -138,28 +138,28 @@ LogWindow &App::log()
         [this]() -> kit::Window & { return window1(); },
         [this] { window1().savePrefs(); },
     };
-    return madeOnFirstUse(log_, core_, MenuBar2(), std::move(links));
+    return madeOnFirstUse(log_, core_, logWindowMenuBar(), std::move(links));
 }
 
-Help &App::help() { return openOrMake(help_, platform(), MenuBar4()); }
+HelpWindow &App::help() { return openOrMake(help_, platform(), helpWindowMenuBar()); }
 AboutBox &App::aboutBox() { return openOrMake(aboutBox_, platform()); }
-CheckForUpdatesDialog &App::selfTest()
+CheckForUpdatesDialog &App::checkForUpdatesDialog()
 {
-    return openOrMake(selfTest_, platform(), [this] { updateWindow().showModal(); });
+    return openOrMake(checkForUpdatesDialog_, platform(), [this] { updateWindow().showModal(); });
 }
 UpdateWindow &App::updateWindow()
 {
     return openOrMake(updateWindow_, platform(), [this] {
         // The dialog that started the check goes; the check never makes it
         // again.
-        if (hasSelfTest())
-            selfTest().close();
+        if (hasCheckForUpdatesDialog())
+            checkForUpdatesDialog().close();
     });
 }
 
 bool App::hasHelp() const { return help_ && !help_->isClosed(); }
 bool App::hasAboutBox() const { return aboutBox_ && !aboutBox_->isClosed(); }
-bool App::hasSelfTest() const { return selfTest_ && !selfTest_->isClosed(); }
+bool App::hasCheckForUpdatesDialog() const { return checkForUpdatesDialog_ && !checkForUpdatesDialog_->isClosed(); }
 bool App::hasUpdateWindow() const { return updateWindow_ && !updateWindow_->isClosed(); }
 
 void App::quit(int exitCode)

@@ -16,7 +16,7 @@ namespace vellary {
 
 class ControlPanel;
 class LogWindow;
-class Help;
+class HelpWindow;
 class AboutBox;
 class CheckForUpdatesDialog;
 class UpdateWindow;
@@ -39,7 +39,9 @@ public:
     // log window, in that order.
     void Open();
     void EnableMenuItems();
-    bool _CheckforUpdateCheckNow_Action();
+    // Check for Update > Check Now: shows the check-for-updates dialog, and
+    // answers false (not marked handled).
+    bool checkForUpdateNow();
     void CreateWindow();
 
     // The single windows, made on first use. While a window is being made,
@@ -50,25 +52,24 @@ public:
     bool hasLog() const { return log_ != nullptr; }
     // The help window that is open, or a new one, which shows at once; a
     // help window that has closed is let go then.
-    Help &help();
+    HelpWindow &help();
     // Whether a help window is open.
     bool hasHelp() const;
     // The windows that can be closed: the open one, or a new one when there
-    // is none or the last one was closed. selfTest() is the check-for-updates
-    // dialog.
+    // is none or the last one was closed.
     AboutBox &aboutBox();
-    CheckForUpdatesDialog &selfTest();
+    CheckForUpdatesDialog &checkForUpdatesDialog();
     UpdateWindow &updateWindow();
     // Whether such a window is open now.
     bool hasAboutBox() const;
-    bool hasSelfTest() const;
+    bool hasCheckForUpdatesDialog() const;
     bool hasUpdateWindow() const;
 
     // The single instances of the menu bars of the control panel, the log
-    // window and the help window, each made from its design on first use.
-    kit::MenuBar &MenuBar1();
-    kit::MenuBar &MenuBar2();
-    kit::MenuBar &MenuBar4();
+    // window and the help window, each made from its menu design on first use.
+    kit::MenuBar &controlPanelMenuBar();
+    kit::MenuBar &logWindowMenuBar();
+    kit::MenuBar &helpWindowMenuBar();
 
     // The alert sound, loaded on the first call; nothing when it cannot be.
     kit::Sound *Laser() { return core_.Laser(); }
@@ -101,11 +102,11 @@ private:
     Core core_;
     std::unique_ptr<ControlPanel> window1_;
     std::unique_ptr<LogWindow> log_;
-    std::unique_ptr<Help> help_;
+    std::unique_ptr<HelpWindow> help_;
     std::unique_ptr<AboutBox> aboutBox_;
-    std::unique_ptr<CheckForUpdatesDialog> selfTest_;
+    std::unique_ptr<CheckForUpdatesDialog> checkForUpdatesDialog_;
     std::unique_ptr<UpdateWindow> updateWindow_;
-    std::unique_ptr<kit::MenuBar> menuBar1_, menuBar2_, menuBar4_;
+    std::unique_ptr<kit::MenuBar> controlPanelMenuBar_, logWindowMenuBar_, helpWindowMenuBar_;
     bool quitAsked_ = false;
 };
 

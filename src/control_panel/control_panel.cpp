@@ -1,7 +1,7 @@
 #include "control_panel.h"
 
 #include "about_box.h"
-#include "help.h"
+#include "help_window.h"
 #include "log_window.h"
 #include "text.h"
 

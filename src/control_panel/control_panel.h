@@ -11,7 +11,7 @@
 namespace vellary {
 
 class AboutBox;
-class Help;
+class HelpWindow;
 class LogWindow;
 
 class ControlPanel : public kit::Window
@@ -23,16 +23,16 @@ public:
     struct Links
     {
         std::function<LogWindow &()> log;
-        std::function<Help &()> help;
+        std::function<HelpWindow &()> help;
         std::function<AboutBox &()> aboutBox;
-        // `App._CheckforUpdateCheckNow_Action`.
+        // Check for Update > Check Now.
         std::function<bool()> checkForUpdateNow;
         // `App.EnableMenuItems`.
         std::function<void()> enableMenuItems;
         std::function<void(int exitCode)> quit;
         std::vector<StatusCommand> statusCommands;
     };
-    // menuBar: `MenuBar1`, the one shared instance.
+    // menuBar: the control panel's menu bar, the one shared instance.
     ControlPanel(Core &core, kit::MenuBar &menuBar, Links links);
     ~ControlPanel() override;
 
@@ -127,7 +127,7 @@ private:
 };
 
 // The control panel's menu bar: File, Edit, Check for Update, Help.
-inline constexpr kit::MenuLine MenuBar1Design[] = {
+inline constexpr kit::MenuLine controlPanelMenuDesign[] = {
     {kit::MenuLine::Kind::Menu, "FileMenu", "File"},
     {kit::MenuLine::Kind::Item, "FilePrintHelp", "Print Help", "Cmd+P"},
     {kit::MenuLine::Kind::StandardEditMenu},

@@ -1,7 +1,6 @@
 #pragma once
-// The check-for-updates dialog ("Self Test"; the application's accessor
-// keeps the layout's name, selfTest()): the running version and the button
-// that starts an update check.
+// The check-for-updates dialog (titled "Self Test"): the running version and
+// the button that starts an update check.
 
 #include "window.h"
 

@@ -22,7 +22,7 @@ public:
         std::function<kit::Window &()> controlPanel;
         std::function<void()> savePrefs;
     };
-    // menuBar: `MenuBar2`, the one shared instance.
+    // menuBar: the log window's menu bar, the one shared instance.
     LogWindow(Core &core, kit::MenuBar &menuBar, Links links);
     ~LogWindow() override;
 
@@ -78,7 +78,7 @@ private:
 };
 
 // The log window's menu bar: File ("Print Log") and Edit.
-inline constexpr kit::MenuLine MenuBar2Design[] = {
+inline constexpr kit::MenuLine logWindowMenuDesign[] = {
     {kit::MenuLine::Kind::Menu, "FileMenu", "&File"},
     {kit::MenuLine::Kind::Item, "FilePrint", "Print Log", "Cmd+P"},
     {kit::MenuLine::Kind::StandardEditMenu},

@@ -228,9 +228,9 @@ TEST(DamagedNetModule, UpdateCheckEndsInItsCommunicationErrorAndTheProgramGoesOn
     LaunchedWithModules t(NetModuleFile, cutInsideTheSegments);
     MessageBoxes boxes;
     t.app->window1().userPickMenu(QStringLiteral("CheckforUpdateCheckNow"));
-    ASSERT_TRUE(t.app->hasSelfTest());
+    ASSERT_TRUE(t.app->hasCheckForUpdatesDialog());
     // Runs the update window until it closes.
-    t.app->selfTest().PushButton1->userClick();
+    t.app->checkForUpdatesDialog().PushButton1->userClick();
     EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("There was a communication error with the website. Please try "
                                                       "again later. (Code: %1)")
                                            .arg(kit::qt::QtHTTPSocket::NoModuleError)});

@@ -5,7 +5,7 @@
 #include "app.h"
 #include "built_modules.h"
 #include "data_folder.h"
-#include "help.h"
+#include "help_window.h"
 #include "log_window.h"
 #include "printing.h"
 #include "qt_platform.h"

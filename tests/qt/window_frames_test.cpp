@@ -4,7 +4,7 @@
 
 #include "about_box.h"
 #include "app.h"
-#include "help.h"
+#include "help_window.h"
 #include "log_window.h"
 #include "qt_platform.h"
 #include "qt_window.h"
@@ -72,7 +72,7 @@ struct WindowFrames : ::testing::Test
             {"log window", [](vellary::App &a) -> kit::Window & { return a.log(); }, {}},
             {"help window", [](vellary::App &a) -> kit::Window & { return a.help(); }, Qt::WindowCloseButtonHint},
             {"about box", [](vellary::App &a) -> kit::Window & { return a.aboutBox(); }, Qt::WindowCloseButtonHint},
-            {"check-for-updates dialog", [](vellary::App &a) -> kit::Window & { return a.selfTest(); },
+            {"check-for-updates dialog", [](vellary::App &a) -> kit::Window & { return a.checkForUpdatesDialog(); },
              Qt::WindowCloseButtonHint},
         };
     }

@@ -8,11 +8,11 @@
 
 namespace vellary {
 
-class Help : public kit::Window
+class HelpWindow : public kit::Window
 {
 public:
-    // menuBar: `MenuBar4`, the one shared instance.
-    Help(kit::Platform &platform, kit::MenuBar &menuBar);
+    // menuBar: the help window's menu bar, the one shared instance.
+    HelpWindow(kit::Platform &platform, kit::MenuBar &menuBar);
 
     static constexpr int Width = 350;
     static constexpr int Height = 348;
@@ -45,7 +45,7 @@ private:
 };
 
 // The help window's menu bar: File ("Print Help") and Edit.
-inline constexpr kit::MenuLine MenuBar4Design[] = {
+inline constexpr kit::MenuLine helpWindowMenuDesign[] = {
     {kit::MenuLine::Kind::Menu, "FileMenu", "File"},
     {kit::MenuLine::Kind::Item, "FilePrintHelp", "Print Help", "Cmd+P"},
     {kit::MenuLine::Kind::StandardEditMenu},

@@ -1,4 +1,4 @@
-#include "help.h"
+#include "help_window.h"
 
 #include "platform.h"
 #include "print_dialog.h"
@@ -45,12 +45,12 @@ const Passage Passages[] = {
 
 } // namespace
 
-Help::Help(kit::Platform &platform, kit::MenuBar &menuBar)
+HelpWindow::HelpWindow(kit::Platform &platform, kit::MenuBar &menuBar)
     : kit::Window(platform, QStringLiteral("Vellary Help"), Width, Height, {true, false, false, false}),
       menuBar_(menuBar)
 {}
 
-QString Help::HelpText()
+QString HelpWindow::HelpText()
 {
     initHelpResource();
     QFile file(QStringLiteral(":/help/help.txt"));
@@ -63,13 +63,13 @@ QString Help::HelpText()
     return text;
 }
 
-void Help::Layout()
+void HelpWindow::Layout()
 {
     setMenuBar(&menuBar_);
     placeNewWindow(*this);
 }
 
-void Help::CreateControls()
+void HelpWindow::CreateControls()
 {
     const kit::TextStyle plain{QStringLiteral("System"), false, kit::Align::Left, QStringLiteral("#000000")};
     TextArea1 = &add<kit::TextArea>(QStringLiteral("TextArea1"));
@@ -84,7 +84,7 @@ void Help::CreateControls()
     PushButton1->onAction = [this] { PushButton1_Action(); };
 }
 
-void Help::TextArea1_Open()
+void HelpWindow::TextArea1_Open()
 {
     const QStringList lines = TextArea1->text().split(QLatin1Char('\n'));
     std::vector<int> lineStart;
@@ -117,18 +117,18 @@ void Help::TextArea1_Open()
     TextArea1->setSelLength(0);
 }
 
-void Help::PushButton1_Action()
+void HelpWindow::PushButton1_Action()
 {
     platform().messageBox(
         QStringLiteral("Start: %1 Length: %2").arg(TextArea1->selStart()).arg(TextArea1->selLength()));
 }
 
-void Help::AddMenuHandlers()
+void HelpWindow::AddMenuHandlers()
 {
     bindMenuHandler(QStringLiteral("FilePrintHelp"), [this] { return _FilePrintHelp_Action(); });
 }
 
-void Help::drawFooter(kit::PageGraphics &g, int page, const QString &stamp)
+void HelpWindow::drawFooter(kit::PageGraphics &g, int page, const QString &stamp)
 {
     g.setTextFont(QStringLiteral("Arial"));
     g.setBold(false);
@@ -136,7 +136,7 @@ void Help::drawFooter(kit::PageGraphics &g, int page, const QString &stamp)
     g.drawString(stamp, StampX, FooterY);
 }
 
-bool Help::_FilePrintHelp_Action()
+bool HelpWindow::_FilePrintHelp_Action()
 {
     // The stamp is that of the moment the command was given, on every page,
     // however long the dialog stays open.
