@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "20"},
         ClockStateCase{"a negative fraction lowers the sum", "0\na\tb\t10\t\nc\td\t-0.5\t\n", "True", false, 9, "0",
                        "9"}),
-    [](const ::testing::TestParamInfo<ClockStateCase> &info) { return "case" + std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<ClockStateCase> &c) { return "case" + std::to_string(c.index); });
 
 TEST(ClockStateTitle, NoCurrentProjectTitlesTheLogWithALeadingBlank)
 {

@@ -954,7 +954,8 @@ TEST_F(FailedSave, ALogLargerThanTheSpaceLeftKeepsTheOldFileAndSaysWhy)
     for (int i = 0; i < 600; ++i)
         list.addRow(QStringLiteral("1/5/13  9:05 AM"));
     const Save s{"a log larger than the space left", QStringLiteral("vellarylog-Report.txt"), Log,
-                 [](TestApp &t) { t.saveLog(); }, [](TestApp &t) { EXPECT_EQ(t.log().logList->listCount(), 601); }};
+                 [](TestApp &app) { app.saveLog(); },
+                 [](TestApp &app) { EXPECT_EQ(app.log().logList->listCount(), 601); }};
     expectFailed(s, "nearly full", QStringLiteral("No space left on device"));
 }
 
@@ -970,7 +971,8 @@ TEST_F(FailedSave, ALoadedLogOfManyMebibytesLargerThanTheSpaceLeftKeepsTheOldFil
     vellary::LogFile::readRows(list, "0\n" + rows);
     ASSERT_GT(rows.size(), 2 << 20);
     const Save s{"a loaded log of many mebibytes", QStringLiteral("vellarylog-Report.txt"), Log,
-                 [](TestApp &t) { t.saveLog(); }, [](TestApp &t) { EXPECT_EQ(t.log().logList->listCount(), 50001); }};
+                 [](TestApp &app) { app.saveLog(); },
+                 [](TestApp &app) { EXPECT_EQ(app.log().logList->listCount(), 50001); }};
     expectFailed(s, "nearly full", QStringLiteral("No space left on device"));
 }
 

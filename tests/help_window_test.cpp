@@ -219,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PrintHelp,
                                            PrintHelpCase{"ControlPanelHelpWindowOpenCancelled", false, true, false},
                                            PrintHelpCase{"HelpWindow", true, true, true},
                                            PrintHelpCase{"HelpWindowCancelled", true, true, false}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &c) { return std::string(c.param.name); });
 
 // Where printing cannot be had at all, Print Help from either window says
 // so and why, prints nothing, and the help window goes as after a cancel.

@@ -30,10 +30,10 @@ void clearEntryFields(const LogControls &log)
 class StatusCommandItem : public kit::StatusMenuItem
 {
 public:
-    StatusCommandItem(const StatusCommand &command, int tag)
+    StatusCommandItem(const StatusCommand &command, int itemTag)
         : StatusMenuItem(command.title, QString()), action_(command.action)
     {
-        this->tag = tag;
+        tag = itemTag;
     }
     void Action() override { action_(); }
 

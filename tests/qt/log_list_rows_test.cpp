@@ -226,8 +226,8 @@ TEST_P(LogListRows, ARowAddedByHandBeyondWhatFitsIsInView)
 
 // The desktop's default font, and a larger one.
 INSTANTIATE_TEST_SUITE_P(DesktopFont, LogListRows, ::testing::Values(0, 13),
-                         [](const ::testing::TestParamInfo<int> &info) {
-                             return info.param == 0 ? std::string("Default") : "Points" + std::to_string(info.param);
+                         [](const ::testing::TestParamInfo<int> &font) {
+                             return font.param == 0 ? std::string("Default") : "Points" + std::to_string(font.param);
                          });
 
 } // namespace

@@ -136,7 +136,7 @@ TEST_P(DamagedModule, IsRefusedWithWhatIsWrong)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedModule, ::testing::ValuesIn(Damages),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &c) { return std::string(c.param.name); });
 
 // A module is loaded through its open file, and that file stays open: the
 // loader knows the module by the file's name in /proc/self/fd from then on.

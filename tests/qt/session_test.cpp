@@ -332,9 +332,9 @@ TEST(SingleInstanceTest, TheRuntimeFolderServesOnlyWhenPrivateElseAFolderInTheUs
 {
     const uid_t me = ::geteuid();
     QTemporaryDir temporary;
-    const QDir home(temporary.path());
-    const ScopedEnv cacheHome("XDG_CACHE_HOME", QFile::encodeName(home.filePath(QStringLiteral("cache"))));
-    const QString fallback = home.filePath(QStringLiteral("cache/vellary-runtime"));
+    const QDir userHome(temporary.path());
+    const ScopedEnv cacheHome("XDG_CACHE_HOME", QFile::encodeName(userHome.filePath(QStringLiteral("cache"))));
+    const QString fallback = userHome.filePath(QStringLiteral("cache/vellary-runtime"));
     // Each case makes its runtime folder and gives the variable's value.
     const auto runtimeAs = [](uid_t owner, mode_t mode) {
         return [owner, mode](const QDir &home) {
@@ -367,9 +367,9 @@ TEST(SingleInstanceTest, TheRuntimeFolderServesOnlyWhenPrivateElseAFolderInTheUs
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        QDir(home.filePath(QStringLiteral("run"))).removeRecursively();
-        QFile::remove(home.filePath(QStringLiteral("link")));
-        const QByteArray runtime = c.runtime(home);
+        QDir(userHome.filePath(QStringLiteral("run"))).removeRecursively();
+        QFile::remove(userHome.filePath(QStringLiteral("link")));
+        const QByteArray runtime = c.runtime(userHome);
         const ScopedEnv env("XDG_RUNTIME_DIR", runtime);
         EXPECT_EQ(SingleInstance::defaultFolder(), c.used ? QFile::decodeName(runtime) : fallback);
     }

@@ -144,13 +144,13 @@ QWidget *makeLabel(Label &label, QWidget *content)
 {
     auto *w = new QLabel(content);
     w->setTextFormat(Qt::PlainText);
-    return bind(label, w, [](QLabel *w, Label &l) {
+    return bind(label, w, [](QLabel *view, Label &l) {
         // A label of several lines separates them with carriage returns.
         QString text = kit::shownText(l.text());
         text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        w->setText(text);
-        w->setAlignment(alignmentOf(l.style().align));
-        setTextColor(w, QPalette::WindowText, l.style().color);
+        view->setText(text);
+        view->setAlignment(alignmentOf(l.style().align));
+        setTextColor(view, QPalette::WindowText, l.style().color);
     });
 }
 
@@ -163,20 +163,20 @@ QWidget *makeTextField(TextField &field, QWidget *content)
         // The field may refuse or change what was typed.
         showText(w, field.text());
     });
-    return bind(field, w, [](QLineEdit *w, TextField &f) {
-        showText(w, f.text());
-        w->setReadOnly(f.readOnly());
+    return bind(field, w, [](QLineEdit *view, TextField &f) {
+        showText(view, f.text());
+        view->setReadOnly(f.readOnly());
         // Setting the limit sets the text afresh, which would lose the undo
         // history and the caret: only when it changes.
         const int limit = f.maxLength() > 0 ? f.maxLength() : 32767;
-        if (w->maxLength() != limit)
-            w->setMaxLength(limit);
-        if (f.digitsOnly() && !w->validator())
-            w->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), w));
-        else if (!f.digitsOnly() && w->validator())
-            w->setValidator(nullptr);
-        w->setAlignment(alignmentOf(f.style().align));
-        setTextColor(w, QPalette::Text, f.style().color);
+        if (view->maxLength() != limit)
+            view->setMaxLength(limit);
+        if (f.digitsOnly() && !view->validator())
+            view->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), view));
+        else if (!f.digitsOnly() && view->validator())
+            view->setValidator(nullptr);
+        view->setAlignment(alignmentOf(f.style().align));
+        setTextColor(view, QPalette::Text, f.style().color);
     });
 }
 
@@ -210,9 +210,9 @@ QWidget *makePushButton(PushButton &button, QWidget *content)
     auto *w = new QPushButton(content);
     w->setAutoDefault(false);
     QObject::connect(w, &QPushButton::clicked, &button, &PushButton::userClick);
-    return bind(button, w, [](QPushButton *w, PushButton &b) {
-        w->setText(literalCaption(b.caption()));
-        w->setDefault(b.isDefault());
+    return bind(button, w, [](QPushButton *view, PushButton &b) {
+        view->setText(literalCaption(b.caption()));
+        view->setDefault(b.isDefault());
     });
 }
 
@@ -220,10 +220,10 @@ QWidget *makeCheckBox(CheckBox &box, QWidget *content)
 {
     auto *w = new QCheckBox(content);
     QObject::connect(w, &QCheckBox::clicked, &box, &CheckBox::userClick);
-    return bind(box, w, [](QCheckBox *w, CheckBox &b) {
-        w->setText(literalCaption(b.caption()));
-        QSignalBlocker block(w);
-        w->setChecked(b.value());
+    return bind(box, w, [](QCheckBox *view, CheckBox &b) {
+        view->setText(literalCaption(b.caption()));
+        QSignalBlocker block(view);
+        view->setChecked(b.value());
     });
 }
 
@@ -232,8 +232,8 @@ QWidget *makeTriangle(DisclosureTriangle &triangle, QWidget *content)
     auto *w = new QToolButton(content);
     w->setAutoRaise(true);
     QObject::connect(w, &QToolButton::clicked, &triangle, &DisclosureTriangle::userClick);
-    return bind(triangle, w, [](QToolButton *w, DisclosureTriangle &t) {
-        w->setArrowType(t.value() ? Qt::DownArrow : Qt::RightArrow);
+    return bind(triangle, w, [](QToolButton *view, DisclosureTriangle &t) {
+        view->setArrowType(t.value() ? Qt::DownArrow : Qt::RightArrow);
     });
 }
 
@@ -274,17 +274,17 @@ QWidget *makeComboBox(ComboBox &combo, QWidget *content)
     QAbstractItemModel *rows = &combo.rowModel();
     QObject::connect(rows, &QAbstractItemModel::rowsInserted, w, rowsChanged);
     QObject::connect(rows, &QAbstractItemModel::modelReset, w, rowsChanged);
-    return bind(combo, w, [](QComboBox *w, ComboBox &c) { showChoice(w, c); });
+    return bind(combo, w, [](QComboBox *view, ComboBox &c) { showChoice(view, c); });
 }
 
 QWidget *makeProgressBar(ProgressBar &bar, QWidget *content)
 {
     auto *w = new QProgressBar(content);
     w->setTextVisible(false);
-    return bind(bar, w, [](QProgressBar *w, ProgressBar &b) {
+    return bind(bar, w, [](QProgressBar *view, ProgressBar &b) {
         // A maximum of 0 gives the range 0..0, which Qt shows as busy.
-        w->setRange(0, std::max(0, b.maximum()));
-        w->setValue(std::clamp(b.value(), 0, std::max(0, b.maximum())));
+        view->setRange(0, std::max(0, b.maximum()));
+        view->setValue(std::clamp(b.value(), 0, std::max(0, b.maximum())));
     });
 }
 
@@ -312,13 +312,13 @@ QWidget *makeTextArea(TextArea &area, QWidget *content)
     });
     QObject::connect(&area, &TextArea::selectionChanged, w, showSelection);
     auto shownRevision = std::make_shared<quint64>(~quint64(0));
-    return bind(area, w, [shownRevision, showSelection](QTextEdit *w, TextArea &a) {
-        w->setReadOnly(a.readOnly());
+    return bind(area, w, [shownRevision, showSelection](QTextEdit *view, TextArea &a) {
+        view->setReadOnly(a.readOnly());
         if (*shownRevision == a.revision())
             return;
         *shownRevision = a.revision();
-        QSignalBlocker block(w);
-        fillDocument(*w->document(), a.styledText(), fontOf(a.style()));
+        QSignalBlocker block(view);
+        fillDocument(*view->document(), a.styledText(), fontOf(a.style()));
         showSelection();
     });
 }
@@ -326,7 +326,7 @@ QWidget *makeTextArea(TextArea &area, QWidget *content)
 QWidget *makeList(ListBox &list, QWidget *content)
 {
     auto *w = new ListView(list, content);
-    return bind(list.control(), w, [](ListView *w, Control &) { w->updateRowHeight(); });
+    return bind(list.control(), w, [](ListView *view, Control &) { view->updateRowHeight(); });
 }
 
 } // namespace
