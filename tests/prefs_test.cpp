@@ -24,8 +24,8 @@ struct Settings
     static Settings of(TestApp &t)
     {
         const vellary::PrefModule &p = t.prefs();
-        return {p.window1Top(), p.window1Left(),      p.timeBetweenBreaks(), p.holdOffTime(),
-                p.myMinutes(),  p.shrinkWindowText(), t.m1().myProject(),    p.useBreakText()};
+        return {p.controlPanelTop(), p.controlPanelLeft(), p.timeBetweenBreaks(), p.holdOffTime(),
+                p.myMinutes(),       p.shrinkWindowText(), t.m1().myProject(),    p.useBreakText()};
     }
     bool operator==(const Settings &) const = default;
 };
@@ -277,8 +277,8 @@ TEST_F(SavePrefs, TakesThePositionOfTheLiveWindow)
     t.w1().setLeft(40);
     t.w1().savePrefs();
     EXPECT_TRUE(file().startsWith("#Window1Position 300,40\n")) << file().toStdString();
-    EXPECT_EQ(t.prefs().window1Top(), 150);
-    EXPECT_EQ(t.prefs().window1Left(), 150);
+    EXPECT_EQ(t.prefs().controlPanelTop(), 150);
+    EXPECT_EQ(t.prefs().controlPanelLeft(), 150);
 }
 
 TEST_F(SavePrefs, TakesTheProjectOfTheComboBoxAndKeepsTheCurrentOne)

@@ -181,8 +181,8 @@ bool ControlPanel::_FilePrintHelp_Action() { return links_.help()._FilePrintHelp
 void ControlPanel::Open()
 {
     PrefModule &prefs = core_.prefModule();
-    setTop(prefs.window1Top());
-    setLeft(prefs.window1Left());
+    setTop(prefs.controlPanelTop());
+    setLeft(prefs.controlPanelLeft());
     Timer1->setPeriod(kit::saturate(std::int64_t(prefs.timeBetweenBreaks()) * 1000 * 60));
     Timer2->setPeriod(kit::saturate(std::int64_t(prefs.holdOffTime()) * 1000 * 60));
     if (prefs.shrinkWindow()) {

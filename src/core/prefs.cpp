@@ -41,7 +41,7 @@ bool PrefModule::extractDirectives(const QString &path)
         const qsizetype blank = line.indexOf(QLatin1Char(' '));
         if (blank < 0)
             continue;
-        gDirectives.push_back({line.mid(1, blank - 1).toLower(), line.mid(blank + 1)});
+        directives_.push_back({line.mid(1, blank - 1).toLower(), line.mid(blank + 1)});
     }
     return true;
 }
@@ -50,12 +50,12 @@ void PrefModule::loadPrefs()
 {
     const QString path = files_.path(fileName());
     if (extractDirectives(path)) {
-        for (size_t i = 1; i < gDirectives.size(); ++i) {
-            const directiveClass &d = gDirectives[i];
+        for (size_t i = 1; i < directives_.size(); ++i) {
+            const Directive &d = directives_[i];
             if (kit::sameText(d.name, QStringLiteral("Window1Position"))) {
                 const QStringList parts = d.text.split(QLatin1Char(','));
-                Window1Top = kit::intValue(parts.value(0));
-                Window1Left = kit::intValue(parts.value(1));
+                panelTop_ = kit::intValue(parts.value(0));
+                panelLeft_ = kit::intValue(parts.value(1));
             } else if (kit::sameText(d.name, QStringLiteral("TimeBetweenBreaks"))) {
                 TimeBetweenBreaks = kit::intValue(d.text);
             } else if (kit::sameText(d.name, QStringLiteral("HoldOffTime"))) {
@@ -73,8 +73,8 @@ void PrefModule::loadPrefs()
         return;
     }
     unreadable_ = !path.isEmpty() && QFileInfo::exists(path);
-    Window1Top = 150;
-    Window1Left = 150;
+    panelTop_ = 150;
+    panelLeft_ = 150;
     TimeBetweenBreaks = 45;
     HoldOffTime = 5;
     MyMinutes = 0;
@@ -83,7 +83,7 @@ void PrefModule::loadPrefs()
     UseBreak = Switch(true);
 }
 
-void PrefModule::savePrefs(const QString &project, std::int32_t window1Top, std::int32_t window1Left)
+void PrefModule::savePrefs(const QString &project, std::int32_t panelTop, std::int32_t panelLeft)
 {
     const QString path = files_.path(fileName());
     if (path.isEmpty())
@@ -102,7 +102,7 @@ void PrefModule::savePrefs(const QString &project, std::int32_t window1Top, std:
         return s;
     };
     const QStringList lines{
-        QStringLiteral("#Window1Position %1,%2").arg(window1Top).arg(window1Left),
+        QStringLiteral("#Window1Position %1,%2").arg(panelTop).arg(panelLeft),
         QStringLiteral("#TimeBetweenBreaks %1").arg(TimeBetweenBreaks),
         QStringLiteral("#HoldOffTime %1").arg(HoldOffTime),
         QStringLiteral("#MyMinutes %1").arg(MyMinutes),

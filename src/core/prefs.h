@@ -1,7 +1,7 @@
 #pragma once
-// The user's settings, `prefModule`: loaded once at launch from the
-// preferences file "vellary.txt" and written back when the control panel
-// closes and when a log is cleared.
+// The user's settings: loaded once at launch from the preferences file
+// "vellary.txt" and written back when the control panel closes and when a
+// log is cleared.
 
 #include <QString>
 #include <cstdint>
@@ -13,7 +13,7 @@ class DataFiles;
 class Module1;
 
 // One directive of the preferences file: the lower-cased key and its value.
-struct directiveClass
+struct Directive
 {
     QString name;
     QString text;
@@ -59,14 +59,14 @@ public:
     bool shrinkWindow() const { return ShrinkWindow.on(); }
     void setShrinkWindow(bool on) { ShrinkWindow.set(on); }
     // The control panel's place as loaded; the save writes the live one.
-    std::int32_t window1Top() const { return Window1Top; }
-    std::int32_t window1Left() const { return Window1Left; }
+    std::int32_t controlPanelTop() const { return panelTop_; }
+    std::int32_t controlPanelLeft() const { return panelLeft_; }
     // The two switches as the file writes them.
     const QString &useBreakText() const { return UseBreak.text(); }
     const QString &shrinkWindowText() const { return ShrinkWindow.text(); }
 
     // Element 0 stays empty; the directives follow from index 1 in file order.
-    const std::vector<directiveClass> &directives() const { return gDirectives; }
+    const std::vector<Directive> &directives() const { return directives_; }
 
     // Appends the directives of the file at path; false when it cannot be read.
     bool extractDirectives(const QString &path);
@@ -74,7 +74,7 @@ public:
     // Writes the settings with the current project as the control panel's
     // project chooser names it and the control panel's place. With no
     // project the total is written, and kept, as 0.
-    void savePrefs(const QString &project, std::int32_t window1Top, std::int32_t window1Left);
+    void savePrefs(const QString &project, std::int32_t panelTop, std::int32_t panelLeft);
 
 private:
     DataFiles &files_;
@@ -84,9 +84,9 @@ private:
     Switch UseBreak;
     std::int32_t MyMinutes = 0;
     Switch ShrinkWindow;
-    std::int32_t Window1Top = 0;
-    std::int32_t Window1Left = 0;
-    std::vector<directiveClass> gDirectives{directiveClass{}};
+    std::int32_t panelTop_ = 0;
+    std::int32_t panelLeft_ = 0;
+    std::vector<Directive> directives_{Directive{}};
     // Set when the file exists but could not be read: it is then never
     // saved over.
     bool unreadable_ = false;
