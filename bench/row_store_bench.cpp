@@ -105,7 +105,7 @@ void BM_LargeLogRestoreClockState(benchmark::State &state)
 }
 BENCHMARK(BM_LargeLogRestoreClockState)->Apply(rowCounts);
 
-// The total after an edit (`Module1.AddMinutes`).
+// The total after an edit: each row's whole minutes added up.
 void BM_LargeLogAddMinutes(benchmark::State &state)
 {
     const int rows = int(state.range(0));

@@ -27,12 +27,12 @@ class Window;
 
 enum class Align { Left, Center, Right };
 
-// The font names of the layouts: the desktop's own font, and a
+// The font names the windows' layouts use: the desktop's own font, and a
 // Helvetica-like sans-serif face.
 inline const QString SystemFont = QStringLiteral("System");
 inline const QString HelveticaNeue = QStringLiteral("Helvetica Neue");
 
-// Design values of a control's text: the font name as the layout names it
+// How a control's text looks, as its window's layout gives it: the font name
 // ("System" for the desktop's default font), bold, alignment and colour.
 struct TextStyle
 {
@@ -40,7 +40,8 @@ struct TextStyle
     bool bold = false;
     Align align = Align::Left;
     QString color = QStringLiteral("#000000");
-    // The layout's text size, one pixel per point; 0 for the default size.
+    // The text size the layout gives, one pixel per point; 0 for the default
+    // size.
     int size = 0;
 };
 
@@ -437,8 +438,8 @@ public:
     int rowsInView() const { return rowsInView_; }
     void setRowsInView(int rows) { rowsInView_ = std::max(0, rows); }
 
-    // Column design: widths as the layout gives them ("21%, 21%, 10%, 48%"),
-    // alignment and whether the user may edit the column in place.
+    // The columns: widths as the window's layout gives them ("21%, 21%, 10%,
+    // 48%"), alignment and whether the user may edit the column in place.
     QString columnWidths;
     void setColumnAlignment(int column, Align align);
     Align columnAlignment(int column) const { return align_[column]; }

@@ -84,9 +84,9 @@ class PageGraphics
 public:
     virtual ~PageGraphics() = default;
 
-    // The text settings of the next drawn texts. Font names are those of the
-    // layouts ("Geneva", "Courier", "Arial"); the platform picks a face like
-    // each.
+    // The text settings of the next drawn texts. Font names are those the
+    // print layouts use ("Geneva", "Courier", "Arial"); the platform picks a
+    // face like each.
     virtual void setTextFont(const QString &name) = 0;
     virtual void setTextSize(int points) = 0;
     virtual void setForeColor(Rgb color) = 0;

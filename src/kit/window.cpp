@@ -5,8 +5,8 @@
 
 namespace kit {
 
-Window::Window(Platform &platform, QString designTitle, int width, int height, WindowFrame frame, bool shownWhenMade)
-    : platform_(platform), title_(std::move(designTitle)), width_(width), height_(height), frame_(frame),
+Window::Window(Platform &platform, QString title, int width, int height, WindowFrame frame, bool shownWhenMade)
+    : platform_(platform), title_(std::move(title)), width_(width), height_(height), frame_(frame),
       shownWhenMade_(shownWhenMade)
 {}
 
@@ -89,7 +89,7 @@ Timer &Window::addTimer(const QString &name, Timer::Mode mode, std::int32_t peri
 namespace {
 
 template <class C>
-C &designed(C &control, const QRect &place, const TextStyle &style, int tab)
+C &placed(C &control, const QRect &place, const TextStyle &style, int tab)
 {
     control.setGeometry(place.left(), place.top(), place.width(), place.height());
     control.setStyle(style);
@@ -101,7 +101,7 @@ C &designed(C &control, const QRect &place, const TextStyle &style, int tab)
 
 Label &Window::addLabel(const QString &name, const QRect &place, const QString &text, const TextStyle &style, int tab)
 {
-    Label &c = designed(add<Label>(name), place, style, tab);
+    Label &c = placed(add<Label>(name), place, style, tab);
     c.setText(text);
     return c;
 }
@@ -109,7 +109,7 @@ Label &Window::addLabel(const QString &name, const QRect &place, const QString &
 TextField &Window::addTextField(const QString &name, const QRect &place, const QString &text, const TextStyle &style,
                                 int tab)
 {
-    TextField &c = designed(add<TextField>(name), place, style, tab);
+    TextField &c = placed(add<TextField>(name), place, style, tab);
     c.setText(text);
     return c;
 }
@@ -117,7 +117,7 @@ TextField &Window::addTextField(const QString &name, const QRect &place, const Q
 PushButton &Window::addPushButton(const QString &name, const QRect &place, const QString &caption,
                                   const TextStyle &style, int tab)
 {
-    PushButton &c = designed(add<PushButton>(name), place, style, tab);
+    PushButton &c = placed(add<PushButton>(name), place, style, tab);
     c.setCaption(caption);
     return c;
 }

@@ -30,17 +30,17 @@ class Window : public QObject
 {
     Q_OBJECT
 public:
-    // shownWhenMade: whether construct() shows the window at its end (its
-    // design's Visible).
-    Window(Platform &platform, QString designTitle, int width, int height, WindowFrame frame,
-           bool shownWhenMade = true);
+    // shownWhenMade: whether construct() shows the window at its end; a
+    // window made hidden waits for a show().
+    Window(Platform &platform, QString title, int width, int height, WindowFrame frame, bool shownWhenMade = true);
     ~Window() override;
 
-    // Makes the window, in this order: its menu bar and design values
-    // (Layout), all of its controls with their design values and handlers
-    // bound (CreateControls), its menu handlers (AddMenuHandlers), its view,
-    // the controls' Open handlers in creation order, the window's own Open
-    // event, and it is shown when its design says so. The application keeps
+    // Makes the window, in this order: its menu bar, place and size
+    // (Layout), all of its controls with their places, texts and styles and
+    // their handlers bound (CreateControls), its menu handlers
+    // (AddMenuHandlers), its view, the controls' Open handlers in creation
+    // order, the window's own Open handler, and it is shown when
+    // shownWhenMade says so. The application keeps
     // the window before it runs this, so that whatever the building calls
     // reaches this same window.
     void construct();
@@ -79,8 +79,8 @@ public:
         return ref;
     }
     Timer &addTimer(const QString &name, Timer::Mode mode, std::int32_t periodMs);
-    // The common controls with their design values: place and size, text,
-    // text style and place in the focus order.
+    // The common controls as a window's layout places them: place and size,
+    // text, text style and place in the focus order.
     Label &addLabel(const QString &name, const QRect &place, const QString &text, const TextStyle &style, int tab = -1);
     TextField &addTextField(const QString &name, const QRect &place, const QString &text, const TextStyle &style,
                             int tab);

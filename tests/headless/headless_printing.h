@@ -13,7 +13,7 @@
 
 namespace headless {
 
-// A text drawn with DrawString, with the settings it was drawn in.
+// A text drawn with drawString, with the settings it was drawn in.
 struct DrawnString
 {
     QString text;

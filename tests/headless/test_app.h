@@ -84,7 +84,7 @@ struct TestApp
     }
 
     void pick(const QString &title) { pickStatusMenu(*platform.statusItem, title); }
-    // Module1's log routines on the log window's list.
+    // The current project's log read into and saved from the log window's list.
     void getLog() { app.module1().getLog(app.log().logControls()); }
     void saveLog() { app.module1().saveLog(*app.log().logList); }
 

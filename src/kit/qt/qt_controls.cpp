@@ -257,7 +257,7 @@ QWidget *makeComboBox(ComboBox &combo, QWidget *content)
     w->setEditable(true);
     w->setCompleter(nullptr);
     w->setInsertPolicy(QComboBox::NoInsert);
-    // The layout fixes the size: no pass over every row to measure it, and
+    // The window's layout fixes the size: no pass over every row to measure it, and
     // rows of one height in the popup.
     w->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     if (auto *popup = qobject_cast<QListView *>(w->view()))

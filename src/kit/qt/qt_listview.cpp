@@ -24,7 +24,7 @@ ListView::ListView(ListBox &list, QWidget *parent) : QTableView(parent), list_(l
     verticalHeader()->hide();
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setStretchLastSection(true);
-    // The layout's percentages rule, however narrow a column comes out.
+    // The list's column percentages rule, however narrow a column comes out.
     horizontalHeader()->setMinimumSectionSize(1);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     // The rows are as high as updateRowHeight says, lower than the style's

@@ -25,7 +25,7 @@ public:
     // made: the window's code may scroll it before it comes on screen.
     static void measureRows(ListBox &list);
 
-    // The column widths as percentages, read from the layout's text
+    // The column widths as percentages, read from the list's columnWidths
     // ("21%, 21%, 10%, 48%"); columns it leaves out share the rest.
     static std::vector<double> columnPercents(const QString &widths, int columns);
     // Where a row dragged from `from` lands when dropped in the gap before

@@ -17,8 +17,8 @@ QFont fontOf(const TextStyle &style)
     } else if (!style.font.isEmpty() && style.font != QLatin1String("System")) {
         font.setFamilies({style.font});
     }
-    // The layout's sizes are points of a 72-dpi screen: one pixel each, so
-    // that the text fits the controls as they were laid out.
+    // The windows' layouts give text sizes in points of a 72-dpi screen: one
+    // pixel each, so that the text fits the controls as they were laid out.
     if (style.size > 0)
         font.setPixelSize(style.size);
     font.setBold(style.bold);

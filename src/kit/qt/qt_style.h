@@ -1,5 +1,5 @@
 #pragma once
-// Fonts, alignments and colours of the controls' design values, as Qt sees
+// Fonts, alignments and colours of the controls' text styles, as Qt sees
 // them.
 
 #include "controls.h"
