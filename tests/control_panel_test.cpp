@@ -327,7 +327,7 @@ TEST(ControlPanelMenus, PreparingTheMenusEnablesPrintShowHelpAndAbout)
 TEST(ControlPanelTriangle, EachClickSwitchesBetweenTwoHundredFortyAndEightyHigh)
 {
     TestApp t;
-    t.givenPrefs(headless::PrefsText().window1Position(120, 340).without("MyMinutes"));
+    t.givenPrefs(headless::PrefsText().controlPanelPosition(120, 340).without("MyMinutes"));
     t.givenProjects("Report\n");
     t.app.Open();
     vellary::ControlPanel &w = t.w1();
@@ -447,7 +447,7 @@ TEST(ControlPanelOpen, AStoredPlaceOffTheScreensIsMovedOntoOneAndSavedSo)
         TestApp t;
         t.platform.screens = c.screens;
         t.platform.frame = QMargins(0, 22, 0, 0);
-        t.givenPrefs(headless::PrefsText().window1Position(c.stored).shrinkWindow(c.shrink).without("MyMinutes"));
+        t.givenPrefs(headless::PrefsText().controlPanelPosition(c.stored).shrinkWindow(c.shrink).without("MyMinutes"));
         t.givenProjects("Report\n");
         t.app.Open();
         EXPECT_EQ(t.w1().top(), c.top);
@@ -465,7 +465,7 @@ TEST(ControlPanelOpen, AStoredPlaceOffTheScreensIsMovedOntoOneAndSavedSo)
 TEST(ControlPanelClose, SavesThePreferencesAndQuitsWithZero)
 {
     TestApp t;
-    t.givenPrefs(headless::PrefsText().window1Position(120, 340));
+    t.givenPrefs(headless::PrefsText().controlPanelPosition(120, 340));
     t.givenProjects("Report\n");
     t.givenLog(QStringLiteral("Report"),
                "75\n1/4/13  8:00 AM\t1/4/13  8:30 AM\t30\t\n1/4/13  10:00 AM\t1/4/13  10:45 AM\t45\t\n");

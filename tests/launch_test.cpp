@@ -56,7 +56,7 @@ TEST(LaunchOrder, ControlPanelComesAfterPrefsAndStatusItemAndMakesTheLogWindowBe
 {
     WatchedLaunch l;
     l.platform.writeFile(QStringLiteral("vellary.txt"),
-                         headless::PrefsText().window1Position(120, 340).timeBetweenBreaks(30).holdOffTime(7));
+                         headless::PrefsText().controlPanelPosition(120, 340).timeBetweenBreaks(30).holdOffTime(7));
     l.platform.writeFile(QStringLiteral("vellaryprojects.txt"), "Report\n");
     l.platform.writeFile(vellary::Module1::logFileName(QStringLiteral("Report")), "0\n1/5/13  8:00 AM\t\t\t\n");
 

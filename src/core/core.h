@@ -1,8 +1,8 @@
 #pragma once
 // The application's state below its windows: the data files, the settings,
-// `Module1`'s state, the clock and the running-time display, with the
-// platform they use. The application object owns one and gives it to every
-// window it makes.
+// the projects and the current log (Module1), the clock and the running-time
+// display, with the platform they use. The application object owns one and
+// gives it to every window it makes.
 
 #include "clock_state.h"
 #include "data_files.h"
@@ -29,8 +29,8 @@ public:
     ClockState &clock() { return clock_; }
     RunningTime &runningTime() { return runningTime_; }
 
-    // The alert sound `Laser`, loaded on the first call; nothing when it
-    // cannot be.
+    // The break reminder's alert sound, loaded on the first call; nothing
+    // when it cannot be.
     kit::Sound *Laser();
 
 private:

@@ -16,10 +16,10 @@ namespace headless {
 class PrefsText
 {
 public:
-    PrefsText &window1Position(const QByteArray &topLeft) { return set("Window1Position", topLeft); }
-    PrefsText &window1Position(int top, int left)
+    PrefsText &controlPanelPosition(const QByteArray &topLeft) { return set("Window1Position", topLeft); }
+    PrefsText &controlPanelPosition(int top, int left)
     {
-        return window1Position(QByteArray::number(top) + ',' + QByteArray::number(left));
+        return controlPanelPosition(QByteArray::number(top) + ',' + QByteArray::number(left));
     }
     PrefsText &timeBetweenBreaks(int minutes) { return set("TimeBetweenBreaks", QByteArray::number(minutes)); }
     PrefsText &holdOffTime(int minutes) { return set("HoldOffTime", QByteArray::number(minutes)); }
