@@ -30,7 +30,7 @@ void launchWithSettings(TestApp &t, int betweenBreaks, int postpone, const QByte
     t.app.Open();
 }
 
-qint64 remaining(TestApp &t, const kit::Timer *timer) { return t.platform.virtualTimers().remaining(*timer); }
+qint64 remaining(TestApp &t, const kit::Timer &timer) { return t.platform.virtualTimers().remaining(timer); }
 
 bool reminderShows(TestApp &t) { return t.platform.overlay->isShown() && t.m1().theText() == BreakText; }
 
@@ -112,13 +112,13 @@ TEST(BreakTimers, SettingsGiveTheTimersTheirPeriodsAtLaunch)
         TestApp t;
         launchWithSettings(t, c.between, c.postpone);
         vellary::ControlPanel &w = t.w1();
-        EXPECT_EQ(w.TimeBB->text(), QString::number(c.between));
-        EXPECT_EQ(w.HoldOff->text(), QString::number(c.postpone));
-        EXPECT_EQ(w.Timer1->period(), c.between * Minute);
-        EXPECT_EQ(w.Timer2->period(), c.postpone * Minute);
-        EXPECT_EQ(w.Timer3->period(), 1000);
-        EXPECT_EQ(w.Timer4->period(), 6000);
-        EXPECT_EQ(w.Pulse->period(), 500);
+        EXPECT_EQ(w.minutesBetweenBreaks->text(), QString::number(c.between));
+        EXPECT_EQ(w.minutesToPostpone->text(), QString::number(c.postpone));
+        EXPECT_EQ(t.clock().breakReminder().period(), c.between * Minute);
+        EXPECT_EQ(t.clock().postponedBreakReminder().period(), c.postpone * Minute);
+        EXPECT_EQ(t.clock().noticeHider().period(), 1000);
+        EXPECT_EQ(t.clock().clockTick().period(), 6000);
+        EXPECT_EQ(t.clock().blink().period(), 500);
     }
 }
 
@@ -148,16 +148,16 @@ void click(TestApp &t, Arrow arrow)
     vellary::ControlPanel &w = t.w1();
     switch (arrow) {
     case Arrow::BetweenUp:
-        w.TimeBBUpDown->userUp();
+        w.minutesBetweenBreaksArrows->userUp();
         break;
     case Arrow::BetweenDown:
-        w.TimeBBUpDown->userDown();
+        w.minutesBetweenBreaksArrows->userDown();
         break;
     case Arrow::PostponeUp:
-        w.HoldOffUpDown->userUp();
+        w.minutesToPostponeArrows->userUp();
         break;
     case Arrow::PostponeDown:
-        w.HoldOffUpDown->userDown();
+        w.minutesToPostponeArrows->userDown();
         break;
     }
 }
@@ -167,10 +167,10 @@ void expectSettings(TestApp &t, int between, int postpone, std::int32_t betweenP
 {
     EXPECT_EQ(t.prefs().timeBetweenBreaks(), between);
     EXPECT_EQ(t.prefs().holdOffTime(), postpone);
-    EXPECT_EQ(t.w1().TimeBB->text(), QString::number(between));
-    EXPECT_EQ(t.w1().HoldOff->text(), QString::number(postpone));
-    EXPECT_EQ(t.w1().Timer1->period(), betweenPeriod);
-    EXPECT_EQ(t.w1().Timer2->period(), postponePeriod);
+    EXPECT_EQ(t.w1().minutesBetweenBreaks->text(), QString::number(between));
+    EXPECT_EQ(t.w1().minutesToPostpone->text(), QString::number(postpone));
+    EXPECT_EQ(t.clock().breakReminder().period(), betweenPeriod);
+    EXPECT_EQ(t.clock().postponedBreakReminder().period(), postponePeriod);
 }
 
 TEST(BreakArrows, EachClickMovesOneStepWithinTheLimitsOrIsRefused)
@@ -253,8 +253,8 @@ TEST(BreakArrows, NoRunOfClicksLeavesTheLimitsOrBringsThePostponeUpToTheBreak)
         ASSERT_GE(postpone, 1);
         ASSERT_LE(postpone, 30);
         ASSERT_LT(postpone, between) << "after click " << i;
-        ASSERT_EQ(t.w1().Timer1->period(), between * Minute);
-        ASSERT_EQ(t.w1().Timer2->period(), postpone * Minute);
+        ASSERT_EQ(t.clock().breakReminder().period(), between * Minute);
+        ASSERT_EQ(t.clock().postponedBreakReminder().period(), postpone * Minute);
     }
 }
 
@@ -315,26 +315,28 @@ TEST(BreakReminder, UntickingBreakHidesTheReminderAndKeepsItsMessage)
     launchWithSettings(t, 45, 5);
     t.pick(Start);
     t.platform.advanceMinutes(45);
-    t.w1().MyBreak->userClick();
-    EXPECT_FALSE(t.w1().MyBreak->value());
+    t.w1().breaksBox->userClick();
+    EXPECT_FALSE(t.w1().breaksBox->value());
     EXPECT_EQ(t.prefs().useBreakText(), QStringLiteral("False"));
     EXPECT_FALSE(t.platform.overlay->isShown());
     EXPECT_EQ(t.m1().theText(), BreakText);
     vellary::ControlPanel &w = t.w1();
     for (const kit::Control *c : std::initializer_list<const kit::Control *>{
-             w.StaticText1, w.StaticText2, w.TimeBB, w.HoldOff, w.TimeBBUpDown, w.HoldOffUpDown})
+             w.minutesBetweenBreaksTitle, w.minutesToPostponeTitle, w.minutesBetweenBreaks, w.minutesToPostpone,
+             w.minutesBetweenBreaksArrows, w.minutesToPostponeArrows})
         EXPECT_FALSE(c->enabled()) << c->name().toStdString();
-    EXPECT_EQ(w.Timer1->mode(), kit::Timer::Mode::Off);
+    EXPECT_EQ(t.clock().breakReminder().mode(), kit::Timer::Mode::Off);
 
     // Ticked again, Postpone acts on the hidden reminder.
-    w.MyBreak->userClick();
+    w.breaksBox->userClick();
     EXPECT_EQ(t.prefs().useBreakText(), QStringLiteral("True"));
     for (const kit::Control *c : std::initializer_list<const kit::Control *>{
-             w.StaticText1, w.StaticText2, w.TimeBB, w.HoldOff, w.TimeBBUpDown, w.HoldOffUpDown})
+             w.minutesBetweenBreaksTitle, w.minutesToPostponeTitle, w.minutesBetweenBreaks, w.minutesToPostpone,
+             w.minutesBetweenBreaksArrows, w.minutesToPostponeArrows})
         EXPECT_TRUE(c->enabled()) << c->name().toStdString();
     t.pick(Postpone);
     EXPECT_EQ(t.m1().theText(), QStringLiteral("Postponing Break"));
-    EXPECT_EQ(remaining(t, w.Timer2), 5 * Minute);
+    EXPECT_EQ(remaining(t, t.clock().postponedBreakReminder()), 5 * Minute);
 }
 
 TEST(BreakReminder, TickingBreakWhileTheClockRunsArmsTheReminderFromTheClick)
@@ -350,10 +352,10 @@ TEST(BreakReminder, TickingBreakWhileTheClockRunsArmsTheReminderFromTheClick)
         launchWithSettings(t, 45, 5);
         t.pick(Start);
         t.platform.advanceMinutes(c.untickAt);
-        t.w1().MyBreak->userClick();
-        EXPECT_EQ(remaining(t, t.w1().Timer1), -1) << "unticking stops the countdown";
+        t.w1().breaksBox->userClick();
+        EXPECT_EQ(remaining(t, t.clock().breakReminder()), -1) << "unticking stops the countdown";
         t.platform.advanceMinutes(c.tickAt - c.untickAt);
-        t.w1().MyBreak->userClick();
+        t.w1().breaksBox->userClick();
         t.platform.advanceMinutes(200);
         EXPECT_EQ(t.platform.soundPlays, std::vector<qint64>{(c.tickAt + 45) * Minute});
     }
@@ -363,10 +365,10 @@ TEST(BreakReminder, TickingBreakWhileStoppedArmsNothingUntilTheClockStarts)
 {
     TestApp t;
     launchWithSettings(t, 45, 5);
-    t.w1().MyBreak->userClick();
-    t.w1().MyBreak->userClick();
-    EXPECT_EQ(t.w1().Timer1->mode(), kit::Timer::Mode::Off);
-    EXPECT_EQ(remaining(t, t.w1().Timer1), -1);
+    t.w1().breaksBox->userClick();
+    t.w1().breaksBox->userClick();
+    EXPECT_EQ(t.clock().breakReminder().mode(), kit::Timer::Mode::Off);
+    EXPECT_EQ(remaining(t, t.clock().breakReminder()), -1);
     t.platform.advanceMinutes(120);
     EXPECT_TRUE(t.platform.soundPlays.empty());
     t.pick(Start);
@@ -389,7 +391,7 @@ TEST(BreakReminder, UntickingAfterPostponeLeavesThePostponedReminderArmed)
 {
     TestApp t;
     postponeTheFirstReminder(t);
-    t.w1().MyBreak->userClick();
+    t.w1().breaksBox->userClick();
     t.platform.advanceMinutes(4);
     EXPECT_TRUE(reminderShows(t)) << "it comes although reminders are off";
     EXPECT_EQ(t.platform.soundPlays, (std::vector<qint64>{45 * Minute, 46 * Minute, 51 * Minute}));
@@ -422,9 +424,9 @@ TEST(BreakReminder, OnlyTheBreakReminderItselfAsksWhetherBreaksAreOn)
             TestApp t;
             launchWithSettings(t, 45, 5, "0\n", c.useBreak);
             if (postponed)
-                t.w1().Timer2_Action();
+                t.clock().onPostponedBreakTimer();
             else
-                t.w1().Timer1_Action();
+                t.clock().onBreakTimer();
             const bool want = postponed ? c.postponedShows : c.reminderShows;
             EXPECT_EQ(reminderShows(t), want) << (postponed ? "postponed" : "reminder");
             EXPECT_EQ(t.platform.soundPlays.size(), want ? 1u : 0u);
@@ -436,7 +438,7 @@ TEST(BreakReminder, BreaksOffAtLaunchMeansNoReminderForARunningClock)
 {
     TestApp t;
     launchWithSettings(t, 45, 5, "0\n1/5/13  8:00 AM\t\t\t\n", "False");
-    EXPECT_EQ(t.w1().Timer1->mode(), kit::Timer::Mode::Off);
+    EXPECT_EQ(t.clock().breakReminder().mode(), kit::Timer::Mode::Off);
     t.platform.advanceMinutes(180);
     EXPECT_TRUE(t.platform.soundPlays.empty());
 }
@@ -516,7 +518,7 @@ std::vector<bool> blinkPattern(TestApp &t, int n)
     std::vector<bool> seen;
     for (int i = 0; i < n; ++i) {
         t.platform.advance(500);
-        seen.push_back(t.w1().Alert->visible());
+        seen.push_back(t.w1().runningLabel->visible());
     }
     return seen;
 }
@@ -525,20 +527,20 @@ TEST(Blink, TheLabelBlinksOnlyWhileTheClockRuns)
 {
     TestApp t;
     launchWithSettings(t, 45, 5);
-    EXPECT_EQ(t.w1().Pulse->mode(), kit::Timer::Mode::Repeating) << "the blink timer runs from launch";
+    EXPECT_EQ(t.clock().blink().mode(), kit::Timer::Mode::Repeating) << "the blink timer runs from launch";
     EXPECT_EQ(blinkPattern(t, 4), (std::vector<bool>{true, true, true, true}));
 
     t.platform.advance(200);
     t.pick(Start);
     EXPECT_EQ(blinkPattern(t, 4), (std::vector<bool>{false, true, false, true}));
     t.platform.advance(500);
-    ASSERT_FALSE(t.w1().Alert->visible());
+    ASSERT_FALSE(t.w1().runningLabel->visible());
     t.pick(Stop);
-    EXPECT_EQ(t.w1().Alert->text(), QString());
+    EXPECT_EQ(t.w1().runningLabel->text(), QString());
     EXPECT_EQ(blinkPattern(t, 4), (std::vector<bool>{false, false, false, false})) << "left as it was at the stop";
 
     t.pick(Start);
-    EXPECT_EQ(t.w1().Alert->text(), QStringLiteral("Running"));
+    EXPECT_EQ(t.w1().runningLabel->text(), QStringLiteral("Running"));
     EXPECT_EQ(blinkPattern(t, 2), (std::vector<bool>{true, false})) << "shown again within half a second";
 }
 
@@ -546,7 +548,7 @@ TEST(Blink, AClockFoundRunningAtLaunchBlinks)
 {
     TestApp t;
     launchWithSettings(t, 45, 5, "0\n1/5/13  8:00 AM\t\t\t\n");
-    EXPECT_EQ(t.w1().Alert->text(), QStringLiteral("Running"));
+    EXPECT_EQ(t.w1().runningLabel->text(), QStringLiteral("Running"));
     EXPECT_EQ(blinkPattern(t, 3), (std::vector<bool>{false, true, false}));
 }
 
@@ -589,9 +591,9 @@ TEST(OutOfRangeSettings, ZeroOrNegativeMinutesGiveOneReminderAtOnceAndNoBusyLoop
         t.platform.advanceMinutes(24 * 60);
         EXPECT_EQ(t.platform.soundPlays, (std::vector<qint64>{1, 2, 3}))
             << "one reminder, the postpone, one postponed reminder; nothing repeats";
-        EXPECT_EQ(t.w1().Timer1->mode(), kit::Timer::Mode::Off);
-        EXPECT_EQ(t.w1().Timer2->mode(), kit::Timer::Mode::Off);
-        EXPECT_EQ(t.w1().Timer4->mode(), kit::Timer::Mode::Repeating) << "the clock runs on";
+        EXPECT_EQ(t.clock().breakReminder().mode(), kit::Timer::Mode::Off);
+        EXPECT_EQ(t.clock().postponedBreakReminder().mode(), kit::Timer::Mode::Off);
+        EXPECT_EQ(t.clock().clockTick().mode(), kit::Timer::Mode::Repeating) << "the clock runs on";
     }
 }
 
@@ -600,10 +602,10 @@ TEST(OutOfRangeSettings, FortyThousandMinutesWaitsTheLongestPeriodWithoutOverflo
     TestApp t;
     launchWithSettings(t, 40000, 40000);
     t.pick(Start);
-    EXPECT_EQ(remaining(t, t.w1().Timer1), std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(remaining(t, t.clock().breakReminder()), std::numeric_limits<std::int32_t>::max());
     t.platform.advanceMinutes(8 * 60);
     EXPECT_TRUE(t.platform.soundPlays.empty());
-    EXPECT_EQ(remaining(t, t.w1().Timer1), std::numeric_limits<std::int32_t>::max() - 8 * 60 * Minute);
+    EXPECT_EQ(remaining(t, t.clock().breakReminder()), std::numeric_limits<std::int32_t>::max() - 8 * 60 * Minute);
 }
 
 } // namespace

@@ -20,7 +20,7 @@ QDateTime at(int hour, int minute, int second = 0, int ms = 0)
 // Hours and minutes of the control panel, then of the log window.
 QStringList runningTime(TestApp &t)
 {
-    return {t.w1().Hours->text(), t.w1().Minutes->text(), t.log().Hours->text(), t.log().Minutes->text()};
+    return {t.w1().runningHours->text(), t.w1().runningMinutes->text(), t.log().Hours->text(), t.log().Minutes->text()};
 }
 
 TEST(ClockTick, AddsTheRunningRowsElapsedMinutesToTheOtherRows)
@@ -81,10 +81,10 @@ TEST(ClockTick, AddsTheRunningRowsElapsedMinutesToTheOtherRows)
         SCOPED_TRACE(c.name);
         TestApp t(c.launch);
         t.launchWith("0\n" + c.rows);
-        ASSERT_EQ(t.w1().Timer4->mode(), kit::Timer::Mode::Repeating);
+        ASSERT_EQ(t.clock().clockTick().mode(), kit::Timer::Mode::Repeating);
         t.platform.advanceSeconds(6);
         EXPECT_EQ(t.prefs().myMinutes(), c.total);
-        EXPECT_EQ(t.w1().Hours->text(), QString::number(c.total / 60));
+        EXPECT_EQ(t.w1().runningHours->text(), QString::number(c.total / 60));
         EXPECT_EQ(runningTime(t), c.shown);
     }
 }
@@ -142,7 +142,7 @@ TEST(ClockTick, ALastRowClosedByHandWhileTheClockRunsKeepsTheStoredTotal)
     const QStringList shown = runningTime(t);
     const QByteArray log = t.logFile(Report);
     t.platform.advanceMinutes(10);
-    EXPECT_EQ(t.w1().Timer4->mode(), kit::Timer::Mode::Repeating) << "the clock tick goes on";
+    EXPECT_EQ(t.clock().clockTick().mode(), kit::Timer::Mode::Repeating) << "the clock tick goes on";
     EXPECT_EQ(t.prefs().myMinutes(), stored);
     EXPECT_EQ(runningTime(t), shown);
     EXPECT_EQ(t.logFile(Report), log);
@@ -165,11 +165,11 @@ TEST(ClockTick, WithNoRowsNothingChanges)
     t.launchWith("0\n");
     vellary::ControlPanel &w = t.w1();
     t.prefs().setMyMinutes(77);
-    w.Hours->setText(QStringLiteral("h"));
-    w.Minutes->setText(QStringLiteral("m"));
+    w.runningHours->setText(QStringLiteral("h"));
+    w.runningMinutes->setText(QStringLiteral("m"));
     t.log().Hours->setText(QStringLiteral("lh"));
     t.log().Minutes->setText(QStringLiteral("lm"));
-    w.Timer4_Action();
+    t.clock().onClockTick();
     EXPECT_EQ(t.prefs().myMinutes(), 77);
     EXPECT_EQ(runningTime(t), (QStringList{"h", "m", "lh", "lm"}));
 }

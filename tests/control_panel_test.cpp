@@ -82,25 +82,25 @@ struct ControlDesign
     int tab;
 };
 
-// The controls in creation order (the five timers are listed apart).
+// The controls in creation order.
 const std::vector<ControlDesign> &designTable()
 {
     static const std::vector<ControlDesign> table{
-        {"StaticText1", Kind::Label, 31, 118, 169, 20, "Minutes Between Breaks:", "Helvetica Neue", true, Align::Right,
-         0},
-        {"TimeBB", Kind::TextField, 206, 118, 35, 22, "10", "Helvetica Neue", true, Align::Center, 1},
-        {"TimeBBUpDown", Kind::UpDownArrows, 248, 118, 13, 23, "", nullptr, false, Align::Left, 2},
-        {"StaticText2", Kind::Label, 13, 153, 187, 20, "Minutes to Postpone Break:", "Helvetica Neue", true,
+        {"minutesBetweenBreaksTitle", Kind::Label, 31, 118, 169, 20, "Minutes Between Breaks:", "Helvetica Neue", true,
+         Align::Right, 0},
+        {"minutesBetweenBreaks", Kind::TextField, 206, 118, 35, 22, "10", "Helvetica Neue", true, Align::Center, 1},
+        {"minutesBetweenBreaksArrows", Kind::UpDownArrows, 248, 118, 13, 23, "", nullptr, false, Align::Left, 2},
+        {"minutesToPostponeTitle", Kind::Label, 13, 153, 187, 20, "Minutes to Postpone Break:", "Helvetica Neue", true,
          Align::Right, 3},
-        {"HoldOff", Kind::TextField, 206, 152, 35, 22, "5", "Helvetica Neue", true, Align::Center, 4},
-        {"HoldOffUpDown", Kind::UpDownArrows, 248, 150, 13, 23, "", nullptr, false, Align::Left, 5},
-        {"Line1", Kind::Line, 19, 80, 254, 2, "", nullptr, false, Align::Left, -1},
-        {"Hours", Kind::TextField, 192, 3, 42, 22, "0", "Helvetica Neue", true, Align::Center, 6},
-        {"Minutes", Kind::TextField, 246, 3, 33, 22, "0", "Helvetica Neue", true, Align::Center, 7},
-        {"StaticText3", Kind::Label, 234, 3, 13, 20, ":", "System", true, Align::Center, 8},
-        {"StaticText4", Kind::Label, 85, 4, 103, 20, "Time (Hr : Min):", "Helvetica Neue", true, Align::Right, 9},
-        {"DisclosureTriangle1", Kind::DisclosureTriangle, 2, 61, 18, 18, "", nullptr, false, Align::Left, 10},
-        {"Alert", Kind::Label, 24, 4, 61, 20, "", "System", true, Align::Left, 11},
+        {"minutesToPostpone", Kind::TextField, 206, 152, 35, 22, "5", "Helvetica Neue", true, Align::Center, 4},
+        {"minutesToPostponeArrows", Kind::UpDownArrows, 248, 150, 13, 23, "", nullptr, false, Align::Left, 5},
+        {"divider", Kind::Line, 19, 80, 254, 2, "", nullptr, false, Align::Left, -1},
+        {"runningHours", Kind::TextField, 192, 3, 42, 22, "0", "Helvetica Neue", true, Align::Center, 6},
+        {"runningMinutes", Kind::TextField, 246, 3, 33, 22, "0", "Helvetica Neue", true, Align::Center, 7},
+        {"timeSeparator", Kind::Label, 234, 3, 13, 20, ":", "System", true, Align::Center, 8},
+        {"timeTitle", Kind::Label, 85, 4, 103, 20, "Time (Hr : Min):", "Helvetica Neue", true, Align::Right, 9},
+        {"settingsTriangle", Kind::DisclosureTriangle, 2, 61, 18, 18, "", nullptr, false, Align::Left, 10},
+        {"runningLabel", Kind::Label, 24, 4, 61, 20, "", "System", true, Align::Left, 11},
         {"NewProjectName", Kind::TextField, 33, 198, 155, 22, "", "Helvetica Neue", false, Align::Left, 12},
         {"StaticText5", Kind::Label, 29, 177, 159, 20, "New Project Name", "Helvetica Neue", true, Align::Center, 13},
         {"AddProject", Kind::PushButton, 200, 198, 61, 20, "Add", "System", true, Align::Center, 14},
@@ -111,7 +111,7 @@ const std::vector<ControlDesign> &designTable()
          Align::Center, 18},
         {"ListBox1", Kind::ListBox, 322, 0, 161, 240, "", nullptr, false, Align::Left, 19},
         {"ComboBox2", Kind::ComboBox, -2, 276, 80, 20, "", "System", false, Align::Left, 26},
-        {"MyBreak", Kind::CheckBox, 221, 86, 58, 20, "Break", "Helvetica Neue", true, Align::Left, 27},
+        {"breaksBox", Kind::CheckBox, 221, 86, 58, 20, "Break", "Helvetica Neue", true, Align::Left, 27},
     };
     return table;
 }
@@ -120,7 +120,9 @@ TEST(ControlPanelDesign, EveryControlExistsAsDesignedBeforeTheFirstOpenHandlerRu
 {
     DesignLaunch l(DefaultPrefs);
     std::vector<QString> names;
+    // The clock's five timers, as they are when the control panel is made.
     std::vector<std::tuple<QString, kit::Timer::Mode, std::int32_t>> timers;
+    size_t panelTimers = 0;
     QStringList problems;
     bool triangleOpen = false, breakTicked = true, comboEmpty = false, listEmpty = false;
     QString title;
@@ -135,7 +137,10 @@ TEST(ControlPanelDesign, EveryControlExistsAsDesignedBeforeTheFirstOpenHandlerRu
         shownAtDesign = w.isShown();
         for (const kit::Control *c : w.controls())
             names.push_back(c->name());
-        for (const auto &t : w.timers())
+        panelTimers = w.timers().size();
+        const vellary::Clock &clock = l.app.clock();
+        for (const kit::Timer *t : {&clock.breakReminder(), &clock.postponedBreakReminder(), &clock.noticeHider(),
+                                    &clock.clockTick(), &clock.blink()})
             timers.emplace_back(t->name(), t->mode(), t->period());
         for (const ControlDesign &d : designTable()) {
             const kit::Control *c = w.control(QString::fromLatin1(d.name));
@@ -159,9 +164,9 @@ TEST(ControlPanelDesign, EveryControlExistsAsDesignedBeforeTheFirstOpenHandlerRu
                 check(c->style().align == d.align, "alignment");
             }
         }
-        auto *triangle = w.find<kit::DisclosureTriangle>(QStringLiteral("DisclosureTriangle1"));
+        auto *triangle = w.find<kit::DisclosureTriangle>(QStringLiteral("settingsTriangle"));
         triangleOpen = triangle && triangle->value();
-        auto *box = w.find<kit::CheckBox>(QStringLiteral("MyBreak"));
+        auto *box = w.find<kit::CheckBox>(QStringLiteral("breaksBox"));
         breakTicked = box && box->value();
         auto *combo = w.find<kit::ComboBox>(QStringLiteral("ComboBox1"));
         comboEmpty = combo && combo->rowCount() == 0;
@@ -175,11 +180,13 @@ TEST(ControlPanelDesign, EveryControlExistsAsDesignedBeforeTheFirstOpenHandlerRu
     for (const ControlDesign &d : designTable())
         wantNames.push_back(QString::fromLatin1(d.name));
     EXPECT_EQ(names, wantNames) << "creation order";
-    EXPECT_EQ(timers, (std::vector<std::tuple<QString, kit::Timer::Mode, std::int32_t>>{{"Timer1", Off, 1000},
-                                                                                        {"Timer2", Off, 1000},
-                                                                                        {"Timer3", Off, 1000},
-                                                                                        {"Timer4", Off, 6000},
-                                                                                        {"Pulse", Repeating, 500}}));
+    EXPECT_EQ(timers,
+              (std::vector<std::tuple<QString, kit::Timer::Mode, std::int32_t>>{{"breakReminder", Off, 1000},
+                                                                                {"postponedBreakReminder", Off, 1000},
+                                                                                {"noticeHider", Off, 1000},
+                                                                                {"clockTick", Off, 6000},
+                                                                                {"blink", Repeating, 500}}));
+    EXPECT_EQ(panelTimers, 0u) << "the clock's timers are core's";
     EXPECT_TRUE(triangleOpen);
     EXPECT_FALSE(breakTicked);
     EXPECT_TRUE(comboEmpty);
@@ -199,13 +206,13 @@ TEST(ControlPanelDesign, DesignDetailsOfTheFieldsTheLineAndTheLabel)
     TestApp t;
     t.launchWith("0\n");
     vellary::ControlPanel &w = t.w1();
-    for (const kit::TextField *f : {w.TimeBB, w.HoldOff, w.Hours, w.Minutes})
+    for (const kit::TextField *f : {w.minutesBetweenBreaks, w.minutesToPostpone, w.runningHours, w.runningMinutes})
         EXPECT_TRUE(f->readOnly()) << f->name().toStdString();
     EXPECT_FALSE(w.NewProjectName->readOnly());
     EXPECT_EQ(w.NewProjectName->maxLength(), 0);
-    EXPECT_EQ(w.Alert->style().color.toUpper(), QStringLiteral("#FF120C"));
-    EXPECT_EQ((std::vector<int>{w.Line1->x1, w.Line1->y1, w.Line1->x2, w.Line1->y2}),
-              (std::vector<int>{19, 81, 272, 80}));
+    EXPECT_EQ(w.runningLabel->style().color.toUpper(), QStringLiteral("#FF120C"));
+    const kit::Line &divider = *w.find<kit::Line>(QStringLiteral("divider"));
+    EXPECT_EQ((std::vector<int>{divider.x1, divider.y1, divider.x2, divider.y2}), (std::vector<int>{19, 81, 272, 80}));
     EXPECT_FALSE(w.AddProject->isDefault());
     EXPECT_FALSE(w.UseProject->isDefault());
 }
@@ -228,9 +235,10 @@ TEST(ControlPanelDesign, CollapsedWindowShowsExactlyTheControlsOfItsTopEightyPix
     for (const kit::Control *c : t.w1().controls())
         if (c->top() >= 0 && c->top() + c->height() <= 80 && c->left() >= 0 && c->left() + c->width() <= 293)
             within << c->name();
-    EXPECT_EQ(within, (QStringList{"Hours", "Minutes", "StaticText3", "StaticText4", "DisclosureTriangle1", "Alert",
-                                   "ComboBox1", "UseProject", "StaticText6"}));
-    EXPECT_EQ(t.w1().Line1->y2, 80) << "the line lies just below the collapsed window's edge";
+    EXPECT_EQ(within, (QStringList{"runningHours", "runningMinutes", "timeSeparator", "timeTitle", "settingsTriangle",
+                                   "runningLabel", "ComboBox1", "UseProject", "StaticText6"}));
+    EXPECT_EQ(t.w1().find<kit::Line>(QStringLiteral("divider"))->y2, 80)
+        << "the line lies just below the collapsed window's edge";
 }
 
 // ------------------------------------------------------------ menu bar
@@ -338,15 +346,15 @@ TEST(ControlPanelTriangle, EachClickSwitchesBetweenTwoHundredFortyAndEightyHigh)
         const char *shrink;
     };
     for (const Step want : {Step{80, false, "True"}, Step{240, true, "False"}, Step{80, false, "True"}}) {
-        w.DisclosureTriangle1->userClick();
+        w.settingsTriangle->userClick();
         EXPECT_EQ(w.height(), want.height);
-        EXPECT_EQ(w.DisclosureTriangle1->value(), want.open);
+        EXPECT_EQ(w.settingsTriangle->value(), want.open);
         EXPECT_EQ(t.prefs().shrinkWindowText(), QString::fromLatin1(want.shrink));
         EXPECT_EQ(w.top(), 120);
         EXPECT_EQ(w.left(), 340);
         EXPECT_EQ(w.width(), 293);
     }
-    EXPECT_TRUE(w.MyBreak->visible()) << "collapsing hides no control";
+    EXPECT_TRUE(w.breaksBox->visible()) << "collapsing hides no control";
 }
 
 TEST(ControlPanelTriangle, TheStoredShrinkFlagDecidesTheFirstShownHeight)
@@ -370,10 +378,10 @@ TEST(ControlPanelTriangle, TheStoredShrinkFlagDecidesTheFirstShownHeight)
         ASSERT_FALSE(shownHeights.empty());
         EXPECT_EQ(shownHeights.front(), c.height) << "the height when first shown";
         EXPECT_EQ(l.app.window1().height(), c.height);
-        EXPECT_EQ(l.app.window1().DisclosureTriangle1->value(), c.height == 240);
+        EXPECT_EQ(l.app.window1().settingsTriangle->value(), c.height == 240);
         EXPECT_TRUE(kit::sameText(l.app.prefModule().shrinkWindowText(), QString::fromLatin1(c.shrink)))
             << "the same setting after the launch";
-        l.app.window1().DisclosureTriangle1->userClick();
+        l.app.window1().settingsTriangle->userClick();
         EXPECT_EQ(l.app.window1().height(), c.height == 80 ? 240 : 80);
     }
 }
@@ -392,11 +400,12 @@ TEST(ControlPanelOpen, TheBreakBoxAndItsSixControlsFollowTheStoredSetting)
         TestApp t;
         t.launchWith("0\n", c.useBreak);
         vellary::ControlPanel &w = t.w1();
-        EXPECT_EQ(w.MyBreak->value(), c.on);
+        EXPECT_EQ(w.breaksBox->value(), c.on);
         for (const kit::Control *ctl : std::initializer_list<const kit::Control *>{
-                 w.StaticText1, w.StaticText2, w.TimeBB, w.HoldOff, w.TimeBBUpDown, w.HoldOffUpDown})
+                 w.minutesBetweenBreaksTitle, w.minutesToPostponeTitle, w.minutesBetweenBreaks, w.minutesToPostpone,
+                 w.minutesBetweenBreaksArrows, w.minutesToPostponeArrows})
             EXPECT_EQ(ctl->enabled(), c.on) << ctl->name().toStdString();
-        EXPECT_TRUE(w.MyBreak->enabled());
+        EXPECT_TRUE(w.breaksBox->enabled());
         EXPECT_EQ(t.prefs().useBreakText(), QString::fromLatin1(c.useBreak))
             << "the launch leaves the setting as stored";
     }
@@ -471,10 +480,10 @@ TEST(ControlPanelClose, SavesThePreferencesAndQuitsWithZero)
                "75\n1/4/13  8:00 AM\t1/4/13  8:30 AM\t30\t\n1/4/13  10:00 AM\t1/4/13  10:45 AM\t45\t\n");
     t.app.Open();
     vellary::ControlPanel &w = t.w1();
-    w.TimeBBUpDown->userUp();
-    w.HoldOffUpDown->userDown();
-    w.DisclosureTriangle1->userClick();
-    w.MyBreak->userClick();
+    w.minutesBetweenBreaksArrows->userUp();
+    w.minutesToPostponeArrows->userDown();
+    w.settingsTriangle->userClick();
+    w.breaksBox->userClick();
     EXPECT_TRUE(t.platform.quitCodes.empty());
 
     w.userClose();
@@ -493,14 +502,14 @@ TEST(ControlPanelClose, TheNextLaunchOpensAsTheLastOneClosed)
         vellary::App first(platform);
         first.Open();
         first.window1().ComboBox1->userType(QStringLiteral("Report"));
-        first.window1().TimeBBUpDown->userDown();
-        first.window1().DisclosureTriangle1->userClick();
+        first.window1().minutesBetweenBreaksArrows->userDown();
+        first.window1().settingsTriangle->userClick();
         first.window1().userClose();
     }
     vellary::App second(platform);
     second.Open();
-    EXPECT_EQ(second.window1().TimeBB->text(), QStringLiteral("44"));
-    EXPECT_EQ(second.window1().Timer1->period(), 44 * 60000);
+    EXPECT_EQ(second.window1().minutesBetweenBreaks->text(), QStringLiteral("44"));
+    EXPECT_EQ(second.clock().breakReminder().period(), 44 * 60000);
     EXPECT_EQ(second.window1().height(), 80);
     EXPECT_EQ(second.window1().title(), QStringLiteral("Report Vellary"));
     EXPECT_EQ(platform.quitCodes, std::vector<int>{0});

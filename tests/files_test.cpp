@@ -451,9 +451,9 @@ TEST_F(LogFile, AddMinutesTotalsTheWholeMinutesOfEveryRow)
         const std::string cells = ::testing::PrintToString(c.cells);
         EXPECT_EQ(t.prefs().myMinutes(), c.total) << cells;
         EXPECT_EQ(t.log().Minutes->text(), QString::fromLatin1(c.minutes)) << cells;
-        EXPECT_EQ(t.w1().Minutes->text(), QString::fromLatin1(c.minutes)) << cells;
+        EXPECT_EQ(t.w1().runningMinutes->text(), QString::fromLatin1(c.minutes)) << cells;
         EXPECT_EQ(t.log().Hours->text(), QString::fromLatin1(c.hours)) << cells;
-        EXPECT_EQ(t.w1().Hours->text(), QString::fromLatin1(c.hours)) << cells;
+        EXPECT_EQ(t.w1().runningHours->text(), QString::fromLatin1(c.hours)) << cells;
     }
     EXPECT_FALSE(t.platform.fileExists(vellary::Module1::logFileName(QStringLiteral("Report"))))
         << "re-totalling writes nothing";

@@ -73,8 +73,8 @@ TEST(LaunchOrder, ControlPanelComesAfterPrefsAndStatusItemAndMakesTheLogWindowBe
         if (s.controlPanelMade) {
             vellary::ControlPanel &w = l.app.window1();
             s.controlPanelTitle = w.title();
-            s.breakPeriodMs = w.Timer1->period();
-            s.postponePeriodMs = w.Timer2->period();
+            s.breakPeriodMs = l.app.clock().breakReminder().period();
+            s.postponePeriodMs = l.app.clock().postponedBreakReminder().period();
         }
         seen.push_back(s);
     };
@@ -156,9 +156,9 @@ TEST(FirstRun, EmptyFolderShowsTheHintOnceWithTheCaretInTheNewProjectField)
     EXPECT_TRUE(l.platform.fileExists(QStringLiteral("vellaryprojects.txt")));
     EXPECT_EQ(l.platform.readFile(QStringLiteral("vellaryprojects.txt")), QByteArray());
     // The defaults are in force.
-    EXPECT_EQ(w.TimeBB->text(), QStringLiteral("45"));
-    EXPECT_EQ(w.HoldOff->text(), QStringLiteral("5"));
-    EXPECT_TRUE(w.MyBreak->value());
+    EXPECT_EQ(w.minutesBetweenBreaks->text(), QStringLiteral("45"));
+    EXPECT_EQ(w.minutesToPostpone->text(), QStringLiteral("5"));
+    EXPECT_TRUE(w.breaksBox->value());
 }
 
 TEST(StatusTitle, FollowsTheLastRowOfTheCurrentLog)

@@ -42,9 +42,9 @@ protected:
     void expectRunningTime(const char *hours, const char *minutes)
     {
         EXPECT_EQ(log().Hours->text(), QString::fromLatin1(hours));
-        EXPECT_EQ(t.w1().Hours->text(), QString::fromLatin1(hours));
+        EXPECT_EQ(t.w1().runningHours->text(), QString::fromLatin1(hours));
         EXPECT_EQ(log().Minutes->text(), QString::fromLatin1(minutes));
-        EXPECT_EQ(t.w1().Minutes->text(), QString::fromLatin1(minutes));
+        EXPECT_EQ(t.w1().runningMinutes->text(), QString::fromLatin1(minutes));
     }
 
     TestApp t;
@@ -101,7 +101,7 @@ TEST_F(LogEditing, MinutesEditWhileTheClockRunsCountsAtOnce)
     EXPECT_EQ(fileLines().value(3), "1/5/13  9:00 AM\t\t\t");
     t.platform.advanceSeconds(6);
     EXPECT_EQ(t.prefs().myMinutes(), 85);
-    EXPECT_EQ(t.w1().Timer4->mode(), Timer::Mode::Repeating);
+    EXPECT_EQ(t.clock().clockTick().mode(), Timer::Mode::Repeating);
 }
 
 TEST_F(LogEditing, EditingTheOpenRowsMinutesClosesItForTheTickAndTheNextLaunch)
@@ -115,14 +115,14 @@ TEST_F(LogEditing, EditingTheOpenRowsMinutesClosesItForTheTickAndTheNextLaunch)
     t.platform.advanceMinutes(5);
     EXPECT_EQ(t.prefs().myMinutes(), 110);
     expectRunningTime("1", "50");
-    EXPECT_EQ(t.w1().Timer4->mode(), Timer::Mode::Repeating);
+    EXPECT_EQ(t.clock().clockTick().mode(), Timer::Mode::Repeating);
     EXPECT_EQ(t.m1().statusString(), QStringLiteral("\u25C9Running"));
 
     TestApp next(QDateTime(QDate(2013, 1, 5), QTime(11, 0, 0)));
     next.platform.setFolder(t.platform.folder());
     next.app.Open();
     EXPECT_EQ(next.m1().statusString(), QStringLiteral("\u25C9Stopped"));
-    EXPECT_EQ(next.w1().Timer4->mode(), Timer::Mode::Off);
+    EXPECT_EQ(next.clock().clockTick().mode(), Timer::Mode::Off);
     EXPECT_EQ(next.prefs().myMinutes(), 110);
 }
 
@@ -263,7 +263,7 @@ TEST_F(LogEditing, AddedRowIsAManualRowAtTheEndAndIsSaved)
     EXPECT_EQ(fileLines().value(3), "#1/1/13\t\t135\tplanning");
     // A hand-added row without minutes is running by the log's last row, but
     // Add never starts the clock.
-    EXPECT_EQ(t.w1().Timer4->mode(), Timer::Mode::Off);
+    EXPECT_EQ(t.clock().clockTick().mode(), Timer::Mode::Off);
 }
 
 TEST_F(LogEditing, ZeroHoursAndMinutesAddARowOfZero)

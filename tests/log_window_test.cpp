@@ -43,8 +43,8 @@ TEST(LogWindowMaking, OpenSeesTheBreakPeriodAlreadySet)
     // opens: it must count the minutes between breaks, not the design second.
     TestApp t;
     t.launchWith("0\n1/5/13  8:30 AM\t\t\t\n");
-    EXPECT_EQ(t.w1().Timer1->mode(), kit::Timer::Mode::Once);
-    EXPECT_EQ(t.platform.virtualTimers().remaining(*t.w1().Timer1), 45 * 60 * 1000);
+    EXPECT_EQ(t.clock().breakReminder().mode(), kit::Timer::Mode::Once);
+    EXPECT_EQ(t.platform.virtualTimers().remaining(t.clock().breakReminder()), 45 * 60 * 1000);
     EXPECT_EQ(t.platform.windows.size(), 2u);
 }
 

@@ -112,8 +112,8 @@ TEST_F(Projects, AddOfANewNameListsItAndMakesItsEmptyLog)
     EXPECT_EQ(w().ComboBox1->listIndex(), 2);
     EXPECT_EQ(w().UseProject->caption(), QStringLiteral("Use"));
     EXPECT_TRUE(w().NewProjectName->text().isEmpty());
-    EXPECT_EQ(w().Hours->text(), QStringLiteral("0"));
-    EXPECT_EQ(w().Minutes->text(), QStringLiteral("0"));
+    EXPECT_EQ(w().runningHours->text(), QStringLiteral("0"));
+    EXPECT_EQ(w().runningMinutes->text(), QStringLiteral("0"));
     EXPECT_TRUE(w().UseProject->isDefault());
     EXPECT_FALSE(w().AddProject->isDefault());
 
@@ -375,7 +375,7 @@ TEST_F(Projects, UseOfAnUnlistedNameIsRefused)
     EXPECT_EQ(w().UseProject->caption(), QStringLiteral("Use"));
     EXPECT_EQ(t.m1().myProject(), Report);
     EXPECT_EQ(t.log().logList->listCount(), 2);
-    EXPECT_EQ(t.w1().Timer4->mode(), Timer::Mode::Repeating);
+    EXPECT_EQ(t.clock().clockTick().mode(), Timer::Mode::Repeating);
     EXPECT_EQ(t.m1().statusString2(), QStringLiteral("Running"));
 }
 
@@ -392,7 +392,7 @@ TEST_F(Projects, UseMakesTheProjectCurrentAndLoadsItsLog)
     ASSERT_EQ(t.log().logList->listCount(), 1);
     EXPECT_EQ(t.log().logList->cell(0, 3), QStringLiteral("sums"));
     EXPECT_EQ(t.prefs().myMinutes(), 30);
-    for (kit::TextField *f : {w().Minutes, t.log().Minutes})
+    for (kit::TextField *f : {w().runningMinutes, t.log().Minutes})
         EXPECT_EQ(f->text(), QStringLiteral("30"));
     EXPECT_EQ(t.m1().statusString2(), QStringLiteral("Stopped"));
 }
@@ -437,10 +437,10 @@ TEST_F(Projects, SwitchingNeverClosesTheOtherProjectsClock)
     use(Budget);
     EXPECT_EQ(t.logFile(Report), reportRunning);
     EXPECT_EQ(t.m1().statusString2(), QStringLiteral("Running"));
-    EXPECT_EQ(w().Timer4->mode(), Timer::Mode::Repeating);
-    EXPECT_EQ(w().Alert->text(), QStringLiteral("Running"));
+    EXPECT_EQ(t.clock().clockTick().mode(), Timer::Mode::Repeating);
+    EXPECT_EQ(w().runningLabel->text(), QStringLiteral("Running"));
     // The break reminder is armed afresh.
-    EXPECT_EQ(t.platform.virtualTimers().remaining(*w().Timer1), 45 * 60 * 1000);
+    EXPECT_EQ(t.platform.virtualTimers().remaining(t.clock().breakReminder()), 45 * 60 * 1000);
     t.platform.advanceSeconds(6);
     EXPECT_EQ(t.prefs().myMinutes(), 30 + 70);
 
@@ -450,9 +450,9 @@ TEST_F(Projects, SwitchingNeverClosesTheOtherProjectsClock)
     EXPECT_TRUE(t.logFile(Budget).endsWith("1/5/13  8:00 AM\t\t\t\n"));
     t.platform.advanceSeconds(6);
     EXPECT_EQ(t.prefs().myMinutes(), 75 + 20);
-    for (kit::TextField *f : {w().Hours, t.log().Hours})
+    for (kit::TextField *f : {w().runningHours, t.log().Hours})
         EXPECT_EQ(f->text(), QStringLiteral("1"));
-    for (kit::TextField *f : {w().Minutes, t.log().Minutes})
+    for (kit::TextField *f : {w().runningMinutes, t.log().Minutes})
         EXPECT_EQ(f->text(), QStringLiteral("35"));
 }
 
@@ -462,9 +462,9 @@ TEST_F(Projects, UseOfAStoppedProjectWhileAnotherClockRunsStopsOnlyTheDisplay)
     t.platform.advanceMinutes(15);
     use(Budget);
     EXPECT_EQ(t.m1().statusString2(), QStringLiteral("Stopped"));
-    EXPECT_EQ(w().Timer4->mode(), Timer::Mode::Off);
-    EXPECT_EQ(w().Timer1->mode(), Timer::Mode::Off);
-    EXPECT_TRUE(w().Alert->text().isEmpty());
+    EXPECT_EQ(t.clock().clockTick().mode(), Timer::Mode::Off);
+    EXPECT_EQ(t.clock().breakReminder().mode(), Timer::Mode::Off);
+    EXPECT_TRUE(w().runningLabel->text().isEmpty());
     EXPECT_TRUE(t.logFile(Report).endsWith("1/5/13  9:00 AM\t\t\t\n"));
 
     t.platform.advanceMinutes(15);
@@ -513,8 +513,8 @@ TEST_F(Projects, DeleteOfAnotherProjectLeavesNoCurrentProject)
     EXPECT_TRUE(t.m1().myProject().isEmpty());
     EXPECT_EQ(w().UseProject->caption(), QStringLiteral("Use"));
     EXPECT_EQ(t.log().top(), -1000);
-    EXPECT_EQ(w().Hours->text(), QStringLiteral("0"));
-    EXPECT_EQ(w().Minutes->text(), QStringLiteral("0"));
+    EXPECT_EQ(w().runningHours->text(), QStringLiteral("0"));
+    EXPECT_EQ(w().runningMinutes->text(), QStringLiteral("0"));
     EXPECT_EQ(w().ComboBox1->text(), Report);
     EXPECT_TRUE(w().isShown());
     // The log list is not touched.
@@ -590,13 +590,13 @@ TEST_F(Projects, DeleteWhileTheClockRunsKeepsItRunning)
     w().DeleteSelectedProject->userClick();
 
     EXPECT_EQ(t.m1().statusString2(), QStringLiteral("Running"));
-    EXPECT_EQ(w().Timer4->mode(), Timer::Mode::Repeating);
-    EXPECT_EQ(w().Alert->text(), QStringLiteral("Running"));
+    EXPECT_EQ(t.clock().clockTick().mode(), Timer::Mode::Repeating);
+    EXPECT_EQ(w().runningLabel->text(), QStringLiteral("Running"));
     EXPECT_EQ(t.log().logList->listCount(), 2);
-    EXPECT_EQ(w().Minutes->text(), QStringLiteral("0"));
+    EXPECT_EQ(w().runningMinutes->text(), QStringLiteral("0"));
     t.platform.advanceSeconds(6);
-    EXPECT_EQ(w().Hours->text(), QStringLiteral("1"));
-    EXPECT_EQ(w().Minutes->text(), QStringLiteral("25"));
+    EXPECT_EQ(w().runningHours->text(), QStringLiteral("1"));
+    EXPECT_EQ(w().runningMinutes->text(), QStringLiteral("25"));
 
     // Stopping writes no log file: there is no current project.
     t.pick(QStringLiteral("    Stop Clock"));

@@ -36,7 +36,7 @@ QStringList rowOf(TestApp &t, int i)
 // log window's.
 QStringList displays(TestApp &t)
 {
-    return {t.w1().Hours->text(), t.w1().Minutes->text(), t.log().Hours->text(), t.log().Minutes->text()};
+    return {t.w1().runningHours->text(), t.w1().runningMinutes->text(), t.log().Hours->text(), t.log().Minutes->text()};
 }
 
 using Mode = kit::Timer::Mode;
@@ -44,8 +44,9 @@ constexpr Mode Off = Mode::Off, Once = Mode::Once, Repeating = Mode::Repeating;
 
 std::vector<Mode> timerModes(TestApp &t)
 {
-    vellary::ControlPanel &w = t.w1();
-    return {w.Timer1->mode(), w.Timer2->mode(), w.Timer3->mode(), w.Timer4->mode(), w.Pulse->mode()};
+    const vellary::Clock &c = t.clock();
+    return {c.breakReminder().mode(), c.postponedBreakReminder().mode(), c.noticeHider().mode(), c.clockTick().mode(),
+            c.blink().mode()};
 }
 
 void reachBreakReminder(TestApp &t)
@@ -101,9 +102,9 @@ TEST(StatusCommand, StartClockStampsAnOpenRowArmsTheTimersAndShowsItsNotice)
     EXPECT_EQ(t.platform.overlay->drawn.back().text, QStringLiteral("Starting Time Clock"));
     EXPECT_EQ(t.platform.statusItem->title(), QStringLiteral("\u25C9Running"));
     EXPECT_TRUE(t.platform.statusItem->running());
-    EXPECT_EQ(t.w1().Alert->text(), QStringLiteral("Running"));
+    EXPECT_EQ(t.w1().runningLabel->text(), QStringLiteral("Running"));
     EXPECT_EQ(timerModes(t), (std::vector<Mode>{Once, Off, Once, Repeating, Repeating}));
-    EXPECT_EQ(t.platform.virtualTimers().remaining(*t.w1().Timer1), 45 * 60000);
+    EXPECT_EQ(t.platform.virtualTimers().remaining(t.clock().breakReminder()), 45 * 60000);
     ASSERT_EQ(t.log().logList->listCount(), 2);
     EXPECT_EQ(rowOf(t, 1), (QStringList{QStringLiteral("1/5/13  9:05 AM"), QString(), QString(), QString()}));
     EXPECT_TRUE(t.log().logList->cellTag(1).isEmpty()) << "a clock row is no row added by hand";
@@ -122,8 +123,9 @@ TEST(StatusCommand, StartClockTwiceAddsOneRowAndTheSecondPickChangesNothing)
     t.pick(Start);
     EXPECT_EQ(t.log().logList->listCount(), 1);
     EXPECT_EQ(t.logFile(Report), once);
-    EXPECT_EQ(t.platform.virtualTimers().remaining(*t.w1().Timer3), 600) << "the notice's countdown was not restarted";
-    EXPECT_EQ(t.platform.virtualTimers().remaining(*t.w1().Timer1), 45 * 60000 - 400);
+    EXPECT_EQ(t.platform.virtualTimers().remaining(t.clock().noticeHider()), 600)
+        << "the notice's countdown was not restarted";
+    EXPECT_EQ(t.platform.virtualTimers().remaining(t.clock().breakReminder()), 45 * 60000 - 400);
 }
 
 TEST(StatusCommand, StartClockWithBreaksOffLeavesTheBreakReminderAlone)
@@ -164,7 +166,7 @@ TEST(StatusCommand, StopClockStopsTheTimersAndShowsItsNotice)
     EXPECT_EQ(t.platform.overlay->drawn.back().text, QStringLiteral("Stopping Time Clock"));
     EXPECT_EQ(t.platform.statusItem->title(), QStringLiteral("\u25C9Stopped"));
     EXPECT_FALSE(t.platform.statusItem->running());
-    EXPECT_EQ(t.w1().Alert->text(), QString());
+    EXPECT_EQ(t.w1().runningLabel->text(), QString());
     EXPECT_EQ(timerModes(t), (std::vector<Mode>{Off, Off, Once, Off, Off}));
     t.platform.advanceMinutes(60);
     EXPECT_TRUE(t.platform.soundPlays.empty()) << "no break reminder after the clock stopped";
@@ -180,7 +182,7 @@ TEST(StatusCommand, StopClockWhileStoppedDoesNothing)
     EXPECT_EQ(t.logFile(Report), before);
     EXPECT_TRUE(t.m1().theText().isEmpty());
     EXPECT_FALSE(t.platform.overlay->isShown());
-    EXPECT_EQ(t.platform.virtualTimers().remaining(*t.w1().Timer3), -1);
+    EXPECT_EQ(t.platform.virtualTimers().remaining(t.clock().noticeHider()), -1);
     EXPECT_EQ(rowOf(t, 0)[2], QStringLiteral("30"));
 }
 
@@ -301,7 +303,7 @@ TEST(StatusCommand, StopClockTotalsAllRowsIntoEveryDisplayAndKeepsTheNotes)
         ASSERT_EQ(displays(t), c.beforeStop);
         t.pick(Stop);
         EXPECT_EQ(t.prefs().myMinutes(), c.total);
-        EXPECT_EQ(t.w1().Hours->text(), QString::number(c.total / 60));
+        EXPECT_EQ(t.w1().runningHours->text(), QString::number(c.total / 60));
         EXPECT_EQ(displays(t), c.afterStop);
         EXPECT_EQ(t.logFile(Report), QByteArray::number(c.total) + "\n" + closed +
                                          "1/5/13  8:35 AM\t1/5/13  9:" + QByteArray::number(c.stopMinute) + " AM\t" +
@@ -365,15 +367,15 @@ TEST(StatusCommand, ThankYouHidesTheReminderAndKeepsTheClockAndTheArmedReminder)
     t.pick(ThankYou);
     EXPECT_FALSE(t.platform.overlay->isShown());
     EXPECT_TRUE(t.m1().theText().isEmpty());
-    EXPECT_EQ(t.w1().Timer4->mode(), kit::Timer::Mode::Repeating);
-    EXPECT_EQ(t.platform.virtualTimers().remaining(*t.w1().Timer1), 35 * 60000);
+    EXPECT_EQ(t.clock().clockTick().mode(), kit::Timer::Mode::Repeating);
+    EXPECT_EQ(t.platform.virtualTimers().remaining(t.clock().breakReminder()), 35 * 60000);
 
     t.platform.advanceMinutes(35);
     ASSERT_TRUE(t.platform.overlay->isShown());
     t.pick(ThankYou);
     EXPECT_FALSE(t.platform.overlay->isShown());
     EXPECT_TRUE(t.m1().theText().isEmpty());
-    EXPECT_EQ(t.w1().Timer4->mode(), kit::Timer::Mode::Repeating);
+    EXPECT_EQ(t.clock().clockTick().mode(), kit::Timer::Mode::Repeating);
     EXPECT_EQ(t.platform.statusItem->title(), QStringLiteral("\u25C9Running"));
     EXPECT_EQ(t.log().logList->cell(0, 1), QString());
 }
@@ -389,8 +391,8 @@ TEST(StatusCommand, PostponeBreakPutsOffAShowingReminder)
     EXPECT_EQ(t.m1().theText(), QStringLiteral("Postponing Break"));
     EXPECT_TRUE(t.platform.overlay->isShown());
     EXPECT_EQ(t.platform.overlay->drawn.back().text, QStringLiteral("Postponing Break"));
-    EXPECT_EQ(t.platform.virtualTimers().remaining(*t.w1().Timer2), 5 * 60000);
-    EXPECT_EQ(t.platform.virtualTimers().remaining(*t.w1().Timer3), 1000);
+    EXPECT_EQ(t.platform.virtualTimers().remaining(t.clock().postponedBreakReminder()), 5 * 60000);
+    EXPECT_EQ(t.platform.virtualTimers().remaining(t.clock().noticeHider()), 1000);
     ASSERT_EQ(t.platform.soundPlays.size(), playsBefore + 1);
     EXPECT_EQ(t.platform.soundPlays.back(), t.platform.elapsedMs());
 }
@@ -413,7 +415,7 @@ TEST(StatusCommand, PostponeBreakDoesNothingUnlessABreakReminderShowsWithBreaksO
         {"reminder with breaks switched off",
          [](TestApp &t) {
              reachBreakReminder(t);
-             t.w1().MyBreak->userClick();
+             t.w1().breaksBox->userClick();
          }},
         {"reminder dismissed",
          [](TestApp &t) {
@@ -429,13 +431,13 @@ TEST(StatusCommand, PostponeBreakDoesNothingUnlessABreakReminderShowsWithBreaksO
         const QString text = t.m1().theText();
         const bool shown = t.platform.overlay->isShown();
         const auto plays = t.platform.soundPlays.size();
-        const qint64 hider = t.platform.virtualTimers().remaining(*t.w1().Timer3);
+        const qint64 hider = t.platform.virtualTimers().remaining(t.clock().noticeHider());
         t.pick(Postpone);
         EXPECT_EQ(t.m1().theText(), text);
         EXPECT_EQ(t.platform.overlay->isShown(), shown);
         EXPECT_EQ(t.platform.soundPlays.size(), plays);
-        EXPECT_EQ(t.w1().Timer2->mode(), kit::Timer::Mode::Off);
-        EXPECT_EQ(t.platform.virtualTimers().remaining(*t.w1().Timer3), hider);
+        EXPECT_EQ(t.clock().postponedBreakReminder().mode(), kit::Timer::Mode::Off);
+        EXPECT_EQ(t.platform.virtualTimers().remaining(t.clock().noticeHider()), hider);
         t.platform.advanceMinutes(30);
         EXPECT_EQ(t.platform.soundPlays.size(), plays) << "no postponed reminder comes";
     }
@@ -532,7 +534,7 @@ TEST(StatusCommand, AClockWithoutAProjectRunsInMemoryAndWritesNothing)
     t.pick(Stop);
     EXPECT_EQ(rowOf(t, 0), (QStringList{QStringLiteral("1/5/13  9:00 AM"), QStringLiteral("1/5/13  9:12 AM"),
                                         QStringLiteral("12"), QString()}));
-    EXPECT_EQ(t.w1().Minutes->text(), QStringLiteral("12"));
+    EXPECT_EQ(t.w1().runningMinutes->text(), QStringLiteral("12"));
 
     EXPECT_EQ(folder.entryList(QDir::Files), files);
     for (int i = 0; i < files.size(); ++i)

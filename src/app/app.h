@@ -33,7 +33,7 @@ public:
     Core &core() { return core_; }
     PrefModule &prefModule() { return core_.prefModule(); }
     Module1 &module1() { return core_.module1(); }
-    ClockState &clock() { return core_.clock(); }
+    Clock &clock() { return core_.clock(); }
 
     // The launch: preferences, screen, overlay, status item, control panel and
     // log window, in that order.

@@ -50,7 +50,7 @@ int openRowToClose(const kit::ListBox &list)
 
 } // namespace
 
-void ThankYou(App &app) { app.module1().overlay()->hideText(); }
+void ThankYou(App &app) { app.clock().thankYou(); }
 
 void StartClock(App &app)
 {
@@ -88,18 +88,7 @@ void StopClock(App &app)
     app.module1().saveLog(list);
 }
 
-void PostponeBreak(App &app)
-{
-    Module1 &m = app.module1();
-    if (!app.prefModule().useBreak() || !kit::sameText(m.theText(), QStringLiteral("Time for a Break!")))
-        return;
-    showNotice(app, QStringLiteral("Postponing Break"));
-    ControlPanel &w = app.window1();
-    w.Timer3->setMode(kit::Timer::Mode::Once);
-    w.Timer2->setMode(kit::Timer::Mode::Once);
-    if (kit::Sound *laser = app.Laser())
-        laser->play();
-}
+void PostponeBreak(App &app) { app.clock().postpone(); }
 
 void TimeAndSettings(App &app)
 {

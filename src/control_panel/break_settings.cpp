@@ -1,136 +1,99 @@
-// The break settings, the break reminder timers and the blink of the control
-// panel.
+// The break settings of the control panel: the minutes between breaks and to
+// postpone a break, their arrows, and the Break box.
 
-#include "text.h"
 #include "control_panel.h"
+#include "text.h"
 
 namespace vellary {
 
-namespace {
-
-// Minutes made a timer period in ms, kept inside the Int32 range.
-std::int32_t periodOf(const QString &minutesText)
+void ControlPanel::showMinutesBetweenBreaks()
 {
-    return kit::saturate(std::int64_t(kit::intValue(minutesText)) * 1000 * 60);
+    const std::int32_t minutes = core_.prefModule().timeBetweenBreaks();
+    minutesBetweenBreaks->setText(QString::number(minutes));
+    core_.clock().setMinutesBetweenBreaks(minutes);
 }
 
-void showBreakReminder(Core &core)
+void ControlPanel::showMinutesToPostpone()
 {
-    core.module1().overlay()->showText(QStringLiteral("Time for a Break!"));
-    if (kit::Sound *laser = core.Laser())
-        laser->play();
+    const std::int32_t minutes = core_.prefModule().holdOffTime();
+    minutesToPostpone->setText(QString::number(minutes));
+    core_.clock().setMinutesToPostpone(minutes);
 }
 
-} // namespace
-
-void ControlPanel::TimeBB_Open() { TimeBB->setText(QString::number(core_.prefModule().timeBetweenBreaks())); }
-
-void ControlPanel::TimeBBUpDown_Open()
+void ControlPanel::minutesBetweenBreaksChanged()
 {
-    TimeBB->setText(QString::number(core_.prefModule().timeBetweenBreaks()));
-    Timer1->setPeriod(periodOf(TimeBB->text()));
+    core_.clock().setMinutesBetweenBreaks(kit::intValue(minutesBetweenBreaks->text()));
 }
 
-void ControlPanel::HoldOff_Open() { HoldOff->setText(QString::number(core_.prefModule().holdOffTime())); }
-
-void ControlPanel::HoldOffUpDown_Open()
+void ControlPanel::minutesToPostponeChanged()
 {
-    HoldOff->setText(QString::number(core_.prefModule().holdOffTime()));
-    Timer2->setPeriod(periodOf(HoldOff->text()));
+    core_.clock().setMinutesToPostpone(kit::intValue(minutesToPostpone->text()));
 }
 
-void ControlPanel::TimeBB_TextChange() { Timer1->setPeriod(periodOf(TimeBB->text())); }
-
-void ControlPanel::HoldOff_TextChange() { Timer2->setPeriod(periodOf(HoldOff->text())); }
-
-void ControlPanel::TimeBBUpDown_Up()
+// Between 2 and 120 minutes between breaks, 1 to 30 to postpone, and always
+// fewer to postpone than between breaks.
+void ControlPanel::moreMinutesBetweenBreaks()
 {
     PrefModule &p = core_.prefModule();
     if (p.timeBetweenBreaks() < 120) {
         p.setTimeBetweenBreaks(p.timeBetweenBreaks() + 1);
-        TimeBB->setText(QString::number(p.timeBetweenBreaks()));
-        TimeBB->refresh();
+        minutesBetweenBreaks->setText(QString::number(p.timeBetweenBreaks()));
+        minutesBetweenBreaks->refresh();
     }
 }
 
-void ControlPanel::TimeBBUpDown_Down()
+void ControlPanel::fewerMinutesBetweenBreaks()
 {
     PrefModule &p = core_.prefModule();
     if (p.timeBetweenBreaks() > 2 && std::int64_t(p.holdOffTime()) + 1 < p.timeBetweenBreaks()) {
         p.setTimeBetweenBreaks(p.timeBetweenBreaks() - 1);
-        TimeBB->setText(QString::number(p.timeBetweenBreaks()));
-        TimeBB->refresh();
+        minutesBetweenBreaks->setText(QString::number(p.timeBetweenBreaks()));
+        minutesBetweenBreaks->refresh();
     }
 }
 
-void ControlPanel::HoldOffUpDown_Up()
+void ControlPanel::moreMinutesToPostpone()
 {
     PrefModule &p = core_.prefModule();
     if (p.holdOffTime() < 30 && p.holdOffTime() < std::int64_t(p.timeBetweenBreaks()) - 1) {
         p.setHoldOffTime(p.holdOffTime() + 1);
-        HoldOff->setText(QString::number(p.holdOffTime()));
-        HoldOff->refresh();
+        minutesToPostpone->setText(QString::number(p.holdOffTime()));
+        minutesToPostpone->refresh();
     }
 }
 
-void ControlPanel::HoldOffUpDown_Down()
+void ControlPanel::fewerMinutesToPostpone()
 {
     PrefModule &p = core_.prefModule();
     if (p.holdOffTime() > 1) {
         p.setHoldOffTime(p.holdOffTime() - 1);
-        HoldOff->setText(QString::number(p.holdOffTime()));
-        HoldOff->refresh();
+        minutesToPostpone->setText(QString::number(p.holdOffTime()));
+        minutesToPostpone->refresh();
     }
-}
-
-void ControlPanel::Timer1_Action()
-{
-    if (core_.prefModule().useBreak())
-        showBreakReminder(core_);
-}
-
-void ControlPanel::Timer2_Action() { showBreakReminder(core_); }
-
-void ControlPanel::Timer3_Action() { core_.module1().overlay()->hideText(); }
-
-void ControlPanel::Pulse_Action()
-{
-    if (core_.clock().running())
-        Alert->setVisible(!Alert->visible());
 }
 
 void ControlPanel::enableBreakSettings(bool on)
 {
-    StaticText1->setEnabled(on);
-    StaticText2->setEnabled(on);
-    TimeBB->setEnabled(on);
-    HoldOff->setEnabled(on);
-    TimeBBUpDown->setEnabled(on);
-    HoldOffUpDown->setEnabled(on);
+    minutesBetweenBreaksTitle->setEnabled(on);
+    minutesToPostponeTitle->setEnabled(on);
+    minutesBetweenBreaks->setEnabled(on);
+    minutesToPostpone->setEnabled(on);
+    minutesBetweenBreaksArrows->setEnabled(on);
+    minutesToPostponeArrows->setEnabled(on);
 }
 
-void ControlPanel::MyBreak_Open()
+void ControlPanel::showBreaksOn()
 {
     const bool on = core_.prefModule().useBreak();
-    MyBreak->setValue(on);
+    breaksBox->setValue(on);
     enableBreakSettings(on);
 }
 
-void ControlPanel::MyBreak_Action()
+void ControlPanel::breaksBoxClicked()
 {
-    Module1 &m = core_.module1();
-    if (MyBreak->value()) {
-        core_.prefModule().setUseBreak(true);
-        enableBreakSettings(true);
-        if (core_.clock().running())
-            Timer1->setMode(kit::Timer::Mode::Once);
-    } else {
-        core_.prefModule().setUseBreak(false);
-        enableBreakSettings(false);
-        Timer1->setMode(kit::Timer::Mode::Off);
-        if (BreakOverlay *overlay = m.overlay())
-            overlay->Hide();
-    }
+    const bool on = breaksBox->value();
+    core_.clock().setBreaksOn(on);
+    enableBreakSettings(on);
 }
 
 } // namespace vellary

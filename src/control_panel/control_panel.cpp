@@ -29,10 +29,8 @@ ControlPanel::ControlPanel(Core &core, kit::MenuBar &menuBar, Links links)
 
 ControlPanel::~ControlPanel()
 {
-    if (Hours) {
-        core_.clock().detach();
-        core_.runningTime().removeFields(*Hours);
-    }
+    core_.clock().observers().remove(clockObserver_);
+    core_.runningTime().observers().remove(runningTimeObserver_);
 }
 
 void ControlPanel::Layout() { setMenuBar(&menuBar_); }
@@ -61,48 +59,41 @@ void ControlPanel::CreateControls()
                               style(SystemFont, true, A::Center), tab);
     };
 
-    StaticText1 =
-        label("StaticText1", 31, 118, 169, 20, "Minutes Between Breaks:", style(HelveticaNeue, true, A::Right), 0);
-    TimeBB = field("TimeBB", 206, 118, 35, 22, "10", true, style(HelveticaNeue, true, A::Center), 1);
-    TimeBB->onTextChange = [this] { TimeBB_TextChange(); };
-    TimeBB->onOpen = [this] { TimeBB_Open(); };
-    TimeBBUpDown = arrows("TimeBBUpDown", 248, 118, 2);
-    TimeBBUpDown->onOpen = [this] { TimeBBUpDown_Open(); };
-    TimeBBUpDown->onUp = [this] { TimeBBUpDown_Up(); };
-    TimeBBUpDown->onDown = [this] { TimeBBUpDown_Down(); };
-    StaticText2 =
-        label("StaticText2", 13, 153, 187, 20, "Minutes to Postpone Break:", style(HelveticaNeue, true, A::Right), 3);
-    HoldOff = field("HoldOff", 206, 152, 35, 22, "5", true, style(HelveticaNeue, true, A::Center), 4);
-    HoldOff->onTextChange = [this] { HoldOff_TextChange(); };
-    HoldOff->onOpen = [this] { HoldOff_Open(); };
-    HoldOffUpDown = arrows("HoldOffUpDown", 248, 150, 5);
-    HoldOffUpDown->onOpen = [this] { HoldOffUpDown_Open(); };
-    HoldOffUpDown->onUp = [this] { HoldOffUpDown_Up(); };
-    HoldOffUpDown->onDown = [this] { HoldOffUpDown_Down(); };
-    Timer1 = &addTimer(QStringLiteral("Timer1"), kit::Timer::Mode::Off, 1000);
-    Timer1->action = [this] { Timer1_Action(); };
-    Timer2 = &addTimer(QStringLiteral("Timer2"), kit::Timer::Mode::Off, 1000);
-    Timer2->action = [this] { Timer2_Action(); };
-    Timer3 = &addTimer(QStringLiteral("Timer3"), kit::Timer::Mode::Off, 1000);
-    Timer3->action = [this] { Timer3_Action(); };
-    Line1 = &add<kit::Line>(QStringLiteral("Line1"));
-    Line1->x1 = 19;
-    Line1->y1 = 81;
-    Line1->x2 = 272;
-    Line1->y2 = 80;
-    Line1->setGeometry(19, 80, 254, 2);
-    Hours = field("Hours", 192, 3, 42, 22, "0", true, style(HelveticaNeue, true, A::Center), 6);
-    Minutes = field("Minutes", 246, 3, 33, 22, "0", true, style(HelveticaNeue, true, A::Center), 7);
-    StaticText3 = label("StaticText3", 234, 3, 13, 20, ":", style(SystemFont, true, A::Center), 8);
-    StaticText4 = label("StaticText4", 85, 4, 103, 20, "Time (Hr : Min):", style(HelveticaNeue, true, A::Right), 9);
-    Timer4 = &addTimer(QStringLiteral("Timer4"), kit::Timer::Mode::Off, 6000);
-    Timer4->action = [this] { Timer4_Action(); };
-    DisclosureTriangle1 = &add<kit::DisclosureTriangle>(QStringLiteral("DisclosureTriangle1"));
-    DisclosureTriangle1->setGeometry(2, 61, 18, 18);
-    DisclosureTriangle1->setValue(true);
-    DisclosureTriangle1->setTabIndex(10);
-    DisclosureTriangle1->onAction = [this] { DisclosureTriangle1_Action(); };
-    Alert = label("Alert", 24, 4, 61, 20, "", style(SystemFont, true, A::Left, QStringLiteral("#FF120C")), 11);
+    minutesBetweenBreaksTitle = label("minutesBetweenBreaksTitle", 31, 118, 169, 20,
+                                      "Minutes Between Breaks:", style(HelveticaNeue, true, A::Right), 0);
+    minutesBetweenBreaks =
+        field("minutesBetweenBreaks", 206, 118, 35, 22, "10", true, style(HelveticaNeue, true, A::Center), 1);
+    minutesBetweenBreaks->onTextChange = [this] { minutesBetweenBreaksChanged(); };
+    minutesBetweenBreaks->onOpen = [this] { showMinutesBetweenBreaks(); };
+    minutesBetweenBreaksArrows = arrows("minutesBetweenBreaksArrows", 248, 118, 2);
+    minutesBetweenBreaksArrows->onUp = [this] { moreMinutesBetweenBreaks(); };
+    minutesBetweenBreaksArrows->onDown = [this] { fewerMinutesBetweenBreaks(); };
+    minutesToPostponeTitle = label("minutesToPostponeTitle", 13, 153, 187, 20,
+                                   "Minutes to Postpone Break:", style(HelveticaNeue, true, A::Right), 3);
+    minutesToPostpone =
+        field("minutesToPostpone", 206, 152, 35, 22, "5", true, style(HelveticaNeue, true, A::Center), 4);
+    minutesToPostpone->onTextChange = [this] { minutesToPostponeChanged(); };
+    minutesToPostpone->onOpen = [this] { showMinutesToPostpone(); };
+    minutesToPostponeArrows = arrows("minutesToPostponeArrows", 248, 150, 5);
+    minutesToPostponeArrows->onUp = [this] { moreMinutesToPostpone(); };
+    minutesToPostponeArrows->onDown = [this] { fewerMinutesToPostpone(); };
+    kit::Line &divider = add<kit::Line>(QStringLiteral("divider"));
+    divider.x1 = 19;
+    divider.y1 = 81;
+    divider.x2 = 272;
+    divider.y2 = 80;
+    divider.setGeometry(19, 80, 254, 2);
+    runningHours = field("runningHours", 192, 3, 42, 22, "0", true, style(HelveticaNeue, true, A::Center), 6);
+    runningMinutes = field("runningMinutes", 246, 3, 33, 22, "0", true, style(HelveticaNeue, true, A::Center), 7);
+    label("timeSeparator", 234, 3, 13, 20, ":", style(SystemFont, true, A::Center), 8);
+    label("timeTitle", 85, 4, 103, 20, "Time (Hr : Min):", style(HelveticaNeue, true, A::Right), 9);
+    settingsTriangle = &add<kit::DisclosureTriangle>(QStringLiteral("settingsTriangle"));
+    settingsTriangle->setGeometry(2, 61, 18, 18);
+    settingsTriangle->setValue(true);
+    settingsTriangle->setTabIndex(10);
+    settingsTriangle->onAction = [this] { toggleSettings(); };
+    runningLabel =
+        label("runningLabel", 24, 4, 61, 20, "", style(SystemFont, true, A::Left, QStringLiteral("#FF120C")), 11);
     NewProjectName = field("NewProjectName", 33, 198, 155, 22, "", false, style(HelveticaNeue, false, A::Left), 12);
     NewProjectName->onTextChange = [this] { NewProjectName_TextChange(); };
     StaticText5 = label("StaticText5", 29, 177, 159, 20, "New Project Name", style(HelveticaNeue, true, A::Center), 13);
@@ -126,19 +117,32 @@ void ControlPanel::CreateControls()
     ComboBox2 = &add<kit::ComboBox>(QStringLiteral("ComboBox2"));
     ComboBox2->setGeometry(-2, 276, 80, 20);
     ComboBox2->setTabIndex(26);
-    Pulse = &addTimer(QStringLiteral("Pulse"), kit::Timer::Mode::Repeating, 500);
-    Pulse->action = [this] { Pulse_Action(); };
-    MyBreak = &add<kit::CheckBox>(QStringLiteral("MyBreak"));
-    MyBreak->setGeometry(221, 86, 58, 20);
-    MyBreak->setCaption(QStringLiteral("Break"));
-    MyBreak->setStyle(style(HelveticaNeue, true, A::Left));
-    MyBreak->setTabIndex(27);
-    MyBreak->onOpen = [this] { MyBreak_Open(); };
-    MyBreak->onAction = [this] { MyBreak_Action(); };
-    // The clock is switched through its timers and label, and the running
-    // time is shown here as well.
-    core_.clock().attach({*Timer1, *Timer2, *Timer3, *Timer4, *Pulse, *Alert});
-    core_.runningTime().addFields(*Hours, *Minutes);
+    breaksBox = &add<kit::CheckBox>(QStringLiteral("breaksBox"));
+    breaksBox->setGeometry(221, 86, 58, 20);
+    breaksBox->setCaption(QStringLiteral("Break"));
+    breaksBox->setStyle(style(HelveticaNeue, true, A::Left));
+    breaksBox->setTabIndex(27);
+    breaksBox->onOpen = [this] { showBreaksOn(); };
+    breaksBox->onAction = [this] { breaksBoxClicked(); };
+    // The clock as it is now, and as it changes; the running time as it
+    // changes.
+    showClock(Clock::Change::Running);
+    showClock(Clock::Change::Blink);
+    clockObserver_ = core_.clock().observers().add([this](Clock::Change change) { showClock(change); });
+    RunningTime &time = core_.runningTime();
+    runningTimeObserver_ = time.observers().add([this, &time] {
+        runningMinutes->setText(time.minutes());
+        runningHours->setText(time.hours());
+    });
+}
+
+void ControlPanel::showClock(Clock::Change change)
+{
+    const Clock &clock = core_.clock();
+    if (change == Clock::Change::Running)
+        runningLabel->setText(clock.running() ? QStringLiteral("Running") : QString());
+    else
+        runningLabel->setVisible(clock.blinkShown());
 }
 
 void ControlPanel::AddMenuHandlers()
@@ -183,11 +187,9 @@ void ControlPanel::Open()
     PrefModule &prefs = core_.prefModule();
     setTop(prefs.controlPanelTop());
     setLeft(prefs.controlPanelLeft());
-    Timer1->setPeriod(kit::saturate(std::int64_t(prefs.timeBetweenBreaks()) * 1000 * 60));
-    Timer2->setPeriod(kit::saturate(std::int64_t(prefs.holdOffTime()) * 1000 * 60));
     if (prefs.shrinkWindow()) {
-        DisclosureTriangle1->setValue(false);
-        DisclosureTriangle1_Action();
+        settingsTriangle->setValue(false);
+        toggleSettings();
     }
     // A stored place off the screens the desktop has now (another monitor
     // then, a hand-edited file) would hide the window where no one can bring
@@ -221,7 +223,7 @@ void ControlPanel::Close()
 
 void ControlPanel::savePrefs() { core_.prefModule().savePrefs(listedSpelling(ComboBox1->text()), top(), left()); }
 
-void ControlPanel::DisclosureTriangle1_Action()
+void ControlPanel::toggleSettings()
 {
     if (height() == CollapsedHeight) {
         setHeight(ExpandedHeight);

@@ -1,6 +1,5 @@
 #pragma once
-// The control panel: running time, project chooser, break settings and the
-// five timers of the application.
+// The control panel: running time, project chooser and break settings.
 
 #include "core.h"
 #include "window.h"
@@ -39,23 +38,19 @@ public:
     static constexpr int ExpandedHeight = 240;
     static constexpr int CollapsedHeight = 80;
 
-    kit::Label *StaticText1 = nullptr;
-    kit::TextField *TimeBB = nullptr;
-    kit::UpDownArrows *TimeBBUpDown = nullptr;
-    kit::Label *StaticText2 = nullptr;
-    kit::TextField *HoldOff = nullptr;
-    kit::UpDownArrows *HoldOffUpDown = nullptr;
-    kit::Timer *Timer1 = nullptr;
-    kit::Timer *Timer2 = nullptr;
-    kit::Timer *Timer3 = nullptr;
-    kit::Line *Line1 = nullptr;
-    kit::TextField *Hours = nullptr;
-    kit::TextField *Minutes = nullptr;
-    kit::Label *StaticText3 = nullptr;
-    kit::Label *StaticText4 = nullptr;
-    kit::Timer *Timer4 = nullptr;
-    kit::DisclosureTriangle *DisclosureTriangle1 = nullptr;
-    kit::Label *Alert = nullptr;
+    kit::Label *minutesBetweenBreaksTitle = nullptr;
+    kit::TextField *minutesBetweenBreaks = nullptr;
+    kit::UpDownArrows *minutesBetweenBreaksArrows = nullptr;
+    kit::Label *minutesToPostponeTitle = nullptr;
+    kit::TextField *minutesToPostpone = nullptr;
+    kit::UpDownArrows *minutesToPostponeArrows = nullptr;
+    // The running time.
+    kit::TextField *runningHours = nullptr;
+    kit::TextField *runningMinutes = nullptr;
+    // Shows or hides the settings below the line.
+    kit::DisclosureTriangle *settingsTriangle = nullptr;
+    // The red "Running" that blinks while the clock runs.
+    kit::Label *runningLabel = nullptr;
     kit::TextField *NewProjectName = nullptr;
     kit::Label *StaticText5 = nullptr;
     kit::PushButton *AddProject = nullptr;
@@ -65,28 +60,24 @@ public:
     kit::PushButton *DeleteSelectedProject = nullptr;
     kit::ListBox *ListBox1 = nullptr;
     kit::ComboBox *ComboBox2 = nullptr;
-    kit::Timer *Pulse = nullptr;
-    kit::CheckBox *MyBreak = nullptr;
+    kit::CheckBox *breaksBox = nullptr;
 
-    // Break settings and timers.
-    void TimeBB_TextChange();
-    void TimeBB_Open();
-    void TimeBBUpDown_Open();
-    void TimeBBUpDown_Up();
-    void TimeBBUpDown_Down();
-    void HoldOff_TextChange();
-    void HoldOff_Open();
-    void HoldOffUpDown_Open();
-    void HoldOffUpDown_Up();
-    void HoldOffUpDown_Down();
-    void Timer1_Action();
-    void Timer2_Action();
-    void Timer3_Action();
-    void Timer4_Action();
-    void Pulse_Action();
-    void MyBreak_Open();
-    void MyBreak_Action();
-    void DisclosureTriangle1_Action();
+    // Break settings: each field shows its stored setting and gives the clock
+    // its period; the arrows step the setting within its limits.
+    void showMinutesBetweenBreaks();
+    void showMinutesToPostpone();
+    void minutesBetweenBreaksChanged();
+    void minutesToPostponeChanged();
+    void moreMinutesBetweenBreaks();
+    void fewerMinutesBetweenBreaks();
+    void moreMinutesToPostpone();
+    void fewerMinutesToPostpone();
+    void showBreaksOn();
+    void breaksBoxClicked();
+    void toggleSettings();
+
+    // The "Running" label as the clock is: its text, and the blink.
+    void showClock(Clock::Change change);
 
     // Projects.
     void NewProjectName_TextChange();
@@ -122,6 +113,8 @@ protected:
 
 private:
     Core &core_;
+    int clockObserver_ = 0;
+    int runningTimeObserver_ = 0;
     kit::MenuBar &menuBar_;
     Links links_;
 };

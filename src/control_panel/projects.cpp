@@ -57,8 +57,8 @@ void ControlPanel::AddProject_Action()
     }
     NewProjectName->setText(QString());
     ComboBox1->setListIndex(row);
-    Hours->setText(QStringLiteral("0"));
-    Minutes->setText(QStringLiteral("0"));
+    runningHours->setText(QStringLiteral("0"));
+    runningMinutes->setText(QStringLiteral("0"));
     UseProject->setDefault(true);
 }
 
@@ -149,8 +149,8 @@ void ControlPanel::DeleteSelectedProject_Action()
             QFile::remove(path);
     }
     show();
-    Hours->setText(QStringLiteral("0"));
-    Minutes->setText(QStringLiteral("0"));
+    runningHours->setText(QStringLiteral("0"));
+    runningMinutes->setText(QStringLiteral("0"));
     name = ComboBox1->text();
     for (int i = 0; i < ListBox1->listCount(); ++i) {
         if (kit::sameText(ListBox1->cell(i, 0), name)) {

@@ -4,7 +4,7 @@
 // display, with the platform they use. The application object owns one and
 // gives it to every window it makes.
 
-#include "clock_state.h"
+#include "clock.h"
 #include "data_files.h"
 #include "module1.h"
 #include "platform.h"
@@ -26,7 +26,7 @@ public:
     DataFiles &files() { return files_; }
     PrefModule &prefModule() { return prefModule_; }
     Module1 &module1() { return module1_; }
-    ClockState &clock() { return clock_; }
+    Clock &clock() { return clock_; }
     RunningTime &runningTime() { return runningTime_; }
 
     // The break reminder's alert sound, loaded on the first call; nothing
@@ -39,9 +39,9 @@ private:
     RunningTime runningTime_;
     Module1 module1_;
     PrefModule prefModule_;
-    ClockState clock_;
     std::unique_ptr<kit::Sound> laser_;
     bool laserLoaded_ = false;
+    Clock clock_;
 };
 
 } // namespace vellary

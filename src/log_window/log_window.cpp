@@ -15,11 +15,7 @@ LogWindow::LogWindow(Core &core, kit::MenuBar &menuBar, Links links)
       menuBar_(menuBar), links_(std::move(links))
 {}
 
-LogWindow::~LogWindow()
-{
-    if (Hours)
-        core_.runningTime().removeFields(*Hours);
-}
+LogWindow::~LogWindow() { core_.runningTime().observers().remove(runningTimeObserver_); }
 
 void LogWindow::Layout() { setMenuBar(&menuBar_); }
 
@@ -62,7 +58,11 @@ void LogWindow::CreateControls()
     Minutes = field("Minutes", 181, 428, 33, "0", true, A::Center, 3);
     Minutes->setReadOnly(true);
     Minutes->setFocusRing(false);
-    core_.runningTime().addFields(*Hours, *Minutes);
+    RunningTime &time = core_.runningTime();
+    runningTimeObserver_ = time.observers().add([this, &time] {
+        Minutes->setText(time.minutes());
+        Hours->setText(time.hours());
+    });
     label("timeSeparator", 169, 428, 13, ":", SystemFont, A::Center);
     label("timeTitle", 20, 429, 103, "Time (Hr : Min):", HelveticaNeue, A::Right);
     entryDate = field("entryDate", 20, 478, 73, "", false, A::Center, 4);
@@ -173,8 +173,7 @@ std::int32_t LogWindow::totalOfRows(int rows) const
 
 void LogWindow::restoreClockState()
 {
-    // The clock's timers and label are the control panel's: it is made
-    // first when it is not there yet.
+    // The control panel is made first when it is not there yet.
     links_.controlPanel();
     const int n = logList->listCount();
     if (n >= 1 && isOpenRow(logList->cell(n - 1, 0), logList->cell(n - 1, 1), logList->cell(n - 1, 2)))

@@ -73,6 +73,7 @@ protected:
 
 private:
     Core &core_;
+    int runningTimeObserver_ = 0;
     kit::MenuBar &menuBar_;
     Links links_;
 };

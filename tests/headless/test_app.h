@@ -90,6 +90,7 @@ struct TestApp
 
     vellary::ControlPanel &w1() { return app.window1(); }
     vellary::LogWindow &log() { return app.log(); }
+    vellary::Clock &clock() { return app.clock(); }
     vellary::Module1 &m1() { return app.module1(); }
     vellary::PrefModule &prefs() { return app.prefModule(); }
 

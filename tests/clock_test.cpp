@@ -14,7 +14,7 @@ const QString Stopped = QStringLiteral("\u25C9Stopped");
 
 constexpr char OpenLastRow[] = "45\n1/4/13  9:00 AM\t1/4/13  9:45 AM\t45\tx\n1/5/13  8:30 AM\t\t\t\n";
 
-struct ClockStateCase
+struct ClockCase
 {
     const char *what;
     const char *log;
@@ -25,25 +25,25 @@ struct ClockStateCase
     const char *minutes;
 };
 
-void PrintTo(const ClockStateCase &c, std::ostream *os) { *os << c.what; }
+void PrintTo(const ClockCase &c, std::ostream *os) { *os << c.what; }
 
-class ClockStateFromTheLog : public ::testing::TestWithParam<ClockStateCase>
+class ClockFromTheLog : public ::testing::TestWithParam<ClockCase>
 {
 protected:
     // The total and the four RunningTime fields.
-    static void expectTotals(TestApp &t, const ClockStateCase &c)
+    static void expectTotals(TestApp &t, const ClockCase &c)
     {
         EXPECT_EQ(t.prefs().myMinutes(), c.total);
-        for (kit::TextField *f : {t.log().Hours, t.w1().Hours})
+        for (kit::TextField *f : {t.log().Hours, t.w1().runningHours})
             EXPECT_EQ(f->text(), QString::fromLatin1(c.hours)) << f->window().title().toStdString();
-        for (kit::TextField *f : {t.log().Minutes, t.w1().Minutes})
+        for (kit::TextField *f : {t.log().Minutes, t.w1().runningMinutes})
             EXPECT_EQ(f->text(), QString::fromLatin1(c.minutes)) << f->window().title().toStdString();
     }
 };
 
-TEST_P(ClockStateFromTheLog, AtLaunchTheLastRowDecidesAndRowsAreTotalled)
+TEST_P(ClockFromTheLog, AtLaunchTheLastRowDecidesAndRowsAreTotalled)
 {
-    const ClockStateCase &c = GetParam();
+    const ClockCase &c = GetParam();
     SCOPED_TRACE(c.what);
     TestApp t;
     t.launchWith(c.log, c.useBreak);
@@ -52,13 +52,13 @@ TEST_P(ClockStateFromTheLog, AtLaunchTheLastRowDecidesAndRowsAreTotalled)
     EXPECT_EQ(t.m1().statusString(), c.running ? Running : Stopped);
     EXPECT_EQ(t.platform.statusItem->title(), c.running ? Running : Stopped);
     EXPECT_EQ(t.platform.statusItem->running(), c.running) << "the tray's picture";
-    EXPECT_EQ(w.Alert->text(), c.running ? QStringLiteral("Running") : QString());
+    EXPECT_EQ(w.runningLabel->text(), c.running ? QStringLiteral("Running") : QString());
     const bool breaks = QByteArray(c.useBreak) == "True";
-    EXPECT_EQ(w.Timer1->mode(), c.running && breaks ? Timer::Mode::Once : Timer::Mode::Off);
-    EXPECT_EQ(w.Timer2->mode(), Timer::Mode::Off);
-    EXPECT_EQ(w.Timer3->mode(), c.running ? Timer::Mode::Once : Timer::Mode::Off);
-    EXPECT_EQ(w.Timer4->mode(), c.running ? Timer::Mode::Repeating : Timer::Mode::Off);
-    EXPECT_EQ(w.Pulse->mode(), Timer::Mode::Repeating);
+    EXPECT_EQ(t.clock().breakReminder().mode(), c.running && breaks ? Timer::Mode::Once : Timer::Mode::Off);
+    EXPECT_EQ(t.clock().postponedBreakReminder().mode(), Timer::Mode::Off);
+    EXPECT_EQ(t.clock().noticeHider().mode(), c.running ? Timer::Mode::Once : Timer::Mode::Off);
+    EXPECT_EQ(t.clock().clockTick().mode(), c.running ? Timer::Mode::Repeating : Timer::Mode::Off);
+    EXPECT_EQ(t.clock().blink().mode(), Timer::Mode::Repeating);
     expectTotals(t, c);
 }
 
@@ -66,9 +66,9 @@ TEST_P(ClockStateFromTheLog, AtLaunchTheLastRowDecidesAndRowsAreTotalled)
 // the overlay hider is to take away one second after it came and whose
 // blink timer is off: a stopped log leaves both as they are, a running one
 // arms them afresh.
-TEST_P(ClockStateFromTheLog, OnUseRightAfterStopClockAStoppedLogLeavesTheHiderAndTheBlinkAlone)
+TEST_P(ClockFromTheLog, OnUseRightAfterStopClockAStoppedLogLeavesTheHiderAndTheBlinkAlone)
 {
-    const ClockStateCase &c = GetParam();
+    const ClockCase &c = GetParam();
     SCOPED_TRACE(c.what);
     TestApp t;
     t.givenPrefs(headless::PrefsText().useBreak(c.useBreak));
@@ -80,21 +80,21 @@ TEST_P(ClockStateFromTheLog, OnUseRightAfterStopClockAStoppedLogLeavesTheHiderAn
     t.pick(headless::menu::Start);
     t.platform.advanceSeconds(2);
     t.pick(headless::menu::Stop);
-    ASSERT_EQ(w.Timer3->mode(), Timer::Mode::Once);
-    ASSERT_EQ(w.Pulse->mode(), Timer::Mode::Off);
+    ASSERT_EQ(t.clock().noticeHider().mode(), Timer::Mode::Once);
+    ASSERT_EQ(t.clock().blink().mode(), Timer::Mode::Off);
     ASSERT_TRUE(t.platform.overlay->isShown());
 
     t.platform.advance(500);
     w.ComboBox1->userType(QStringLiteral("Other"));
     w.UseProject->userClick();
     EXPECT_EQ(t.m1().statusString(), c.running ? Running : Stopped);
-    EXPECT_EQ(w.Alert->text(), c.running ? QStringLiteral("Running") : QString());
+    EXPECT_EQ(w.runningLabel->text(), c.running ? QStringLiteral("Running") : QString());
     const bool breaks = QByteArray(c.useBreak) == "True";
-    EXPECT_EQ(w.Timer1->mode(), c.running && breaks ? Timer::Mode::Once : Timer::Mode::Off);
-    EXPECT_EQ(w.Timer2->mode(), Timer::Mode::Off);
-    EXPECT_EQ(w.Timer3->mode(), Timer::Mode::Once);
-    EXPECT_EQ(w.Timer4->mode(), c.running ? Timer::Mode::Repeating : Timer::Mode::Off);
-    EXPECT_EQ(w.Pulse->mode(), c.running ? Timer::Mode::Repeating : Timer::Mode::Off);
+    EXPECT_EQ(t.clock().breakReminder().mode(), c.running && breaks ? Timer::Mode::Once : Timer::Mode::Off);
+    EXPECT_EQ(t.clock().postponedBreakReminder().mode(), Timer::Mode::Off);
+    EXPECT_EQ(t.clock().noticeHider().mode(), Timer::Mode::Once);
+    EXPECT_EQ(t.clock().clockTick().mode(), c.running ? Timer::Mode::Repeating : Timer::Mode::Off);
+    EXPECT_EQ(t.clock().blink().mode(), c.running ? Timer::Mode::Repeating : Timer::Mode::Off);
     expectTotals(t, c);
 
     // One second after Stop Clock its notice goes, unless a running log
@@ -106,26 +106,23 @@ TEST_P(ClockStateFromTheLog, OnUseRightAfterStopClockAStoppedLogLeavesTheHiderAn
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Logs, ClockStateFromTheLog,
+    Logs, ClockFromTheLog,
     ::testing::Values(
-        ClockStateCase{"empty log", "0\n", "True", false, 0, "0", "0"},
-        ClockStateCase{"open last row, reminders on", OpenLastRow, "True", true, 45, "0", "45"},
-        ClockStateCase{"open last row, reminders off", OpenLastRow, "False", true, 45, "0", "45"},
-        ClockStateCase{"open row followed by a closed row",
-                       "0\n1/4/13  9:00 AM\t\t\t\n1/4/13  10:00 AM\t1/4/13  10:20 AM\t20\t\n", "True", false, 20, "0",
-                       "20"},
-        ClockStateCase{"last row stopless with < 1", "0\n1/5/13  8:30 AM\t\t< 1\t\n", "True", false, 0, "0", "0"},
-        ClockStateCase{"last row with a note only", "0\n\t\t\tnote\n", "True", false, 0, "0", "0"},
-        ClockStateCase{"hand-entered date, no stop, no minutes", "0\n#5/12/13\t\t\tnote\n", "True", true, 0, "0", "0"},
-        ClockStateCase{"75, < 1 and 30", "0\na\tb\t75\t\nc\td\t< 1\t\ne\tf\t30\t\n", "True", false, 105, "1", "45"},
-        ClockStateCase{"a cell edited to -90", "0\na\tb\t-90\t\n", "True", false, -90, "-1", "-30"},
-        ClockStateCase{"fractions dropped after each sum", "0\na\tb\t10.7\t\nc\td\t10.7\t\n", "True", false, 20, "0",
-                       "20"},
-        ClockStateCase{"a negative fraction lowers the sum", "0\na\tb\t10\t\nc\td\t-0.5\t\n", "True", false, 9, "0",
-                       "9"}),
-    [](const ::testing::TestParamInfo<ClockStateCase> &c) { return "case" + std::to_string(c.index); });
+        ClockCase{"empty log", "0\n", "True", false, 0, "0", "0"},
+        ClockCase{"open last row, reminders on", OpenLastRow, "True", true, 45, "0", "45"},
+        ClockCase{"open last row, reminders off", OpenLastRow, "False", true, 45, "0", "45"},
+        ClockCase{"open row followed by a closed row",
+                  "0\n1/4/13  9:00 AM\t\t\t\n1/4/13  10:00 AM\t1/4/13  10:20 AM\t20\t\n", "True", false, 20, "0", "20"},
+        ClockCase{"last row stopless with < 1", "0\n1/5/13  8:30 AM\t\t< 1\t\n", "True", false, 0, "0", "0"},
+        ClockCase{"last row with a note only", "0\n\t\t\tnote\n", "True", false, 0, "0", "0"},
+        ClockCase{"hand-entered date, no stop, no minutes", "0\n#5/12/13\t\t\tnote\n", "True", true, 0, "0", "0"},
+        ClockCase{"75, < 1 and 30", "0\na\tb\t75\t\nc\td\t< 1\t\ne\tf\t30\t\n", "True", false, 105, "1", "45"},
+        ClockCase{"a cell edited to -90", "0\na\tb\t-90\t\n", "True", false, -90, "-1", "-30"},
+        ClockCase{"fractions dropped after each sum", "0\na\tb\t10.7\t\nc\td\t10.7\t\n", "True", false, 20, "0", "20"},
+        ClockCase{"a negative fraction lowers the sum", "0\na\tb\t10\t\nc\td\t-0.5\t\n", "True", false, 9, "0", "9"}),
+    [](const ::testing::TestParamInfo<ClockCase> &c) { return "case" + std::to_string(c.index); });
 
-TEST(ClockStateTitle, NoCurrentProjectTitlesTheLogWithALeadingBlank)
+TEST(ClockTitle, NoCurrentProjectTitlesTheLogWithALeadingBlank)
 {
     TestApp t;
     t.app.Open();
@@ -139,15 +136,15 @@ TEST(ClockLeftRunning, GoesOnAtTheNextLaunchAndTheFirstTickCountsTheHour)
     TestApp t;
     t.launchWith("30\n1/4/13  9:00 AM\t1/4/13  9:30 AM\t30\tearlier\n1/5/13  8:00 AM\t\t\t\n");
     vellary::ControlPanel &w = t.w1();
-    ASSERT_EQ(w.Timer4->mode(), Timer::Mode::Repeating);
-    EXPECT_EQ(w.Hours->text(), QStringLiteral("0"));
-    EXPECT_EQ(w.Minutes->text(), QStringLiteral("30"));
+    ASSERT_EQ(t.clock().clockTick().mode(), Timer::Mode::Repeating);
+    EXPECT_EQ(w.runningHours->text(), QStringLiteral("0"));
+    EXPECT_EQ(w.runningMinutes->text(), QStringLiteral("30"));
 
     t.platform.advanceSeconds(6);
     EXPECT_EQ(t.prefs().myMinutes(), 90);
-    for (kit::TextField *f : {w.Hours, t.log().Hours})
+    for (kit::TextField *f : {w.runningHours, t.log().Hours})
         EXPECT_EQ(f->text(), QStringLiteral("1"));
-    for (kit::TextField *f : {w.Minutes, t.log().Minutes})
+    for (kit::TextField *f : {w.runningMinutes, t.log().Minutes})
         EXPECT_EQ(f->text(), QStringLiteral("30"));
 
     // The break reminder counts from the launch, with the full period.
@@ -176,10 +173,10 @@ TEST(ClockLeftRunning, ClockStartedInOneRunIsFoundByTheNext)
     next.platform.setFolder(first.platform.folder());
     next.app.Open();
     EXPECT_EQ(next.m1().statusString(), Running);
-    EXPECT_EQ(next.w1().Timer4->mode(), Timer::Mode::Repeating);
+    EXPECT_EQ(next.clock().clockTick().mode(), Timer::Mode::Repeating);
     next.platform.advanceSeconds(6);
-    EXPECT_EQ(next.w1().Hours->text(), QStringLiteral("1"));
-    EXPECT_EQ(next.w1().Minutes->text(), QStringLiteral("0"));
+    EXPECT_EQ(next.w1().runningHours->text(), QStringLiteral("1"));
+    EXPECT_EQ(next.w1().runningMinutes->text(), QStringLiteral("0"));
 }
 
 } // namespace

@@ -1,0 +1,160 @@
+#include "clock.h"
+
+#include "module1.h"
+#include "prefs.h"
+#include "running_time.h"
+#include "statusitem.h"
+#include "text.h"
+
+namespace vellary {
+
+using Mode = kit::Timer::Mode;
+
+namespace {
+
+const QString BreakText = QStringLiteral("Time for a Break!");
+
+// Minutes made a timer period in ms, kept inside the Int32 range.
+std::int32_t periodOf(std::int32_t minutes) { return kit::saturate(std::int64_t(minutes) * 1000 * 60); }
+
+} // namespace
+
+// What each switch does. A timer without a mode here is left as it is.
+struct Clock::Switch
+{
+    bool running = false;
+    std::optional<Mode> breakReminder, postponedReminder, noticeHider, clockTick, blink;
+};
+
+// The intended differences, side by side. The break reminder is armed only
+// while breaks are on; otherwise it is left as it is (off, since turning
+// breaks off sets it off). Stop Clock arms the notice hider for its notice
+// and ends the blink; a stopped log found at launch or on Use shows no notice
+// and leaves both alone.
+namespace {
+constexpr Mode Off = Mode::Off, Once = Mode::Once, Repeating = Mode::Repeating;
+constexpr std::nullopt_t Kept = std::nullopt;
+} // namespace
+// clang-format off
+//                                     running  break  postponed  notice hider  clock tick  blink
+const Clock::Switch Clock::Starts       {true,   Once,  Off,       Once,         Repeating,  Repeating};
+const Clock::Switch Clock::Stops        {false,  Off,   Off,       Once,         Off,        Off};
+const Clock::Switch Clock::FoundStopped {false,  Off,   Off,       Kept,         Off,        Kept};
+// clang-format on
+
+namespace {
+
+void setMode(kit::Timer &timer, std::optional<Mode> mode)
+{
+    if (mode)
+        timer.setMode(*mode);
+}
+
+} // namespace
+
+// The blink runs from the start; it changes the label only while the clock
+// runs.
+Clock::Clock(Links links)
+    : links_(std::move(links)), breakReminder_(links_.platform.timers(), QStringLiteral("breakReminder"), Off, 1000),
+      postponedBreakReminder_(links_.platform.timers(), QStringLiteral("postponedBreakReminder"), Off, 1000),
+      noticeHider_(links_.platform.timers(), QStringLiteral("noticeHider"), Off, 1000),
+      clockTick_(links_.platform.timers(), QStringLiteral("clockTick"), Off, 6000),
+      blink_(links_.platform.timers(), QStringLiteral("blink"), Repeating, 500)
+{
+    breakReminder_.action = [this] { onBreakTimer(); };
+    postponedBreakReminder_.action = [this] { onPostponedBreakTimer(); };
+    noticeHider_.action = [this] { onNoticeHiderTimer(); };
+    clockTick_.action = [this] { onClockTick(); };
+    blink_.action = [this] { onBlinkTimer(); };
+}
+
+void Clock::start() { enter(Starts); }
+
+void Clock::stop() { enter(Stops); }
+
+void Clock::foundStopped() { enter(FoundStopped); }
+
+void Clock::enter(const Switch &change)
+{
+    running_ = change.running;
+    Module1 &m = links_.module1;
+    m.setStatus(running_ ? QStringLiteral("Running") : QStringLiteral("Stopped"));
+    if (kit::StatusItem *item = m.statusItem())
+        item->setRunning(running_);
+    observers_.notify(Change::Running);
+    setMode(breakReminder_, running_ && !links_.prefs.useBreak() ? std::nullopt : change.breakReminder);
+    setMode(postponedBreakReminder_, change.postponedReminder);
+    setMode(noticeHider_, change.noticeHider);
+    setMode(clockTick_, change.clockTick);
+    setMode(blink_, change.blink);
+}
+
+void Clock::postpone()
+{
+    Module1 &m = links_.module1;
+    if (!links_.prefs.useBreak() || !kit::sameText(m.theText(), BreakText))
+        return;
+    m.overlay()->showText(QStringLiteral("Postponing Break"));
+    noticeHider_.setMode(Once);
+    postponedBreakReminder_.setMode(Once);
+    if (kit::Sound *sound = links_.alertSound())
+        sound->play();
+}
+
+void Clock::thankYou() { links_.module1.overlay()->hideText(); }
+
+void Clock::setBreaksOn(bool on)
+{
+    links_.prefs.setUseBreak(on);
+    if (on) {
+        if (running_)
+            breakReminder_.setMode(Once);
+    } else {
+        breakReminder_.setMode(Off);
+        if (BreakOverlay *overlay = links_.module1.overlay())
+            overlay->Hide();
+    }
+}
+
+void Clock::setMinutesBetweenBreaks(std::int32_t minutes) { breakReminder_.setPeriod(periodOf(minutes)); }
+
+void Clock::setMinutesToPostpone(std::int32_t minutes) { postponedBreakReminder_.setPeriod(periodOf(minutes)); }
+
+void Clock::showBreakReminder()
+{
+    links_.module1.overlay()->showText(BreakText);
+    if (kit::Sound *sound = links_.alertSound())
+        sound->play();
+}
+
+// The break reminder asks whether breaks are on; a postponed one comes
+// all the same.
+void Clock::onBreakTimer()
+{
+    if (links_.prefs.useBreak())
+        showBreakReminder();
+}
+
+void Clock::onPostponedBreakTimer() { showBreakReminder(); }
+
+void Clock::onNoticeHiderTimer() { links_.module1.overlay()->hideText(); }
+
+void Clock::onClockTick()
+{
+    if (!tickTotal)
+        return;
+    if (const std::optional<std::int32_t> total = tickTotal()) {
+        links_.prefs.setMyMinutes(*total);
+        links_.runningTime.show(*total);
+    }
+}
+
+void Clock::onBlinkTimer()
+{
+    if (!running_)
+        return;
+    blinkShown_ = !blinkShown_;
+    observers_.notify(Change::Blink);
+}
+
+} // namespace vellary
