@@ -32,7 +32,10 @@ void launchWithSettings(TestApp &t, int betweenBreaks, int postpone, const QByte
 
 qint64 remaining(TestApp &t, const kit::Timer &timer) { return t.platform.virtualTimers().remaining(timer); }
 
-bool reminderShows(TestApp &t) { return t.platform.overlay->isShown() && t.m1().theText() == BreakText; }
+bool reminderShows(TestApp &t)
+{
+    return t.platform.overlay->isShown() && t.app.core().overlay()->message() == BreakText;
+}
 
 // ------------------------------------------------------------ the timer model
 
@@ -319,7 +322,7 @@ TEST(BreakReminder, UntickingBreakHidesTheReminderAndKeepsItsMessage)
     EXPECT_FALSE(t.w1().breaksBox->value());
     EXPECT_EQ(t.prefs().useBreakText(), QStringLiteral("False"));
     EXPECT_FALSE(t.platform.overlay->isShown());
-    EXPECT_EQ(t.m1().theText(), BreakText);
+    EXPECT_EQ(t.app.core().overlay()->message(), BreakText);
     vellary::ControlPanel &w = t.w1();
     for (const kit::Control *c : std::initializer_list<const kit::Control *>{
              w.minutesBetweenBreaksTitle, w.minutesToPostponeTitle, w.minutesBetweenBreaks, w.minutesToPostpone,
@@ -335,7 +338,7 @@ TEST(BreakReminder, UntickingBreakHidesTheReminderAndKeepsItsMessage)
              w.minutesBetweenBreaksArrows, w.minutesToPostponeArrows})
         EXPECT_TRUE(c->enabled()) << c->name().toStdString();
     t.pick(Postpone);
-    EXPECT_EQ(t.m1().theText(), QStringLiteral("Postponing Break"));
+    EXPECT_EQ(t.app.core().overlay()->message(), QStringLiteral("Postponing Break"));
     EXPECT_EQ(remaining(t, t.clock().postponedBreakReminder()), 5 * Minute);
 }
 
@@ -398,7 +401,7 @@ TEST(BreakReminder, UntickingAfterPostponeLeavesThePostponedReminderArmed)
     EXPECT_EQ(t.prefs().useBreakText(), QStringLiteral("False"));
     // With reminders off, it cannot be postponed again.
     t.pick(Postpone);
-    EXPECT_EQ(t.m1().theText(), BreakText);
+    EXPECT_EQ(t.app.core().overlay()->message(), BreakText);
 }
 
 TEST(BreakReminder, StoppingTheClockCancelsAPostponedReminder)
@@ -473,12 +476,12 @@ TEST(Notices, VanishOneSecondAfterTheLatestNotice)
         TestApp t;
         launchWithSettings(t, 45, 5);
         c.notice(t);
-        EXPECT_EQ(t.m1().theText(), QString::fromLatin1(c.text));
+        EXPECT_EQ(t.app.core().overlay()->message(), QString::fromLatin1(c.text));
         t.platform.advance(999);
         EXPECT_TRUE(t.platform.overlay->isShown());
         t.platform.advance(1);
         EXPECT_FALSE(t.platform.overlay->isShown());
-        EXPECT_TRUE(t.m1().theText().isEmpty());
+        EXPECT_TRUE(t.app.core().overlay()->message().isEmpty());
     }
 }
 
@@ -491,7 +494,7 @@ TEST(Notices, ASecondNoticeWithinASecondStaysAFullSecond)
     t.pick(Stop);
     t.platform.advance(999);
     EXPECT_TRUE(t.platform.overlay->isShown());
-    EXPECT_EQ(t.m1().theText(), QStringLiteral("Stopping Time Clock"));
+    EXPECT_EQ(t.app.core().overlay()->message(), QStringLiteral("Stopping Time Clock"));
     t.platform.advance(1);
     EXPECT_FALSE(t.platform.overlay->isShown());
 }
@@ -507,7 +510,7 @@ TEST(Notices, TheHiderAlsoTakesAwayAReminderThatReplacedTheNotice)
     EXPECT_TRUE(reminderShows(t));
     t.platform.advance(999);
     EXPECT_FALSE(t.platform.overlay->isShown());
-    EXPECT_TRUE(t.m1().theText().isEmpty());
+    EXPECT_TRUE(t.app.core().overlay()->message().isEmpty());
 }
 
 // ------------------------------------------------------------ the blink

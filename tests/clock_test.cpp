@@ -49,7 +49,7 @@ TEST_P(ClockFromTheLog, AtLaunchTheLastRowDecidesAndRowsAreTotalled)
     t.launchWith(c.log, c.useBreak);
     vellary::ControlPanel &w = t.w1();
 
-    EXPECT_EQ(t.m1().statusString(), c.running ? Running : Stopped);
+    EXPECT_EQ(t.app.core().statusTitle().text(), c.running ? Running : Stopped);
     EXPECT_EQ(t.platform.statusItem->title(), c.running ? Running : Stopped);
     EXPECT_EQ(t.platform.statusItem->running(), c.running) << "the tray's picture";
     EXPECT_EQ(w.runningLabel->text(), c.running ? QStringLiteral("Running") : QString());
@@ -87,7 +87,7 @@ TEST_P(ClockFromTheLog, OnUseRightAfterStopClockAStoppedLogLeavesTheHiderAndTheB
     t.platform.advance(500);
     w.ComboBox1->userType(QStringLiteral("Other"));
     w.UseProject->userClick();
-    EXPECT_EQ(t.m1().statusString(), c.running ? Running : Stopped);
+    EXPECT_EQ(t.app.core().statusTitle().text(), c.running ? Running : Stopped);
     EXPECT_EQ(w.runningLabel->text(), c.running ? QStringLiteral("Running") : QString());
     const bool breaks = QByteArray(c.useBreak) == "True";
     EXPECT_EQ(t.clock().breakReminder().mode(), c.running && breaks ? Timer::Mode::Once : Timer::Mode::Off);
@@ -127,7 +127,7 @@ TEST(ClockTitle, NoCurrentProjectTitlesTheLogWithALeadingBlank)
     TestApp t;
     t.app.Open();
     EXPECT_EQ(t.log().title(), QStringLiteral(" Vellary Log"));
-    EXPECT_EQ(t.m1().statusString(), Stopped);
+    EXPECT_EQ(t.app.core().statusTitle().text(), Stopped);
 }
 
 TEST(ClockLeftRunning, GoesOnAtTheNextLaunchAndTheFirstTickCountsTheHour)
@@ -149,9 +149,9 @@ TEST(ClockLeftRunning, GoesOnAtTheNextLaunchAndTheFirstTickCountsTheHour)
 
     // The break reminder counts from the launch, with the full period.
     t.platform.advanceMinutes(44);
-    EXPECT_NE(t.m1().theText(), QStringLiteral("Time for a Break!"));
+    EXPECT_NE(t.app.core().overlay()->message(), QStringLiteral("Time for a Break!"));
     t.platform.advanceMinutes(1);
-    EXPECT_EQ(t.m1().theText(), QStringLiteral("Time for a Break!"));
+    EXPECT_EQ(t.app.core().overlay()->message(), QStringLiteral("Time for a Break!"));
 
     // Stopping closes the row that was left open, counting the whole time.
     t.pick(QStringLiteral("    Stop Clock"));
@@ -172,7 +172,7 @@ TEST(ClockLeftRunning, ClockStartedInOneRunIsFoundByTheNext)
     TestApp next(QDateTime(QDate(2013, 1, 5), QTime(10, 0, 0)));
     next.platform.setFolder(first.platform.folder());
     next.app.Open();
-    EXPECT_EQ(next.m1().statusString(), Running);
+    EXPECT_EQ(next.app.core().statusTitle().text(), Running);
     EXPECT_EQ(next.clock().clockTick().mode(), Timer::Mode::Repeating);
     next.platform.advanceSeconds(6);
     EXPECT_EQ(next.w1().runningHours->text(), QStringLiteral("1"));

@@ -364,7 +364,7 @@ TEST_F(LogFile, ALoadAndASaveKeepEveryCharacterWhateverTheEncodingOfALine)
     EXPECT_EQ(rows()[5].stop, QStringLiteral("\ufeff"));
     // The last row has a stop: no clock runs.
     t.log().restoreClockState();
-    EXPECT_EQ(t.m1().statusString2(), QStringLiteral("Stopped"));
+    EXPECT_EQ(t.app.core().statusTitle().state(), QStringLiteral("Stopped"));
 
     t.prefs().setMyMinutes(75);
     t.saveLog();
@@ -903,7 +903,7 @@ std::vector<FailedSave::Save> FailedSave::saves()
          [](TestApp &t) {
              ASSERT_EQ(t.log().logList->listCount(), 2);
              EXPECT_EQ(t.log().logList->cell(1, 0), QStringLiteral("1/5/13  9:00 AM"));
-             EXPECT_EQ(t.m1().statusString2(), QStringLiteral("Running"));
+             EXPECT_EQ(t.app.core().statusTitle().state(), QStringLiteral("Running"));
          }},
         {"a new project's log", QStringLiteral("vellarylog-Alpha.txt"), QByteArray(),
          [](TestApp &t) { EXPECT_FALSE(t.m1().makeNewLog(QStringLiteral("Alpha"))); }, [](TestApp &) {}},

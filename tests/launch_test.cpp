@@ -65,10 +65,10 @@ TEST(LaunchOrder, ControlPanelComesAfterPrefsAndStatusItemAndMakesTheLogWindowBe
         AttachSnapshot s;
         s.designTitle = window.title();
         s.prefsLoaded = l.app.prefModule().timeBetweenBreaks() == 30 && l.app.prefModule().holdOffTime() == 7;
-        s.statusItemMade = l.platform.statusItem != nullptr && l.app.module1().statusItem() != nullptr;
+        s.statusItemMade = l.platform.statusItem != nullptr && l.app.statusItem() != nullptr;
         s.statusTitle = l.platform.statusItem ? l.platform.statusItem->title() : QString();
         s.statusItemInBar = l.platform.statusItem && l.platform.statusItem->inStatusBar();
-        s.overlayMadeAndHidden = l.app.module1().overlay() != nullptr && !l.app.module1().overlay()->isShown();
+        s.overlayMadeAndHidden = l.app.core().overlay() != nullptr && !l.app.core().overlay()->isShown();
         s.controlPanelMade = l.app.hasWindow1();
         if (s.controlPanelMade) {
             vellary::ControlPanel &w = l.app.window1();
@@ -178,7 +178,7 @@ TEST(StatusTitle, FollowsTheLastRowOfTheCurrentLog)
         TestApp t;
         t.launchWith(c.log);
         EXPECT_EQ(t.platform.statusItem->title(), QString::fromUtf8(c.title)) << c.log;
-        EXPECT_EQ(t.m1().statusString(), QString::fromUtf8(c.title)) << c.log;
+        EXPECT_EQ(t.app.core().statusTitle().text(), QString::fromUtf8(c.title)) << c.log;
     }
 }
 
@@ -197,7 +197,7 @@ TEST(UnreadableLog, IsToldOnceAtLaunchAndTheLaunchNeverWaitsOnIt)
         t.app.Open();
         ASSERT_EQ(t.platform.messages.size(), 1) << t.platform.messages.join(" | ").toStdString();
         EXPECT_TRUE(t.platform.messages.first().startsWith(QStringLiteral("Vellary could not read ")));
-        EXPECT_EQ(t.m1().statusString2(), QStringLiteral("Stopped"));
+        EXPECT_EQ(t.app.core().statusTitle().state(), QStringLiteral("Stopped"));
         EXPECT_FALSE(log.rescued()) << "the launch waited on a FIFO";
         EXPECT_TRUE(log.intact());
     }
@@ -214,14 +214,14 @@ TEST(Screen, ScaleIsTheWidthOverThreeHundredFortyAndTheOverlayCoversTheScreen)
         TestApp t;
         t.platform.screen = QSize(c.width, c.height);
         t.launchWith("0\n");
-        EXPECT_EQ(t.m1().scale(), c.scale) << c.width;
-        EXPECT_EQ(t.m1().userScreenWidth(), c.width);
-        EXPECT_EQ(t.m1().userScreenHeight(), c.height);
+        EXPECT_EQ(t.app.core().overlay()->scale(), c.scale) << c.width;
+        EXPECT_EQ(t.app.core().overlay()->screenWidth(), c.width);
+        EXPECT_EQ(t.app.core().overlay()->screenHeight(), c.height);
         const headless::FakeOverlay &o = *t.platform.overlay;
         EXPECT_EQ(o.left, 0);
         EXPECT_EQ(o.top, 20);
-        EXPECT_EQ(t.m1().overlay()->Width(), c.width);
-        EXPECT_EQ(t.m1().overlay()->Height(), c.height + 20);
+        EXPECT_EQ(t.app.core().overlay()->Width(), c.width);
+        EXPECT_EQ(t.app.core().overlay()->Height(), c.height + 20);
         EXPECT_FALSE(o.isShown()) << "the overlay is hidden after launch";
     }
 }
@@ -232,14 +232,14 @@ TEST(FailedOverlay, SaysSoAndEverythingThatShowsDrawsOrHidesItStaysHarmless)
     t.platform.overlayCreateResult = -1;
     t.launchWith("0\n");
     EXPECT_EQ(t.platform.messages, QStringList{QStringLiteral("Can't create overlay window!")});
-    ASSERT_NE(t.m1().overlay(), nullptr) << "the overlay object is kept although its window was not made";
+    ASSERT_NE(t.app.core().overlay(), nullptr) << "the overlay object is kept although its window was not made";
     EXPECT_EQ(t.w1().title(), QStringLiteral("Report Vellary")) << "the launch goes on";
 
     t.pick(QStringLiteral("    Start Clock"));
-    EXPECT_EQ(t.m1().theText(), QStringLiteral("Starting Time Clock"));
+    EXPECT_EQ(t.app.core().overlay()->message(), QStringLiteral("Starting Time Clock"));
     EXPECT_FALSE(t.platform.overlay->isShown());
     t.platform.advanceMinutes(45);
-    EXPECT_EQ(t.m1().theText(), QStringLiteral("Time for a Break!"));
+    EXPECT_EQ(t.app.core().overlay()->message(), QStringLiteral("Time for a Break!"));
     EXPECT_EQ(t.platform.soundPlays.size(), 1u) << "the reminder still sounds";
     t.pick(QStringLiteral("    Postpone Break"));
     t.platform.overlay->onBoundsChanged();
@@ -272,9 +272,9 @@ TEST(AlertSound, AFailedLoadIsNotRetriedAndTheReminderStillShows)
     EXPECT_EQ(t.platform.soundLoads, 1);
     t.platform.advanceMinutes(45);
     EXPECT_TRUE(t.platform.overlay->isShown());
-    EXPECT_EQ(t.m1().theText(), QStringLiteral("Time for a Break!"));
+    EXPECT_EQ(t.app.core().overlay()->message(), QStringLiteral("Time for a Break!"));
     t.pick(QStringLiteral("    Postpone Break"));
-    EXPECT_EQ(t.m1().theText(), QStringLiteral("Postponing Break"));
+    EXPECT_EQ(t.app.core().overlay()->message(), QStringLiteral("Postponing Break"));
     EXPECT_EQ(t.platform.soundLoads, 1);
 }
 

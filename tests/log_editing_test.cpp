@@ -116,12 +116,12 @@ TEST_F(LogEditing, EditingTheOpenRowsMinutesClosesItForTheTickAndTheNextLaunch)
     EXPECT_EQ(t.prefs().myMinutes(), 110);
     expectRunningTime("1", "50");
     EXPECT_EQ(t.clock().clockTick().mode(), Timer::Mode::Repeating);
-    EXPECT_EQ(t.m1().statusString(), QStringLiteral("\u25C9Running"));
+    EXPECT_EQ(t.app.core().statusTitle().text(), QStringLiteral("\u25C9Running"));
 
     TestApp next(QDateTime(QDate(2013, 1, 5), QTime(11, 0, 0)));
     next.platform.setFolder(t.platform.folder());
     next.app.Open();
-    EXPECT_EQ(next.m1().statusString(), QStringLiteral("\u25C9Stopped"));
+    EXPECT_EQ(next.app.core().statusTitle().text(), QStringLiteral("\u25C9Stopped"));
     EXPECT_EQ(next.clock().clockTick().mode(), Timer::Mode::Off);
     EXPECT_EQ(next.prefs().myMinutes(), 110);
 }

@@ -376,7 +376,7 @@ TEST_F(Projects, UseOfAnUnlistedNameIsRefused)
     EXPECT_EQ(t.m1().myProject(), Report);
     EXPECT_EQ(t.log().logList->listCount(), 2);
     EXPECT_EQ(t.clock().clockTick().mode(), Timer::Mode::Repeating);
-    EXPECT_EQ(t.m1().statusString2(), QStringLiteral("Running"));
+    EXPECT_EQ(t.app.core().statusTitle().state(), QStringLiteral("Running"));
 }
 
 TEST_F(Projects, UseMakesTheProjectCurrentAndLoadsItsLog)
@@ -394,7 +394,7 @@ TEST_F(Projects, UseMakesTheProjectCurrentAndLoadsItsLog)
     EXPECT_EQ(t.prefs().myMinutes(), 30);
     for (kit::TextField *f : {w().runningMinutes, t.log().Minutes})
         EXPECT_EQ(f->text(), QStringLiteral("30"));
-    EXPECT_EQ(t.m1().statusString2(), QStringLiteral("Stopped"));
+    EXPECT_EQ(t.app.core().statusTitle().state(), QStringLiteral("Stopped"));
 }
 
 TEST_F(Projects, UseOfANameTypedInOtherLetterCaseTakesTheListedSpelling)
@@ -436,7 +436,7 @@ TEST_F(Projects, SwitchingNeverClosesTheOtherProjectsClock)
     t.platform.advanceMinutes(10);
     use(Budget);
     EXPECT_EQ(t.logFile(Report), reportRunning);
-    EXPECT_EQ(t.m1().statusString2(), QStringLiteral("Running"));
+    EXPECT_EQ(t.app.core().statusTitle().state(), QStringLiteral("Running"));
     EXPECT_EQ(t.clock().clockTick().mode(), Timer::Mode::Repeating);
     EXPECT_EQ(w().runningLabel->text(), QStringLiteral("Running"));
     // The break reminder is armed afresh.
@@ -446,7 +446,7 @@ TEST_F(Projects, SwitchingNeverClosesTheOtherProjectsClock)
 
     t.platform.advanceMinutes(10);
     use(Report);
-    EXPECT_EQ(t.m1().statusString2(), QStringLiteral("Running"));
+    EXPECT_EQ(t.app.core().statusTitle().state(), QStringLiteral("Running"));
     EXPECT_TRUE(t.logFile(Budget).endsWith("1/5/13  8:00 AM\t\t\t\n"));
     t.platform.advanceSeconds(6);
     EXPECT_EQ(t.prefs().myMinutes(), 75 + 20);
@@ -461,7 +461,7 @@ TEST_F(Projects, UseOfAStoppedProjectWhileAnotherClockRunsStopsOnlyTheDisplay)
     t.pick(QStringLiteral("    Start Clock"));
     t.platform.advanceMinutes(15);
     use(Budget);
-    EXPECT_EQ(t.m1().statusString2(), QStringLiteral("Stopped"));
+    EXPECT_EQ(t.app.core().statusTitle().state(), QStringLiteral("Stopped"));
     EXPECT_EQ(t.clock().clockTick().mode(), Timer::Mode::Off);
     EXPECT_EQ(t.clock().breakReminder().mode(), Timer::Mode::Off);
     EXPECT_TRUE(w().runningLabel->text().isEmpty());
@@ -589,7 +589,7 @@ TEST_F(Projects, DeleteWhileTheClockRunsKeepsItRunning)
     t.platform.answerYes();
     w().DeleteSelectedProject->userClick();
 
-    EXPECT_EQ(t.m1().statusString2(), QStringLiteral("Running"));
+    EXPECT_EQ(t.app.core().statusTitle().state(), QStringLiteral("Running"));
     EXPECT_EQ(t.clock().clockTick().mode(), Timer::Mode::Repeating);
     EXPECT_EQ(w().runningLabel->text(), QStringLiteral("Running"));
     EXPECT_EQ(t.log().logList->listCount(), 2);
@@ -600,7 +600,7 @@ TEST_F(Projects, DeleteWhileTheClockRunsKeepsItRunning)
 
     // Stopping writes no log file: there is no current project.
     t.pick(QStringLiteral("    Stop Clock"));
-    EXPECT_EQ(t.m1().statusString2(), QStringLiteral("Stopped"));
+    EXPECT_EQ(t.app.core().statusTitle().state(), QStringLiteral("Stopped"));
     EXPECT_FALSE(t.platform.fileExists(vellary::Module1::logFileName(Report)));
     EXPECT_FALSE(t.platform.fileExists(vellary::Module1::logFileName(QString())));
 }

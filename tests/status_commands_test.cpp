@@ -53,7 +53,7 @@ void reachBreakReminder(TestApp &t)
 {
     t.pick(Start);
     t.platform.advanceMinutes(45);
-    ASSERT_EQ(t.m1().theText(), QStringLiteral("Time for a Break!"));
+    ASSERT_EQ(t.app.core().overlay()->message(), QStringLiteral("Time for a Break!"));
 }
 
 TEST(StatusCommand, MenuHasTheSixItemsWithExactTitlesAndTags)
@@ -65,7 +65,7 @@ TEST(StatusCommand, MenuHasTheSixItemsWithExactTitlesAndTags)
     EXPECT_TRUE(item.highlightMode());
     const QStringList titles{ThankYou, Start, Stop, Postpone, Settings, ShowLog};
     ASSERT_EQ(item.menu().size(), 6u);
-    EXPECT_EQ(t.m1().statusItem(), &item) << "the status item the platform shows";
+    EXPECT_EQ(t.app.statusItem(), &item) << "the status item the platform shows";
     for (int i = 0; i < 6; ++i) {
         const kit::StatusMenuItem &m = *item.menu()[size_t(i)];
         EXPECT_EQ(m.title(), titles[i]);
@@ -96,7 +96,7 @@ TEST(StatusCommand, StartClockStampsAnOpenRowArmsTheTimersAndShowsItsNotice)
     t.platform.advanceMinutes(5);
     t.pick(Start);
 
-    EXPECT_EQ(t.m1().theText(), QStringLiteral("Starting Time Clock"));
+    EXPECT_EQ(t.app.core().overlay()->message(), QStringLiteral("Starting Time Clock"));
     EXPECT_TRUE(t.platform.overlay->isShown());
     ASSERT_FALSE(t.platform.overlay->drawn.empty());
     EXPECT_EQ(t.platform.overlay->drawn.back().text, QStringLiteral("Starting Time Clock"));
@@ -161,7 +161,7 @@ TEST(StatusCommand, StopClockStopsTheTimersAndShowsItsNotice)
     t.pick(Start);
     t.platform.advanceMinutes(3);
     t.pick(Stop);
-    EXPECT_EQ(t.m1().theText(), QStringLiteral("Stopping Time Clock"));
+    EXPECT_EQ(t.app.core().overlay()->message(), QStringLiteral("Stopping Time Clock"));
     EXPECT_TRUE(t.platform.overlay->isShown());
     EXPECT_EQ(t.platform.overlay->drawn.back().text, QStringLiteral("Stopping Time Clock"));
     EXPECT_EQ(t.platform.statusItem->title(), QStringLiteral("\u25C9Stopped"));
@@ -180,7 +180,7 @@ TEST(StatusCommand, StopClockWhileStoppedDoesNothing)
     const QByteArray before = t.logFile(Report);
     t.pick(Stop);
     EXPECT_EQ(t.logFile(Report), before);
-    EXPECT_TRUE(t.m1().theText().isEmpty());
+    EXPECT_TRUE(t.app.core().overlay()->message().isEmpty());
     EXPECT_FALSE(t.platform.overlay->isShown());
     EXPECT_EQ(t.platform.virtualTimers().remaining(t.clock().noticeHider()), -1);
     EXPECT_EQ(rowOf(t, 0)[2], QStringLiteral("30"));
@@ -366,7 +366,7 @@ TEST(StatusCommand, ThankYouHidesTheReminderAndKeepsTheClockAndTheArmedReminder)
     t.platform.advanceMinutes(10);
     t.pick(ThankYou);
     EXPECT_FALSE(t.platform.overlay->isShown());
-    EXPECT_TRUE(t.m1().theText().isEmpty());
+    EXPECT_TRUE(t.app.core().overlay()->message().isEmpty());
     EXPECT_EQ(t.clock().clockTick().mode(), kit::Timer::Mode::Repeating);
     EXPECT_EQ(t.platform.virtualTimers().remaining(t.clock().breakReminder()), 35 * 60000);
 
@@ -374,7 +374,7 @@ TEST(StatusCommand, ThankYouHidesTheReminderAndKeepsTheClockAndTheArmedReminder)
     ASSERT_TRUE(t.platform.overlay->isShown());
     t.pick(ThankYou);
     EXPECT_FALSE(t.platform.overlay->isShown());
-    EXPECT_TRUE(t.m1().theText().isEmpty());
+    EXPECT_TRUE(t.app.core().overlay()->message().isEmpty());
     EXPECT_EQ(t.clock().clockTick().mode(), kit::Timer::Mode::Repeating);
     EXPECT_EQ(t.platform.statusItem->title(), QStringLiteral("\u25C9Running"));
     EXPECT_EQ(t.log().logList->cell(0, 1), QString());
@@ -388,7 +388,7 @@ TEST(StatusCommand, PostponeBreakPutsOffAShowingReminder)
     t.platform.advanceMinutes(1);
     const auto playsBefore = t.platform.soundPlays.size();
     t.pick(Postpone);
-    EXPECT_EQ(t.m1().theText(), QStringLiteral("Postponing Break"));
+    EXPECT_EQ(t.app.core().overlay()->message(), QStringLiteral("Postponing Break"));
     EXPECT_TRUE(t.platform.overlay->isShown());
     EXPECT_EQ(t.platform.overlay->drawn.back().text, QStringLiteral("Postponing Break"));
     EXPECT_EQ(t.platform.virtualTimers().remaining(t.clock().postponedBreakReminder()), 5 * 60000);
@@ -428,12 +428,12 @@ TEST(StatusCommand, PostponeBreakDoesNothingUnlessABreakReminderShowsWithBreaksO
         TestApp t;
         t.launchWith("0\n");
         c.before(t);
-        const QString text = t.m1().theText();
+        const QString text = t.app.core().overlay()->message();
         const bool shown = t.platform.overlay->isShown();
         const auto plays = t.platform.soundPlays.size();
         const qint64 hider = t.platform.virtualTimers().remaining(t.clock().noticeHider());
         t.pick(Postpone);
-        EXPECT_EQ(t.m1().theText(), text);
+        EXPECT_EQ(t.app.core().overlay()->message(), text);
         EXPECT_EQ(t.platform.overlay->isShown(), shown);
         EXPECT_EQ(t.platform.soundPlays.size(), plays);
         EXPECT_EQ(t.clock().postponedBreakReminder().mode(), kit::Timer::Mode::Off);
@@ -452,11 +452,11 @@ TEST(StatusCommand, TimeAndSettingsHidesTheOverlayKeepsItsMessageAndShowsTheCont
     QObject::connect(&t.w1(), &kit::Window::showRequested, [&] { ++shows; });
     t.pick(Settings);
     EXPECT_FALSE(t.platform.overlay->isShown());
-    EXPECT_EQ(t.m1().theText(), QStringLiteral("Time for a Break!"));
+    EXPECT_EQ(t.app.core().overlay()->message(), QStringLiteral("Time for a Break!"));
     EXPECT_EQ(shows, 1);
     // The hidden reminder can still be postponed.
     t.pick(Postpone);
-    EXPECT_EQ(t.m1().theText(), QStringLiteral("Postponing Break"));
+    EXPECT_EQ(t.app.core().overlay()->message(), QStringLiteral("Postponing Break"));
 }
 
 TEST(StatusCommand, ShowLogBringsTheLogOnScreenAndScrollsOnlyALongLog)

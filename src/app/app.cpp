@@ -34,9 +34,18 @@ std::optional<std::int32_t> tickTotal(LogWindow &log, PrefModule &prefs, const Q
 
 } // namespace
 
+// The status item shows the status title and whether the clock runs.
 App::App(kit::Platform &platform) : core_(platform)
 {
     core_.clock().tickTotal = [this] { return tickTotal(log(), prefModule(), this->platform().now()); };
+    core_.statusTitle().observers().add([this] {
+        if (statusItem_)
+            statusItem_->setTitle(core_.statusTitle().text());
+    });
+    core_.clock().observers().add([this](Clock::Change change) {
+        if (statusItem_ && change == Clock::Change::Running)
+            statusItem_->setRunning(core_.clock().running());
+    });
 }
 
 App::~App()
@@ -53,20 +62,20 @@ App::~App()
 
 void App::Open()
 {
-    Module1 &m = module1();
     prefModule().loadPrefs();
 
-    const QSize screen = platform().availableScreenSize();
-    m.setUserScreen(screen.width(), screen.height());
+    userScreen_ = platform().availableScreenSize();
 
     CreateWindow();
-    m.setScale(std::int32_t(double(m.userScreenWidth()) / 340.0));
-    m.overlay()->Hide();
+    BreakOverlay &overlay = *core_.overlay();
+    overlay.setScale(std::int32_t(double(overlay.screenWidth()) / 340.0));
+    overlay.Hide();
 
-    m.setStatusItem(std::make_unique<StatusItem>(platform()));
-    platform().attachStatusItem(*m.statusItem());
-    m.setStatusString1(QStringLiteral("\u25C9"));
-    m.setStatus(QStringLiteral("Stopped"));
+    statusItem_ = std::make_unique<StatusItem>(platform());
+    platform().attachStatusItem(*statusItem_);
+    StatusTitle &title = core_.statusTitle();
+    title.setSign(QStringLiteral("\u25C9"));
+    title.setState(QStringLiteral("Stopped"));
 
     window1().show();
 
@@ -80,10 +89,10 @@ void App::Open()
 
 void App::CreateWindow()
 {
-    Module1 &m = module1();
-    m.setOverlay(std::make_unique<BreakOverlay>(m, platform().newOverlayWindow()));
-    BreakOverlay &w = *m.overlay();
-    const int result = w.Create(0, 20, m.userScreenWidth(), m.userScreenHeight() + 20);
+    core_.setOverlay(std::make_unique<BreakOverlay>(platform().newOverlayWindow()));
+    BreakOverlay &w = *core_.overlay();
+    w.setScreen(userScreen_.width(), userScreen_.height());
+    const int result = w.Create(0, 20, w.screenWidth(), w.screenHeight() + 20);
     if (result != 0)
         platform().messageBox(QStringLiteral("Can't create overlay window!"));
     else
@@ -151,7 +160,7 @@ ControlPanel &App::window1()
         [this] { return checkForUpdateNow(); },
         [this] { EnableMenuItems(); },
         [this](int exitCode) { quit(exitCode); },
-        statusCommands(*this),
+        [this] { statusItem_->setUpMenu(statusCommands(*this), core_.statusTitle().text()); },
     };
     return madeOnFirstUse(window1_, core_, controlPanelMenuBar(), std::move(links));
 }

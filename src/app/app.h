@@ -20,6 +20,7 @@ class HelpWindow;
 class AboutBox;
 class CheckForUpdatesDialog;
 class UpdateWindow;
+class StatusItem;
 
 class App
 {
@@ -71,6 +72,9 @@ public:
     kit::MenuBar &logWindowMenuBar();
     kit::MenuBar &helpWindowMenuBar();
 
+    // The status item, made at launch; nothing before.
+    StatusItem *statusItem() const { return statusItem_.get(); }
+
     // The alert sound, loaded on the first call; nothing when it cannot be.
     kit::Sound *Laser() { return core_.Laser(); }
 
@@ -100,6 +104,9 @@ public:
 
 private:
     Core core_;
+    // The main screen's usable size, as the launch found it.
+    QSize userScreen_;
+    std::unique_ptr<StatusItem> statusItem_;
     std::unique_ptr<ControlPanel> window1_;
     std::unique_ptr<LogWindow> log_;
     std::unique_ptr<HelpWindow> help_;

@@ -8,6 +8,41 @@
 
 namespace vellary {
 
+namespace {
+
+// A status menu item that runs its command.
+class StatusCommandItem : public kit::StatusMenuItem
+{
+public:
+    StatusCommandItem(const StatusCommand &command, int itemTag)
+        : StatusMenuItem(command.title, QString()), action_(command.action)
+    {
+        tag = itemTag;
+    }
+    void Action() override { action_(); }
+
+private:
+    std::function<void()> action_;
+};
+
+} // namespace
+
+void StatusItem::setUpMenu(const std::vector<StatusCommand> &commands, const QString &title)
+{
+    createMenu(-1.0);
+    setTitle(title);
+    setHighlightMode(true);
+    std::vector<kit::StatusMenuItem *> menu;
+    int tag = 0;
+    for (const StatusCommand &command : commands) {
+        auto item = std::make_unique<StatusCommandItem>(command, ++tag);
+        item->enabled = true;
+        menu.push_back(item.get());
+        menuItems_.push_back(std::move(item));
+    }
+    setMenu(std::move(menu));
+}
+
 void StatusItem::DoubleAction() { platform_.debugLog(QStringLiteral("Statusitem.DoubleAction")); }
 
 void StatusItem::Action() { platform_.debugLog(QStringLiteral("Statusitem.Action")); }
@@ -33,7 +68,7 @@ namespace StatusCommands {
 
 namespace {
 
-void showNotice(App &app, const QString &text) { app.module1().overlay()->showText(text); }
+void showNotice(App &app, const QString &text) { app.core().overlay()->showText(text); }
 
 // The row that Stop Clock closes: the clock's own row, the row added last
 // (at launch the last row loaded), wherever the user dragged it, as long as it
@@ -92,7 +127,7 @@ void PostponeBreak(App &app) { app.clock().postpone(); }
 
 void TimeAndSettings(App &app)
 {
-    app.module1().overlay()->Hide();
+    app.core().overlay()->Hide();
     app.window1().show();
 }
 

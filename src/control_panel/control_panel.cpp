@@ -200,7 +200,7 @@ void ControlPanel::Open()
     if (m.myProject().isEmpty())
         UseProject->setCaption(QStringLiteral("Use"));
     setTitle(m.myProject() + QStringLiteral(" Vellary"));
-    m.SetUpStatusMenu(links_.statusCommands);
+    links_.setUpStatusMenu();
     show();
     if (ListBox1->listCount() >= 1) {
         ComboBox2->setFocus();

@@ -18,7 +18,7 @@ class ControlPanel : public kit::Window
 public:
     // What the control panel asks of the application: the windows it opens
     // (each made when it is not there yet), the application-wide menu
-    // handler and menu update, the quit, and the status menu's commands.
+    // handler and menu update, the quit, and the status menu.
     struct Links
     {
         std::function<LogWindow &()> log;
@@ -29,7 +29,8 @@ public:
         // `App.EnableMenuItems`.
         std::function<void()> enableMenuItems;
         std::function<void(int exitCode)> quit;
-        std::vector<StatusCommand> statusCommands;
+        // Puts the status menu on the status item.
+        std::function<void()> setUpStatusMenu;
     };
     // menuBar: the control panel's menu bar, the one shared instance.
     ControlPanel(Core &core, kit::MenuBar &menuBar, Links links);

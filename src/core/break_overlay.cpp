@@ -1,11 +1,8 @@
 #include "break_overlay.h"
 
-#include "module1.h"
-
 namespace vellary {
 
-BreakOverlay::BreakOverlay(Module1 &module1, std::unique_ptr<kit::OverlayWindow> window)
-    : module1_(module1), window_(std::move(window))
+BreakOverlay::BreakOverlay(std::unique_ptr<kit::OverlayWindow> window) : window_(std::move(window))
 {
     window_->onBoundsChanged = [this] { WindowBoundsChanged(); };
 }
@@ -15,14 +12,14 @@ int BreakOverlay::Create(int left, int top, int width, int height) { return wind
 void BreakOverlay::drawwindow()
 {
     kit::DrawContext &c = window_->context();
-    DrawCode::Draw(module1_, c, window_->width(), window_->height());
+    DrawCode::Draw(*this, c, window_->width(), window_->height());
     c.flush();
     window_->flush();
 }
 
 void BreakOverlay::showText(const QString &text)
 {
-    module1_.setTheText(text);
+    message_ = text;
     Show();
     drawwindow();
 }
@@ -30,7 +27,13 @@ void BreakOverlay::showText(const QString &text)
 void BreakOverlay::hideText()
 {
     Hide();
-    module1_.setTheText(QString());
+    message_.clear();
+}
+
+void BreakOverlay::setScreen(std::int32_t width, std::int32_t height)
+{
+    screenWidth_ = width;
+    screenHeight_ = height;
 }
 
 namespace DrawCode {
@@ -76,9 +79,9 @@ std::vector<PlacedLine> placeLines(kit::TextLayout &layout, int width, int heigh
     return placed;
 }
 
-void Draw(Module1 &m, kit::DrawContext &c, int width, int height)
+void Draw(BreakOverlay &breakOverlay, kit::DrawContext &c, int width, int height)
 {
-    kit::OverlayWindow &overlay = m.overlay()->window();
+    kit::OverlayWindow &overlay = breakOverlay.window();
     const int W = overlay.width();
     const int H = overlay.height();
     kit::DrawContext &veil = overlay.context();
@@ -91,7 +94,8 @@ void Draw(Module1 &m, kit::DrawContext &c, int width, int height)
     const kit::Rgba black{0, 0, 0, 1};
     c.setFillColor(black);
     c.setStrokeColor(black);
-    std::unique_ptr<kit::TextLayout> layout = overlay.layoutText(m.theText(), double(m.scale()) * 20.0, true);
+    std::unique_ptr<kit::TextLayout> layout =
+        overlay.layoutText(breakOverlay.message(), double(breakOverlay.scale()) * 20.0, true);
     if (!layout)
         return;
     for (const PlacedLine &line : placeLines(*layout, width, height))

@@ -11,13 +11,12 @@
 
 namespace vellary {
 
-class Module1;
-
-// The overlay window (`Module1.w`, `MyOverlayWindowMBS`).
+// The overlay over the whole screen, its message, and the size it is drawn
+// at.
 class BreakOverlay
 {
 public:
-    BreakOverlay(Module1 &module1, std::unique_ptr<kit::OverlayWindow> window);
+    explicit BreakOverlay(std::unique_ptr<kit::OverlayWindow> window);
 
     int Create(int left, int top, int width, int height);
     void Show() { window_->show(); }
@@ -31,14 +30,26 @@ public:
     // Repaints the overlay with the current message.
     void drawwindow();
 
-    // Shows the overlay with a message, `Module1.TheText`, drawn afresh.
+    // Shows the overlay with a message, drawn afresh.
     void showText(const QString &text);
     // Hides the overlay and forgets its message.
     void hideText();
+    // The message shown, or the one last shown while hidden without being
+    // forgotten; empty when there is none.
+    const QString &message() const { return message_; }
+
+    // The main screen's usable size, and the message's scale, set at launch
+    // from the screen's width.
+    std::int32_t screenWidth() const { return screenWidth_; }
+    std::int32_t screenHeight() const { return screenHeight_; }
+    void setScreen(std::int32_t width, std::int32_t height);
+    std::int32_t scale() const { return scale_; }
+    void setScale(std::int32_t scale) { scale_ = scale; }
 
 private:
-    Module1 &module1_;
     std::unique_ptr<kit::OverlayWindow> window_;
+    QString message_;
+    std::int32_t screenWidth_ = 0, screenHeight_ = 0, scale_ = 0;
 };
 
 namespace DrawCode {
@@ -46,9 +57,9 @@ namespace DrawCode {
 // The veil colour: 247, 230, 84 at alpha 0.4.
 inline constexpr kit::Rgba Veil{247.0 / 255.0, 230.0 / 255.0, 84.0 / 255.0, 0.4};
 
-// Paints the veil over the whole overlay and the message `Module1.TheText`
-// centred on it, at the size `Module1.Scale` gives.
-void Draw(Module1 &m, kit::DrawContext &c, int width, int height);
+// Paints the veil over the whole overlay and its message centred on it, at
+// the size its scale gives.
+void Draw(BreakOverlay &overlay, kit::DrawContext &c, int width, int height);
 
 // Where each line of a message goes, in the context's coordinates (y up).
 struct PlacedLine

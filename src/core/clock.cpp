@@ -1,9 +1,9 @@
 #include "clock.h"
 
-#include "module1.h"
+#include "break_overlay.h"
 #include "prefs.h"
 #include "running_time.h"
-#include "statusitem.h"
+#include "status_title.h"
 #include "text.h"
 
 namespace vellary {
@@ -77,10 +77,7 @@ void Clock::foundStopped() { enter(FoundStopped); }
 void Clock::enter(const Switch &change)
 {
     running_ = change.running;
-    Module1 &m = links_.module1;
-    m.setStatus(running_ ? QStringLiteral("Running") : QStringLiteral("Stopped"));
-    if (kit::StatusItem *item = m.statusItem())
-        item->setRunning(running_);
+    links_.statusTitle.setState(running_ ? QStringLiteral("Running") : QStringLiteral("Stopped"));
     observers_.notify(Change::Running);
     setMode(breakReminder_, running_ && !links_.prefs.useBreak() ? std::nullopt : change.breakReminder);
     setMode(postponedBreakReminder_, change.postponedReminder);
@@ -91,17 +88,17 @@ void Clock::enter(const Switch &change)
 
 void Clock::postpone()
 {
-    Module1 &m = links_.module1;
-    if (!links_.prefs.useBreak() || !kit::sameText(m.theText(), BreakText))
+    BreakOverlay &overlay = *links_.overlay();
+    if (!links_.prefs.useBreak() || !kit::sameText(overlay.message(), BreakText))
         return;
-    m.overlay()->showText(QStringLiteral("Postponing Break"));
+    overlay.showText(QStringLiteral("Postponing Break"));
     noticeHider_.setMode(Once);
     postponedBreakReminder_.setMode(Once);
     if (kit::Sound *sound = links_.alertSound())
         sound->play();
 }
 
-void Clock::thankYou() { links_.module1.overlay()->hideText(); }
+void Clock::thankYou() { links_.overlay()->hideText(); }
 
 void Clock::setBreaksOn(bool on)
 {
@@ -111,7 +108,7 @@ void Clock::setBreaksOn(bool on)
             breakReminder_.setMode(Once);
     } else {
         breakReminder_.setMode(Off);
-        if (BreakOverlay *overlay = links_.module1.overlay())
+        if (BreakOverlay *overlay = links_.overlay())
             overlay->Hide();
     }
 }
@@ -122,7 +119,7 @@ void Clock::setMinutesToPostpone(std::int32_t minutes) { postponedBreakReminder_
 
 void Clock::showBreakReminder()
 {
-    links_.module1.overlay()->showText(BreakText);
+    links_.overlay()->showText(BreakText);
     if (kit::Sound *sound = links_.alertSound())
         sound->play();
 }
@@ -137,7 +134,7 @@ void Clock::onBreakTimer()
 
 void Clock::onPostponedBreakTimer() { showBreakReminder(); }
 
-void Clock::onNoticeHiderTimer() { links_.module1.overlay()->hideText(); }
+void Clock::onNoticeHiderTimer() { links_.overlay()->hideText(); }
 
 void Clock::onClockTick()
 {

@@ -14,9 +14,10 @@
 
 namespace vellary {
 
-class Module1;
+class BreakOverlay;
 class PrefModule;
 class RunningTime;
+class StatusTitle;
 
 class Clock
 {
@@ -24,9 +25,11 @@ public:
     struct Links
     {
         kit::Platform &platform;
-        Module1 &module1;
         PrefModule &prefs;
         RunningTime &runningTime;
+        StatusTitle &statusTitle;
+        // The break overlay; nothing before the launch makes it.
+        std::function<BreakOverlay *()> overlay;
         // The alert sound of the break reminder; nothing when it cannot be
         // loaded.
         std::function<kit::Sound *()> alertSound;

@@ -4,7 +4,8 @@ namespace vellary {
 
 Core::Core(kit::Platform &platform)
     : platform_(platform), files_(platform), module1_(platform, files_, prefModule_, runningTime_),
-      prefModule_(files_, module1_), clock_({platform, module1_, prefModule_, runningTime_, [this] { return Laser(); }})
+      prefModule_(files_, module1_), clock_({platform, prefModule_, runningTime_, statusTitle_,
+                                             [this] { return overlay(); }, [this] { return Laser(); }})
 {}
 
 kit::Sound *Core::Laser()

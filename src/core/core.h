@@ -4,12 +4,14 @@
 // display, with the platform they use. The application object owns one and
 // gives it to every window it makes.
 
+#include "break_overlay.h"
 #include "clock.h"
 #include "data_files.h"
 #include "module1.h"
 #include "platform.h"
 #include "prefs.h"
 #include "running_time.h"
+#include "status_title.h"
 
 #include <memory>
 
@@ -28,6 +30,10 @@ public:
     Module1 &module1() { return module1_; }
     Clock &clock() { return clock_; }
     RunningTime &runningTime() { return runningTime_; }
+    StatusTitle &statusTitle() { return statusTitle_; }
+    // The break overlay, made at launch; nothing before.
+    BreakOverlay *overlay() const { return overlay_.get(); }
+    void setOverlay(std::unique_ptr<BreakOverlay> overlay) { overlay_ = std::move(overlay); }
 
     // The break reminder's alert sound, loaded on the first call; nothing
     // when it cannot be.
@@ -39,6 +45,8 @@ private:
     RunningTime runningTime_;
     Module1 module1_;
     PrefModule prefModule_;
+    StatusTitle statusTitle_;
+    std::unique_ptr<BreakOverlay> overlay_;
     std::unique_ptr<kit::Sound> laser_;
     bool laserLoaded_ = false;
     Clock clock_;

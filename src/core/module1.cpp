@@ -26,21 +26,6 @@ void clearEntryFields(const LogControls &log)
         field->setText(QString());
 }
 
-// A status menu item that runs its command (`MyCocoaMenuItemMBS`).
-class StatusCommandItem : public kit::StatusMenuItem
-{
-public:
-    StatusCommandItem(const StatusCommand &command, int itemTag)
-        : StatusMenuItem(command.title, QString()), action_(command.action)
-    {
-        tag = itemTag;
-    }
-    void Action() override { action_(); }
-
-private:
-    std::function<void()> action_;
-};
-
 } // namespace
 
 Module1::Module1(kit::Platform &platform, DataFiles &files, PrefModule &prefs, RunningTime &runningTime)
@@ -122,16 +107,6 @@ void Module1::takeCurrentProject(const QString &project)
         MyProject.clear();
     }
 }
-
-void Module1::setUserScreen(std::int32_t width, std::int32_t height)
-{
-    UserScreenWidth = width;
-    UserScreenHeight = height;
-}
-
-void Module1::setStatusItem(std::unique_ptr<kit::StatusItem> item) { statusItem_ = std::move(item); }
-
-void Module1::setOverlay(std::unique_ptr<BreakOverlay> overlay) { overlay_ = std::move(overlay); }
 
 void Module1::getProjects(kit::ListBox &projects, kit::ComboBox &chooser)
 {
@@ -302,31 +277,6 @@ void Module1::LogScroll(const LogControls &log)
         log.minutesTitle.setLeft(287);
     }
     log.window.refresh();
-}
-
-void Module1::setStatus(const QString &status2)
-{
-    StatusString2 = status2;
-    StatusString = StatusString1 + StatusString2;
-    if (statusItem_)
-        statusItem_->setTitle(StatusString);
-}
-
-void Module1::SetUpStatusMenu(const std::vector<StatusCommand> &commands)
-{
-    kit::StatusItem &e = *statusItem_;
-    e.createMenu(-1.0);
-    e.setTitle(StatusString);
-    e.setHighlightMode(true);
-    std::vector<kit::StatusMenuItem *> menu;
-    int tag = 0;
-    for (const StatusCommand &command : commands) {
-        auto item = std::make_unique<StatusCommandItem>(command, ++tag);
-        item->enabled = true;
-        menu.push_back(item.get());
-        menuItems_.push_back(std::move(item));
-    }
-    e.setMenu(std::move(menu));
 }
 
 } // namespace vellary

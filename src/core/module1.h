@@ -4,9 +4,7 @@
 // "vellarylog-<project>.txt" per project. Its routines take the lists and
 // fields they fill or read; they reach no window.
 
-#include "break_overlay.h"
 #include "controls.h"
-#include "statusitem.h"
 #include "window.h"
 
 #include <QString>
@@ -20,13 +18,6 @@ namespace vellary {
 class DataFiles;
 class PrefModule;
 class RunningTime;
-
-// One command of the status menu: its exact title and what it does.
-struct StatusCommand
-{
-    QString title;
-    std::function<void()> action;
-};
 
 // The log window's controls that the log routines fill: the log list, the
 // "Minutes" column title, and the entry row for rows added by hand.
@@ -70,35 +61,6 @@ public:
     // and the user is told when the project list is read.
     void takeCurrentProject(const QString &project);
 
-    // The status item's title: `StatusString1` (the sign) followed by
-    // `StatusString2` ("Running" or "Stopped") makes `StatusString`.
-    const QString &statusString1() const { return StatusString1; }
-    void setStatusString1(const QString &sign) { StatusString1 = sign; }
-    const QString &statusString2() const { return StatusString2; }
-    const QString &statusString() const { return StatusString; }
-    // Sets the second part of the status title and gives the whole title to
-    // the status item.
-    void setStatus(const QString &status2);
-
-    // `TheText`, the break overlay's message.
-    const QString &theText() const { return TheText; }
-    void setTheText(const QString &text) { TheText = text; }
-
-    // The main screen's usable size and the overlay's text scale, set at
-    // launch.
-    std::int32_t userScreenWidth() const { return UserScreenWidth; }
-    std::int32_t userScreenHeight() const { return UserScreenHeight; }
-    void setUserScreen(std::int32_t width, std::int32_t height);
-    std::int32_t scale() const { return Scale; }
-    void setScale(std::int32_t scale) { Scale = scale; }
-
-    // The status item (`Module1.e`) and the break overlay (`Module1.w`),
-    // made at launch; nothing before.
-    kit::StatusItem *statusItem() const { return statusItem_.get(); }
-    void setStatusItem(std::unique_ptr<kit::StatusItem> item);
-    BreakOverlay *overlay() const { return overlay_.get(); }
-    void setOverlay(std::unique_ptr<BreakOverlay> overlay);
-
     // Fills the project list and the project chooser from the project list
     // file.
     void getProjects(kit::ListBox &projects, kit::ComboBox &chooser);
@@ -119,9 +81,6 @@ public:
     void AddMinutes(const kit::ListBox &list);
     // Scrolls a long log to its end and places the "Minutes" title to match.
     void LogScroll(const LogControls &log);
-    // Puts the status item into the status area with the commands as its
-    // menu, tagged 1 to 6 in order.
-    void SetUpStatusMenu(const std::vector<StatusCommand> &commands);
 
 private:
     kit::Platform &platform_;
@@ -130,12 +89,6 @@ private:
     RunningTime &runningTime_;
 
     QString MyProject;
-    QString StatusString1, StatusString2, StatusString;
-    QString TheText;
-    std::int32_t UserScreenWidth = 0, UserScreenHeight = 0, Scale = 0;
-    std::unique_ptr<kit::StatusItem> statusItem_;
-    std::vector<std::unique_ptr<kit::StatusMenuItem>> menuItems_;
-    std::unique_ptr<BreakOverlay> overlay_;
 
     bool projectListUnreadable_ = false;
     // A current project of the preferences file that could not be taken.
