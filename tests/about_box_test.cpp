@@ -1,4 +1,4 @@
-// The about box: made by "About...", one at a time, its design, the version
+// The about box: made by "About...", one at a time, its controls, the version
 // it shows and the two addresses it opens.
 
 #include "about_box.h"
@@ -26,7 +26,7 @@ struct AboutBoxTest : ::testing::Test
     }
 };
 
-TEST_F(AboutBoxTest, ControlsAsDesigned)
+TEST_F(AboutBoxTest, ControlsInCreationOrderWithTheirPlacesAndStyles)
 {
     AboutBox &box = pickAbout();
     EXPECT_EQ(box.title(), QStringLiteral("About..."));
@@ -36,7 +36,7 @@ TEST_F(AboutBoxTest, ControlsAsDesigned)
     EXPECT_FALSE(box.frame().minimizeButton);
     EXPECT_FALSE(box.frame().resizable);
 
-    struct Design
+    struct Expected
     {
         const char *name;
         Kind kind;
@@ -45,18 +45,18 @@ TEST_F(AboutBoxTest, ControlsAsDesigned)
         bool bold;
         Align align;
         int size;
-    } const designs[] = {
-        {"PushButton1", Kind::PushButton, 72, 180, 120, 21, "System", true, Align::Center, 0},
-        {"PushButton2", Kind::PushButton, 72, 217, 120, 21, "System", true, Align::Center, 0},
-        {"StaticText2", Kind::Label, 80, 86, 104, 87, "System", false, Align::Center, 0},
-        {"StaticText1", Kind::Label, 14, 14, 230, 45, "Arial", true, Align::Center, 30},
-        {"StaticText3", Kind::Label, 72, 60, 50, 20, "Arial", true, Align::Left, 12},
-        {"StaticText4", Kind::Label, 129, 60, 63, 20, "Arial", true, Align::Right, 12},
+    } const layout[] = {
+        {"emailAuthorButton", Kind::PushButton, 72, 180, 120, 21, "System", true, Align::Center, 0},
+        {"visitWebSiteButton", Kind::PushButton, 72, 217, 120, 21, "System", true, Align::Center, 0},
+        {"credits", Kind::Label, 80, 86, 104, 87, "System", false, Align::Center, 0},
+        {"productName", Kind::Label, 14, 14, 230, 45, "Arial", true, Align::Center, 30},
+        {"versionTitle", Kind::Label, 72, 60, 50, 20, "Arial", true, Align::Left, 12},
+        {"versionLabel", Kind::Label, 129, 60, 63, 20, "Arial", true, Align::Right, 12},
     };
     const std::vector<kit::Control *> controls = box.controls();
-    ASSERT_EQ(controls.size(), std::size(designs));
+    ASSERT_EQ(controls.size(), std::size(layout));
     for (size_t i = 0; i < controls.size(); ++i) {
-        const auto &d = designs[i];
+        const auto &d = layout[i];
         const kit::Control &c = *controls[i];
         SCOPED_TRACE(d.name);
         EXPECT_EQ(c.name(), QString::fromLatin1(d.name)) << "made in this order";
@@ -68,13 +68,17 @@ TEST_F(AboutBoxTest, ControlsAsDesigned)
         EXPECT_EQ(c.style().size, d.size);
         EXPECT_EQ(c.style().color, QStringLiteral("#000000"));
     }
-    EXPECT_EQ(box.PushButton1->caption(), QStringLiteral("Email Author"));
-    EXPECT_EQ(box.PushButton2->caption(), QStringLiteral("Visit Web Site"));
+    EXPECT_EQ(box.emailAuthorButton->caption(), QStringLiteral("Email Author"));
+    EXPECT_EQ(box.visitWebSiteButton->caption(), QStringLiteral("Visit Web Site"));
     EXPECT_EQ(box.defaultButton(), nullptr);
     EXPECT_EQ(box.cancelButton(), nullptr);
-    EXPECT_EQ(box.StaticText1->text(), QStringLiteral("Vellary"));
-    EXPECT_EQ(box.StaticText3->text(), QStringLiteral("Version:"));
-    const QStringList credits = box.StaticText2->text().split(QLatin1Char('\r'));
+    auto labelText = [&box](const char *name) {
+        const kit::Label *label = box.find<kit::Label>(QString::fromLatin1(name));
+        return label ? label->text() : QStringLiteral("(no such label)");
+    };
+    EXPECT_EQ(labelText("productName"), QStringLiteral("Vellary"));
+    EXPECT_EQ(labelText("versionTitle"), QStringLiteral("Version:"));
+    const QStringList credits = labelText("credits").split(QLatin1Char('\r'));
     ASSERT_EQ(credits.size(), 5) << "five lines parted by carriage returns";
     EXPECT_EQ(credits[0], QStringLiteral("Developed by"));
     EXPECT_FALSE(credits[1].isEmpty());
@@ -91,7 +95,7 @@ struct ShowWatch : headless::Platform
         headless::Platform::attachWindow(window);
         if (auto *box = dynamic_cast<AboutBox *>(&window))
             QObject::connect(box, &kit::Window::showRequested, box,
-                             [this, box] { versionsAtShow.append(box->StaticText4->text()); });
+                             [this, box] { versionsAtShow.append(box->versionLabel->text()); });
     }
     QStringList versionsAtShow;
 };
@@ -104,7 +108,7 @@ TEST(AboutBoxShowing, VersionIsInPlaceWhenTheBoxFirstShows)
     app.window1().userPickMenu(QStringLiteral("VellaryHelpAbout"));
     app.window1().userPickMenu(QStringLiteral("VellaryHelpAbout"));
     // Shown when made, by the command, and by the command again: never with
-    // the design text.
+    // the placeholder text.
     EXPECT_EQ(platform.versionsAtShow, QStringList({App::LongVersion(), App::LongVersion(), App::LongVersion()}));
 }
 
@@ -116,21 +120,21 @@ TEST_F(AboutBoxTest, OneBoxAtATimeAndANewOneAfterClosing)
     EXPECT_EQ(&again, &first) << "picked again, the open box comes to the front";
     EXPECT_EQ(t.platform.windows.size(), viewsBefore) << "no second box is made";
 
-    first.StaticText4->setText(QStringLiteral("stale"));
+    first.versionLabel->setText(QStringLiteral("stale"));
     first.userClose();
     EXPECT_FALSE(t.app.hasAboutBox());
     AboutBox &fresh = pickAbout();
     EXPECT_FALSE(fresh.isClosed());
     EXPECT_TRUE(fresh.isShown());
-    EXPECT_EQ(fresh.StaticText4->text(), App::LongVersion()) << "the version is set again";
+    EXPECT_EQ(fresh.versionLabel->text(), App::LongVersion()) << "the version is set again";
     EXPECT_EQ(t.platform.windows.size(), viewsBefore + 1);
 }
 
 TEST_F(AboutBoxTest, ButtonsOpenTheAuthorsMailAndTheMakersHomePage)
 {
     AboutBox &box = pickAbout();
-    box.PushButton1->userClick();
-    box.PushButton2->userClick();
+    box.emailAuthorButton->userClick();
+    box.visitWebSiteButton->userClick();
     ASSERT_EQ(t.platform.shownURLs, QStringList({App::AuthorMail(), App::HomePage()}));
     EXPECT_EQ(QUrl(App::AuthorMail()).scheme(), QStringLiteral("mailto"));
     EXPECT_EQ(QUrl(App::HomePage()).scheme(), QStringLiteral("http"));
@@ -141,7 +145,7 @@ TEST_F(AboutBoxTest, ButtonsOpenTheAuthorsMailAndTheMakersHomePage)
 
 TEST_F(AboutBoxTest, AboutIsHandledByTheControlPanel)
 {
-    EXPECT_TRUE(t.w1()._VellaryHelpAbout_Action());
+    EXPECT_TRUE(t.w1().showAbout());
     EXPECT_TRUE(t.app.hasAboutBox());
     EXPECT_FALSE(t.app.hasCheckForUpdatesDialog()) << "About does not reach the update check";
 }

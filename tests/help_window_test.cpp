@@ -1,6 +1,6 @@
-// The help window: its design, the guide and its styled passages, the
-// measuring button, its menu bar, opening it from the control panel, and
-// printing the guide from either menu.
+// The help window: its frame and layout, the guide and its styled passages,
+// its menu bar, opening it from the control panel, and printing the guide
+// from either menu.
 
 #include "help_window.h"
 #include "test_app.h"
@@ -12,16 +12,16 @@ using headless::TestApp;
 
 constexpr kit::Rgb Black{0, 0, 0}, Blue{0, 0, 255}, Red{255, 0, 0};
 
-QStringList helpLines() { return vellary::HelpWindow::HelpText().split(QLatin1Char('\n')); }
+QStringList helpLines() { return vellary::HelpWindow::guideText().split(QLatin1Char('\n')); }
 
 struct Launched : TestApp
 {
     Launched() { launchWith("0\n"); }
 };
 
-TEST(HelpText, HasTwentyEightLinesWithItsEmptyLinesAndSigns)
+TEST(GuideText, HasTwentyEightLinesWithItsEmptyLinesAndSigns)
 {
-    const QString text = vellary::HelpWindow::HelpText();
+    const QString text = vellary::HelpWindow::guideText();
     const QStringList lines = helpLines();
     ASSERT_EQ(lines.size(), 28);
     for (int n = 1; n <= 28; ++n) {
@@ -36,7 +36,7 @@ TEST(HelpText, HasTwentyEightLinesWithItsEmptyLinesAndSigns)
     EXPECT_TRUE(lines[5].contains(QChar(0x25B6)));
 }
 
-TEST(HelpWindow, IsMadeAsDesignedAndShowsAtOnce)
+TEST(HelpWindow, IsLaidOutAndShowsAtOnce)
 {
     Launched t;
     vellary::HelpWindow &h = t.app.help();
@@ -49,23 +49,19 @@ TEST(HelpWindow, IsMadeAsDesignedAndShowsAtOnce)
     EXPECT_FALSE(h.frame().maximizeButton);
     EXPECT_FALSE(h.frame().resizable);
 
-    const kit::TextArea &area = *h.TextArea1;
+    const kit::TextArea &area = *h.guide;
     EXPECT_EQ(QRect(area.left(), area.top(), area.width(), area.height()), QRect(20, 19, 310, 309));
     EXPECT_TRUE(area.readOnly());
     EXPECT_TRUE(area.multiline());
-    EXPECT_EQ(area.text(), vellary::HelpWindow::HelpText());
+    EXPECT_EQ(area.text(), vellary::HelpWindow::guideText());
     EXPECT_EQ(area.tabIndex(), 0);
-    const kit::PushButton &button = *h.PushButton1;
-    EXPECT_EQ(QRect(button.left(), button.top(), button.width(), button.height()), QRect(379, 328, 13, 13));
-    EXPECT_GT(button.left(), h.width());
-    EXPECT_TRUE(button.caption().isEmpty());
-    EXPECT_EQ(button.tabIndex(), 1);
+    EXPECT_EQ(h.controls().size(), 1u) << "the guide is the window's only control";
 }
 
 TEST(HelpWindow, NinePassagesAreBoldInBlueOrRedAndNothingElse)
 {
     Launched t;
-    const kit::TextArea &area = *t.app.help().TextArea1;
+    const kit::TextArea &area = *t.app.help().guide;
     const QStringList lines = helpLines();
     const QString &line16 = lines[15];
     const QString &line23 = lines[22];
@@ -112,17 +108,6 @@ TEST(HelpWindow, NinePassagesAreBoldInBlueOrRedAndNothingElse)
     EXPECT_EQ(area.selLength(), 0);
 }
 
-TEST(HelpWindow, MeasuringButtonTellsTheSelection)
-{
-    Launched t;
-    vellary::HelpWindow &h = t.app.help();
-    h.PushButton1->userClick();
-    h.TextArea1->userSelect(5, 7);
-    h.PushButton1->userClick();
-    EXPECT_EQ(t.platform.messages,
-              (QStringList{QStringLiteral("Start: 0 Length: 0"), QStringLiteral("Start: 5 Length: 7")}));
-}
-
 TEST(HelpWindow, MenuBarHasFileAndEditOnlyAndIsShared)
 {
     Launched t;
@@ -155,10 +140,10 @@ TEST(ShowHelp, OpensOneHelpWindowAndANewOneAfterItCloses)
     vellary::HelpWindow *first = &t.app.help();
     EXPECT_TRUE(first->isShown());
 
-    first->TextArea1->userSelect(3, 4);
+    first->guide->userSelect(3, 4);
     t.w1().userPickMenu(QStringLiteral("HelpShow"));
     EXPECT_EQ(&t.app.help(), first);
-    EXPECT_EQ(first->TextArea1->selStart(), 3) << "the same window, brought forward";
+    EXPECT_EQ(first->guide->selStart(), 3) << "the same window, brought forward";
 
     first->userClose();
     EXPECT_FALSE(t.app.hasHelp());
@@ -166,8 +151,8 @@ TEST(ShowHelp, OpensOneHelpWindowAndANewOneAfterItCloses)
     ASSERT_TRUE(t.app.hasHelp());
     vellary::HelpWindow &second = t.app.help();
     EXPECT_TRUE(second.isShown());
-    EXPECT_EQ(second.TextArea1->selStart(), 0);
-    EXPECT_EQ(second.TextArea1->styledText().runs(), t.app.help().TextArea1->styledText().runs());
+    EXPECT_EQ(second.guide->selStart(), 0);
+    EXPECT_EQ(second.guide->styledText().runs(), t.app.help().guide->styledText().runs());
 }
 
 // Where Print Help is chosen, and whether the dialog is confirmed.
@@ -194,7 +179,7 @@ TEST_P(PrintHelp, PrintsOrNotAndTheHelpWindowIsGone)
     if (p.fromHelpWindow)
         t.app.help().userPickMenu(QStringLiteral("FilePrintHelp"));
     else
-        EXPECT_TRUE(t.w1()._FilePrintHelp_Action());
+        EXPECT_TRUE(t.w1().printHelp());
 
     EXPECT_TRUE(shownDuringDialog);
     ASSERT_EQ(t.platform.printer.dialogs.size(), 1u);
@@ -268,9 +253,9 @@ TEST_P(HelpPages, EachPageHasOneBodyBlockItsNumberAndTheSameStamp)
     t.platform.printer.styledLineHeight = GetParam().lineHeight;
     t.platform.onPrintDialog = [&] { t.platform.advanceMinutes(10); };
 
-    EXPECT_TRUE(t.app.help()._FilePrintHelp_Action());
+    EXPECT_TRUE(t.app.help().printHelp());
 
-    const QStringList lines = headless::wrapLines(vellary::HelpWindow::HelpText(), 492 / 6);
+    const QStringList lines = headless::wrapLines(vellary::HelpWindow::guideText(), 492 / 6);
     const int perPage = std::max(1, int(672 / GetParam().lineHeight));
     const size_t pages = size_t((lines.size() + perPage - 1) / perPage);
     ASSERT_EQ(t.platform.printer.jobs.size(), 1u);
@@ -327,7 +312,7 @@ TEST(PrintStamp, IsTheShortTimeAndTheShortDate)
     for (const auto &c : cases) {
         TestApp t(QDateTime(QDate(1999, 12, 31), c.time));
         t.launchWith("0\n");
-        t.w1()._FilePrintHelp_Action();
+        t.w1().printHelp();
         const auto &strings = t.platform.printer.jobs.at(0).pages.back().strings;
         ASSERT_EQ(strings.size(), 2u);
         EXPECT_EQ(strings[1].text, QString::fromLatin1(c.stamp));

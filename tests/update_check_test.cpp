@@ -51,7 +51,7 @@ struct UpdateCheck : ::testing::Test
             ASSERT_FALSE(t.platform.sockets.empty());
             script(*seen, *t.platform.sockets.back());
         };
-        t.app.checkForUpdatesDialog().PushButton1->userClick();
+        t.app.checkForUpdatesDialog().checkForUpdatesButton->userClick();
         t.platform.onModal = nullptr;
     }
     void answer(const QByteArray &body)
@@ -67,9 +67,9 @@ TEST_F(UpdateCheck, OpeningAsksTheFeedOnceShowsBusyAndClosesTheDialog)
 {
     check([&](UpdateWindow &w, FakeHTTPSocket &s) {
         EXPECT_EQ(s.requested, QStringList{App::UpdateFeedURL()});
-        EXPECT_EQ(w.ProgressBar1->maximum(), 0) << "busy, no amount";
-        EXPECT_TRUE(w.ProgressBar1->visible());
-        EXPECT_EQ(w.StaticText1->text(), QStringLiteral("Checking for update..."));
+        EXPECT_EQ(w.progressBar->maximum(), 0) << "busy, no amount";
+        EXPECT_TRUE(w.progressBar->visible());
+        EXPECT_EQ(w.statusLabel->text(), QStringLiteral("Checking for update..."));
         EXPECT_TRUE(w.isShown());
         EXPECT_EQ(w.title(), QStringLiteral("Update"));
         s.answerPage(feed(runningVersion(), "", "Yes"));
@@ -96,8 +96,8 @@ TEST_F(UpdateCheck, EachCheckIsAFreshWindowWithItsOwnRequest)
 {
     answer(feed(runningVersion(), "", "Yes"));
     check([&](UpdateWindow &w, FakeHTTPSocket &s) {
-        EXPECT_EQ(w.StaticText1->text(), QStringLiteral("Checking for update..."));
-        EXPECT_TRUE(w.ProgressBar1->visible());
+        EXPECT_EQ(w.statusLabel->text(), QStringLiteral("Checking for update..."));
+        EXPECT_TRUE(w.progressBar->visible());
         EXPECT_FALSE(w.isClosed());
         EXPECT_EQ(s.requested.size(), 1);
         s.answerPage(feed(runningVersion(), "", "Yes"));
@@ -175,11 +175,11 @@ TEST(UpdateFeedReading, ValueLiesBetweenTheFirstStartTagAndTheNextEndTag)
 TEST_F(UpdateCheck, CurrentVersionSaysSoAndCloses)
 {
     QString labelWhenTold;
-    t.platform.onMessage = [&](const QString &) { labelWhenTold = seen->StaticText1->text(); };
+    t.platform.onMessage = [&](const QString &) { labelWhenTold = seen->statusLabel->text(); };
     answer(feed(runningVersion() + ".7", "whatever", "No"));
     EXPECT_EQ(labelWhenTold, QStringLiteral("This version is current.")) << "the label changes before the box";
     EXPECT_EQ(t.platform.messages, QStringList{CurrentMessage});
-    EXPECT_FALSE(seen->ProgressBar1->visible());
+    EXPECT_FALSE(seen->progressBar->visible());
     EXPECT_FALSE(updateWindowOpen());
     EXPECT_TRUE(t.platform.dialogs.empty());
     EXPECT_TRUE(t.platform.shownURLs.isEmpty());
@@ -193,7 +193,7 @@ TEST_F(UpdateCheck, AutomaticCheckEndsQuietlyWhenCurrent)
         s.answerPage(feed(runningVersion(), "", "Yes"));
     });
     EXPECT_TRUE(t.platform.messages.isEmpty());
-    EXPECT_EQ(seen->StaticText1->text(), QStringLiteral("This version is current."));
+    EXPECT_EQ(seen->statusLabel->text(), QStringLiteral("This version is current."));
     EXPECT_FALSE(updateWindowOpen());
 }
 
@@ -273,8 +273,8 @@ TEST_F(UpdateCheck, NewVersionDialogShowsTheDescriptionAsWritten)
     check([&](UpdateWindow &w, FakeHTTPSocket &s) {
         t.platform.dialogAnswers.push_back(Answer::Cancel);
         s.answerPage(feed("9.0.0", description, "Yes"));
-        labelDuringDialog = w.StaticText1->text();
-        barDuringDialog = w.ProgressBar1->visible();
+        labelDuringDialog = w.statusLabel->text();
+        barDuringDialog = w.progressBar->visible();
     });
     ASSERT_EQ(t.platform.dialogs.size(), 1u);
     const kit::MessageDialog &d = t.platform.dialogs[0].dialog;
@@ -361,7 +361,7 @@ TEST_F(UpdateCheck, AnswersToTheNewVersionDialog)
             openAfterDialog = !w.isClosed();
             // The user ends the check with Cancel if it is still up.
             if (openAfterDialog)
-                w.PushButton1->userClick();
+                w.cancelCheckButton->userClick();
         });
         EXPECT_EQ(t.platform.shownURLs, c.urls) << int(c.answer);
         EXPECT_EQ(openAfterDialog, c.stillOpen) << int(c.answer);
@@ -425,7 +425,7 @@ TEST_F(UpdateCheck, AnswerLongerThanTheCapIsACommunicationError)
 TEST_F(UpdateCheck, CancelAbandonsTheRequestAndALateAnswerIsNotHandled)
 {
     const std::function<void(UpdateWindow &)> ways[] = {
-        [](UpdateWindow &w) { w.PushButton1->userClick(); },
+        [](UpdateWindow &w) { w.cancelCheckButton->userClick(); },
         [](UpdateWindow &w) { w.userPressReturn(); },
         [](UpdateWindow &w) { w.userPressEscape(); },
         [](UpdateWindow &w) { w.userClose(); },
@@ -473,7 +473,7 @@ TEST_F(UpdateCheck, CheckNowShowsTheDialogOnceAndIsNotHandledAsDone)
     EXPECT_FALSE(t.app.hasCheckForUpdatesDialog());
     EXPECT_FALSE(t.app.checkForUpdateNow());
     EXPECT_TRUE(t.app.hasCheckForUpdatesDialog()) << "made afresh after it was closed";
-    EXPECT_EQ(t.app.checkForUpdatesDialog().StaticText2->text(), App::LongVersion());
+    EXPECT_EQ(t.app.checkForUpdatesDialog().versionLabel->text(), App::LongVersion());
     EXPECT_EQ(t.platform.modalWindows.size(), 0u) << "no check starts by itself";
 }
 
@@ -484,10 +484,12 @@ TEST_F(UpdateCheck, DialogShowsTheVersionAndReturnPressesCheckForUpdates)
     EXPECT_EQ(dialog.title(), QStringLiteral("Self Test"));
     EXPECT_EQ(dialog.width(), 212);
     EXPECT_EQ(dialog.height(), 102);
-    EXPECT_EQ(dialog.StaticText1->text(), QStringLiteral("Version:"));
-    EXPECT_EQ(dialog.StaticText2->text(), App::LongVersion());
-    EXPECT_EQ(dialog.defaultButton(), dialog.PushButton1);
-    EXPECT_EQ(dialog.PushButton1->caption(), QStringLiteral("Check for Updates"));
+    const kit::Label *versionTitle = dialog.find<kit::Label>(QStringLiteral("versionTitle"));
+    ASSERT_NE(versionTitle, nullptr);
+    EXPECT_EQ(versionTitle->text(), QStringLiteral("Version:"));
+    EXPECT_EQ(dialog.versionLabel->text(), App::LongVersion());
+    EXPECT_EQ(dialog.defaultButton(), dialog.checkForUpdatesButton);
+    EXPECT_EQ(dialog.checkForUpdatesButton->caption(), QStringLiteral("Check for Updates"));
     EXPECT_EQ(dialog.cancelButton(), nullptr);
 
     t.platform.onModal = [&](kit::Window &w) {

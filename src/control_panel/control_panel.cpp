@@ -147,9 +147,9 @@ void ControlPanel::showClock(Clock::Change change)
 
 void ControlPanel::AddMenuHandlers()
 {
-    bindMenuHandler(QStringLiteral("HelpShow"), [this] { return _HelpShow_Action(); });
-    bindMenuHandler(QStringLiteral("VellaryHelpAbout"), [this] { return _VellaryHelpAbout_Action(); });
-    bindMenuHandler(QStringLiteral("FilePrintHelp"), [this] { return _FilePrintHelp_Action(); });
+    bindMenuHandler(QStringLiteral("HelpShow"), [this] { return showHelp(); });
+    bindMenuHandler(QStringLiteral("VellaryHelpAbout"), [this] { return showAbout(); });
+    bindMenuHandler(QStringLiteral("FilePrintHelp"), [this] { return printHelp(); });
     applicationMenuHandler = [this](const QString &name) {
         if (name == QLatin1String("CheckforUpdateCheckNow"))
             return links_.checkForUpdateNow();
@@ -168,19 +168,20 @@ void ControlPanel::EnableMenuItems()
 }
 
 // The help window: the open one brought to the front, or a new one.
-bool ControlPanel::_HelpShow_Action()
+bool ControlPanel::showHelp()
 {
     links_.help().show();
     return true;
 }
-bool ControlPanel::_VellaryHelpAbout_Action()
+// The about box: the open one brought to the front, or a new one.
+bool ControlPanel::showAbout()
 {
     links_.aboutBox().show();
     return true;
 }
 // The help window's own Print Help, on the open help window or a new one
 // made for it; either way the help window is gone afterwards.
-bool ControlPanel::_FilePrintHelp_Action() { return links_.help()._FilePrintHelp_Action(); }
+bool ControlPanel::printHelp() { return links_.help().printHelp(); }
 
 void ControlPanel::Open()
 {

@@ -26,7 +26,7 @@ public:
         std::function<AboutBox &()> aboutBox;
         // Check for Update > Check Now.
         std::function<bool()> checkForUpdateNow;
-        // `App.EnableMenuItems`.
+        // Enables the application's own menu items (Show Help, About...).
         std::function<void()> enableMenuItems;
         std::function<void(int exitCode)> quit;
         // Puts the status menu on the status item.
@@ -101,9 +101,10 @@ public:
     void savePrefs();
     void EnableMenuItems();
     void AddMenuHandlers() override;
-    bool _HelpShow_Action();
-    bool _VellaryHelpAbout_Action();
-    bool _FilePrintHelp_Action();
+    // Help > Show Help, Help > About... and File > Print Help.
+    bool showHelp();
+    bool showAbout();
+    bool printHelp();
 
     // The six break-setting controls, enabled or disabled together.
     void enableBreakSettings(bool on);

@@ -27,27 +27,27 @@ void AboutBox::CreateControls()
 {
     using A = kit::Align;
     const kit::TextStyle button{SystemFont, true, A::Center};
-    PushButton1 =
-        &addPushButton(QStringLiteral("PushButton1"), {72, 180, 120, 21}, QStringLiteral("Email Author"), button, 0);
-    PushButton1->onAction = [this] { PushButton1_Action(); };
-    PushButton2 =
-        &addPushButton(QStringLiteral("PushButton2"), {72, 217, 120, 21}, QStringLiteral("Visit Web Site"), button, 1);
-    PushButton2->onAction = [this] { PushButton2_Action(); };
-    StaticText2 =
-        &addLabel(QStringLiteral("StaticText2"), {80, 86, 104, 87}, credits(), {SystemFont, false, A::Center});
-    StaticText1 = &addLabel(QStringLiteral("StaticText1"), {14, 14, 230, 45}, QStringLiteral("Vellary"),
-                            {Arial, true, A::Center, QStringLiteral("#000000"), 30});
-    StaticText3 = &addLabel(QStringLiteral("StaticText3"), {72, 60, 50, 20}, QStringLiteral("Version:"),
-                            {Arial, true, A::Left, QStringLiteral("#000000"), 12});
-    StaticText4 = &addLabel(QStringLiteral("StaticText4"), {129, 60, 63, 20}, QStringLiteral("2.2.0 Intel"),
-                            {Arial, true, A::Right, QStringLiteral("#000000"), 12});
-    StaticText4->onOpen = [this] { StaticText4_Open(); };
+    emailAuthorButton = &addPushButton(QStringLiteral("emailAuthorButton"), {72, 180, 120, 21},
+                                       QStringLiteral("Email Author"), button, 0);
+    emailAuthorButton->onAction = [this] { emailAuthor(); };
+    visitWebSiteButton = &addPushButton(QStringLiteral("visitWebSiteButton"), {72, 217, 120, 21},
+                                        QStringLiteral("Visit Web Site"), button, 1);
+    visitWebSiteButton->onAction = [this] { visitWebSite(); };
+    addLabel(QStringLiteral("credits"), {80, 86, 104, 87}, credits(), {SystemFont, false, A::Center});
+    addLabel(QStringLiteral("productName"), {14, 14, 230, 45}, QStringLiteral("Vellary"),
+             {Arial, true, A::Center, QStringLiteral("#000000"), 30});
+    addLabel(QStringLiteral("versionTitle"), {72, 60, 50, 20}, QStringLiteral("Version:"),
+             {Arial, true, A::Left, QStringLiteral("#000000"), 12});
+    // A placeholder until the box opens and shows the running version.
+    versionLabel = &addLabel(QStringLiteral("versionLabel"), {129, 60, 63, 20}, QStringLiteral("2.2.0 Intel"),
+                             {Arial, true, A::Right, QStringLiteral("#000000"), 12});
+    versionLabel->onOpen = [this] { showVersion(); };
 }
 
-void AboutBox::PushButton1_Action() { platform().showURL(MakerSite::AuthorMail()); }
+void AboutBox::emailAuthor() { platform().showURL(MakerSite::AuthorMail()); }
 
-void AboutBox::PushButton2_Action() { platform().showURL(MakerSite::HomePage()); }
+void AboutBox::visitWebSite() { platform().showURL(MakerSite::HomePage()); }
 
-void AboutBox::StaticText4_Open() { StaticText4->setText(QString::fromLatin1(version::Long)); }
+void AboutBox::showVersion() { versionLabel->setText(QString::fromLatin1(version::Long)); }
 
 } // namespace vellary

@@ -14,16 +14,17 @@ public:
     // The credits: five lines separated by carriage returns.
     static QString credits();
 
-    kit::PushButton *PushButton1 = nullptr;
-    kit::PushButton *PushButton2 = nullptr;
-    kit::Label *StaticText2 = nullptr;
-    kit::Label *StaticText1 = nullptr;
-    kit::Label *StaticText3 = nullptr;
-    kit::Label *StaticText4 = nullptr;
+    kit::PushButton *emailAuthorButton = nullptr;
+    kit::PushButton *visitWebSiteButton = nullptr;
+    // The running version, beside its "Version:" title.
+    kit::Label *versionLabel = nullptr;
 
-    void PushButton1_Action();
-    void PushButton2_Action();
-    void StaticText4_Open();
+    // Writes to the author: the mail address opened by the desktop.
+    void emailAuthor();
+    // The maker's home page, opened in the browser.
+    void visitWebSite();
+    // Puts the running version in its label as the box opens.
+    void showVersion();
 
 protected:
     void Layout() override;

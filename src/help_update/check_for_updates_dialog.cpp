@@ -16,19 +16,19 @@ void CheckForUpdatesDialog::CreateControls()
 {
     using A = kit::Align;
     const QString &system = kit::SystemFont;
-    StaticText1 =
-        &addLabel(QStringLiteral("StaticText1"), {46, 20, 62, 20}, QStringLiteral("Version:"), {system, true, A::Left});
-    StaticText2 = &addLabel(QStringLiteral("StaticText2"), {108, 20, 67, 20}, QStringLiteral("2.2.0 Intel"),
-                            {system, false, A::Right});
-    StaticText2->onOpen = [this] { StaticText2_Open(); };
-    PushButton1 = &addPushButton(QStringLiteral("PushButton1"), {28, 61, 157, 21}, QStringLiteral("Check for Updates"),
-                                 {system, true, A::Center}, 0);
-    PushButton1->setDefault(true);
-    PushButton1->onAction = [this] { PushButton1_Action(); };
+    addLabel(QStringLiteral("versionTitle"), {46, 20, 62, 20}, QStringLiteral("Version:"), {system, true, A::Left});
+    // A placeholder until the dialog opens and shows the running version.
+    versionLabel = &addLabel(QStringLiteral("versionLabel"), {108, 20, 67, 20}, QStringLiteral("2.2.0 Intel"),
+                             {system, false, A::Right});
+    versionLabel->onOpen = [this] { showVersion(); };
+    checkForUpdatesButton = &addPushButton(QStringLiteral("checkForUpdatesButton"), {28, 61, 157, 21},
+                                           QStringLiteral("Check for Updates"), {system, true, A::Center}, 0);
+    checkForUpdatesButton->setDefault(true);
+    checkForUpdatesButton->onAction = [this] { startUpdateCheck(); };
 }
 
-void CheckForUpdatesDialog::StaticText2_Open() { StaticText2->setText(QString::fromLatin1(version::Long)); }
+void CheckForUpdatesDialog::showVersion() { versionLabel->setText(QString::fromLatin1(version::Long)); }
 
-void CheckForUpdatesDialog::PushButton1_Action() { checkForUpdates_(); }
+void CheckForUpdatesDialog::startUpdateCheck() { checkForUpdates_(); }
 
 } // namespace vellary

@@ -14,14 +14,15 @@ public:
     // checkForUpdates: makes the update window and shows it modally.
     CheckForUpdatesDialog(kit::Platform &platform, std::function<void()> checkForUpdates);
 
-    kit::Label *StaticText1 = nullptr;
-    kit::Label *StaticText2 = nullptr;
-    kit::PushButton *PushButton1 = nullptr;
+    // The running version, beside its "Version:" title.
+    kit::Label *versionLabel = nullptr;
+    kit::PushButton *checkForUpdatesButton = nullptr;
 
-    void StaticText2_Open();
+    // Puts the running version in its label as the dialog opens.
+    void showVersion();
     // "Check for Updates": the update window, shown modally; it closes this
     // dialog as it opens, and the call returns when the check has ended.
-    void PushButton1_Action();
+    void startUpdateCheck();
 
 protected:
     void Layout() override;

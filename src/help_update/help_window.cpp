@@ -50,7 +50,7 @@ HelpWindow::HelpWindow(kit::Platform &platform, kit::MenuBar &menuBar)
       menuBar_(menuBar)
 {}
 
-QString HelpWindow::HelpText()
+QString HelpWindow::guideText()
 {
     initHelpResource();
     QFile file(QStringLiteral(":/help/help.txt"));
@@ -72,21 +72,19 @@ void HelpWindow::Layout()
 void HelpWindow::CreateControls()
 {
     const kit::TextStyle plain{QStringLiteral("System"), false, kit::Align::Left, QStringLiteral("#000000")};
-    TextArea1 = &add<kit::TextArea>(QStringLiteral("TextArea1"));
-    TextArea1->setGeometry(20, 19, 310, 309);
-    TextArea1->setStyle(plain);
-    TextArea1->setTabIndex(0);
-    TextArea1->setReadOnly(true);
-    TextArea1->setMultiline(true);
-    TextArea1->setText(HelpText());
-    TextArea1->onOpen = [this] { TextArea1_Open(); };
-    PushButton1 = &addPushButton(QStringLiteral("PushButton1"), {379, 328, 13, 13}, QString(), plain, 1);
-    PushButton1->onAction = [this] { PushButton1_Action(); };
+    guide = &add<kit::TextArea>(QStringLiteral("guide"));
+    guide->setGeometry(20, 19, 310, 309);
+    guide->setStyle(plain);
+    guide->setTabIndex(0);
+    guide->setReadOnly(true);
+    guide->setMultiline(true);
+    guide->setText(guideText());
+    guide->onOpen = [this] { colourPassages(); };
 }
 
-void HelpWindow::TextArea1_Open()
+void HelpWindow::colourPassages()
 {
-    const QStringList lines = TextArea1->text().split(QLatin1Char('\n'));
+    const QStringList lines = guide->text().split(QLatin1Char('\n'));
     std::vector<int> lineStart;
     int at = 0;
     for (const QString &line : lines) {
@@ -108,24 +106,18 @@ void HelpWindow::TextArea1_Open()
                 continue;
             to = found + int(end.size());
         }
-        TextArea1->setSelStart(lineStart[size_t(p.line - 1)] + from);
-        TextArea1->setSelLength(to - from);
-        TextArea1->setSelBold(true);
-        TextArea1->setSelTextColor(p.color);
+        guide->setSelStart(lineStart[size_t(p.line - 1)] + from);
+        guide->setSelLength(to - from);
+        guide->setSelBold(true);
+        guide->setSelTextColor(p.color);
     }
-    TextArea1->setSelStart(0);
-    TextArea1->setSelLength(0);
-}
-
-void HelpWindow::PushButton1_Action()
-{
-    platform().messageBox(
-        QStringLiteral("Start: %1 Length: %2").arg(TextArea1->selStart()).arg(TextArea1->selLength()));
+    guide->setSelStart(0);
+    guide->setSelLength(0);
 }
 
 void HelpWindow::AddMenuHandlers()
 {
-    bindMenuHandler(QStringLiteral("FilePrintHelp"), [this] { return _FilePrintHelp_Action(); });
+    bindMenuHandler(QStringLiteral("FilePrintHelp"), [this] { return printHelp(); });
 }
 
 void HelpWindow::drawFooter(kit::PageGraphics &g, int page, const QString &stamp)
@@ -136,7 +128,7 @@ void HelpWindow::drawFooter(kit::PageGraphics &g, int page, const QString &stamp
     g.drawString(stamp, StampX, FooterY);
 }
 
-bool HelpWindow::_FilePrintHelp_Action()
+bool HelpWindow::printHelp()
 {
     // The stamp is that of the moment the command was given, on every page,
     // however long the dialog stays open.
@@ -148,7 +140,7 @@ bool HelpWindow::_FilePrintHelp_Action()
         g->setTextSize(10);
         g->setForeColor(Black);
         g->setBold(true);
-        const std::unique_ptr<kit::StyledTextPrinter> printer = TextArea1->styledTextPrinter(*g, BodyWidth);
+        const std::unique_ptr<kit::StyledTextPrinter> printer = guide->styledTextPrinter(*g, BodyWidth);
         while (!printer->eof()) {
             printer->drawBlock(BodyLeft, BodyTop, BodyHeight);
             if (!printer->eof()) {

@@ -17,19 +17,19 @@ public:
     static constexpr int Width = 350;
     static constexpr int Height = 348;
 
-    kit::TextArea *TextArea1 = nullptr;
-    // A measuring button placed beyond the window's right edge: never seen.
-    kit::PushButton *PushButton1 = nullptr;
+    // The guide, read-only, with its headings and warnings in colour.
+    kit::TextArea *guide = nullptr;
 
-    void TextArea1_Open();
-    void PushButton1_Action();
+    // Shows the guide's headings and warnings bold, in blue or red, and
+    // leaves nothing selected.
+    void colourPassages();
     void AddMenuHandlers() override;
     // Prints the guide of this help window, then closes the window, printed,
     // cancelled or not available. Always handled.
-    bool _FilePrintHelp_Action();
+    bool printHelp();
 
     // The guide as shipped: 28 lines, no line break after the last.
-    static QString HelpText();
+    static QString guideText();
 
     // The print layout, in points on a printable area of 540 x 720.
     static constexpr int BodyLeft = 36, BodyTop = 36, BodyWidth = 492, BodyHeight = 672;

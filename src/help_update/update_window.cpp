@@ -20,29 +20,29 @@ void UpdateWindow::Layout() { placeNewWindow(*this); }
 
 void UpdateWindow::CreateControls()
 {
-    StaticText1 = &addLabel(QStringLiteral("StaticText1"), {20, 19, 266, 20}, QStringLiteral("Checking for update..."),
+    statusLabel = &addLabel(QStringLiteral("statusLabel"), {20, 19, 266, 20}, QStringLiteral("Checking for update..."),
                             {QStringLiteral("Arial"), false, kit::Align::Left, QStringLiteral("#000000"), 12});
-    ProgressBar1 = &add<kit::ProgressBar>(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setGeometry(20, 46, 260, 12);
-    hp = platform().newHTTPSocket();
-    hp->onPageReceived = [this](const QString &url, int status, const QByteArray &body) {
-        hp_PageReceived(url, status, body);
+    progressBar = &add<kit::ProgressBar>(QStringLiteral("progressBar"));
+    progressBar->setGeometry(20, 46, 260, 12);
+    feedRequest = platform().newHTTPSocket();
+    feedRequest->onPageReceived = [this](const QString &url, int status, const QByteArray &body) {
+        feedReceived(url, status, body);
     };
-    hp->onError = [this](int code) { hp_Error(code); };
+    feedRequest->onError = [this](int code) { feedFailed(code); };
     // Closing the window abandons the request: nothing of it is handled
     // afterwards.
-    onClose = [this] { hp->close(); };
-    PushButton1 = &addPushButton(QStringLiteral("PushButton1"), {208, 80, 72, 20}, QStringLiteral("Cancel"),
-                                 {QStringLiteral("System"), false, kit::Align::Center}, 0);
-    PushButton1->setDefault(true);
-    PushButton1->setCancel(true);
-    PushButton1->onAction = [this] { PushButton1_Action(); };
+    onClose = [this] { feedRequest->close(); };
+    cancelCheckButton = &addPushButton(QStringLiteral("cancelCheckButton"), {208, 80, 72, 20}, QStringLiteral("Cancel"),
+                                       {QStringLiteral("System"), false, kit::Align::Center}, 0);
+    cancelCheckButton->setDefault(true);
+    cancelCheckButton->setCancel(true);
+    cancelCheckButton->onAction = [this] { cancelCheck(); };
 }
 
 void UpdateWindow::Open()
 {
-    ProgressBar1->setMaximum(0);
-    hp->get(MakerSite::UpdateFeedURL());
+    progressBar->setMaximum(0);
+    feedRequest->get(MakerSite::UpdateFeedURL());
     // The dialog that started the check goes; the check never makes it again.
     closeCheckForUpdatesDialog_();
 }
@@ -81,7 +81,7 @@ bool UpdateWindow::isCurrentVersion(const QString &version, int major, int minor
     return piece(0) == major && piece(1) == minor && piece(2) == bug;
 }
 
-void UpdateWindow::hp_PageReceived(const QString &, int, const QByteArray &body)
+void UpdateWindow::feedReceived(const QString &, int, const QByteArray &body)
 {
     if (body.isEmpty()) {
         close();
@@ -91,14 +91,14 @@ void UpdateWindow::hp_PageReceived(const QString &, int, const QByteArray &body)
     const QString version = returnValue(content, QStringLiteral("CurrentVersion"));
     const QString description = returnValue(content, QStringLiteral("Description"));
     const bool free = kit::sameText(returnValue(content, QStringLiteral("Free")), QStringLiteral("Yes"));
-    ProgressBar1->setVisible(false);
+    progressBar->setVisible(false);
 
     if (!isCurrentVersion(version, version::Major, version::Minor, version::Bug)) {
         askUpgrade(version, description, MakerSite::DownloadPage(), free);
         return;
     }
-    StaticText1->setText(QStringLiteral("This version is current."));
-    StaticText1->refresh();
+    statusLabel->setText(QStringLiteral("This version is current."));
+    statusLabel->refresh();
     if (!automaticCheck)
         platform().messageBox(QStringLiteral("You are using the current version. No update is available."));
     close();
@@ -142,7 +142,7 @@ void UpdateWindow::askUpgrade(const QString &version, const QString &description
     }
 }
 
-void UpdateWindow::hp_Error(int code)
+void UpdateWindow::feedFailed(int code)
 {
     platform().beep();
     platform().messageBox(QStringLiteral("There was a communication error with the website. Please try again "
@@ -151,6 +151,6 @@ void UpdateWindow::hp_Error(int code)
     close();
 }
 
-void UpdateWindow::PushButton1_Action() { close(); }
+void UpdateWindow::cancelCheck() { close(); }
 
 } // namespace vellary

@@ -20,18 +20,26 @@ public:
     UpdateWindow(kit::Platform &platform, std::function<void()> closeCheckForUpdatesDialog);
     ~UpdateWindow() override;
 
-    kit::Label *StaticText1 = nullptr;
-    kit::ProgressBar *ProgressBar1 = nullptr;
-    std::unique_ptr<kit::HTTPSocket> hp;
-    kit::PushButton *PushButton1 = nullptr;
+    // "Checking for update...", then "This version is current.".
+    kit::Label *statusLabel = nullptr;
+    // Busy while the feed is asked for; hidden once it has come.
+    kit::ProgressBar *progressBar = nullptr;
+    // The request for the update feed.
+    std::unique_ptr<kit::HTTPSocket> feedRequest;
+    kit::PushButton *cancelCheckButton = nullptr;
 
     // When true, a check that finds this version current ends without telling
     // the user so.
     bool automaticCheck = false;
 
-    void hp_PageReceived(const QString &url, int status, const QByteArray &body);
-    void hp_Error(int code);
-    void PushButton1_Action();
+    // The feed's answer: an empty one ends the check silently; otherwise
+    // the version it names is either the running one or offered.
+    void feedReceived(const QString &url, int status, const QByteArray &body);
+    // The feed could not be had: a beep and the error's code, and the check
+    // ends.
+    void feedFailed(int code);
+    // "Cancel": the check ends and its answer is not waited for.
+    void cancelCheck();
     // Starts the request.
     void Open() override;
 

@@ -230,7 +230,7 @@ TEST(DamagedNetModule, UpdateCheckEndsInItsCommunicationErrorAndTheProgramGoesOn
     t.app->window1().userPickMenu(QStringLiteral("CheckforUpdateCheckNow"));
     ASSERT_TRUE(t.app->hasCheckForUpdatesDialog());
     // Runs the update window until it closes.
-    t.app->checkForUpdatesDialog().PushButton1->userClick();
+    t.app->checkForUpdatesDialog().checkForUpdatesButton->userClick();
     EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("There was a communication error with the website. Please try "
                                                       "again later. (Code: %1)")
                                            .arg(kit::qt::QtHTTPSocket::NoModuleError)});
