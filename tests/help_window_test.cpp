@@ -122,7 +122,7 @@ TEST(HelpWindow, MenuBarHasFileAndEditOnlyAndIsShared)
     const kit::MenuItem &print = *menus[0]->children()[0];
     EXPECT_EQ(print.name(), QStringLiteral("FilePrintHelp"));
     EXPECT_EQ(print.text(), QStringLiteral("Print Help"));
-    EXPECT_EQ(print.shortcut(), QStringLiteral("Cmd+P"));
+    EXPECT_EQ(print.shortcut(), QStringLiteral("Ctrl+P"));
     EXPECT_EQ(menus[1]->name(), QStringLiteral("EditMenu"));
     EXPECT_EQ(menus[1]->children().size(), 8u);
     EXPECT_TRUE(first.hasMenuHandler(QStringLiteral("FilePrintHelp")));

@@ -253,7 +253,7 @@ TEST(LogWindowMenuBar, FileMenuPrintLogAndTheSharedEditMenu)
     const kit::MenuItem &print = *menus[0]->children()[0];
     EXPECT_EQ(print.name(), QStringLiteral("FilePrint"));
     EXPECT_EQ(print.text(), QStringLiteral("Print Log"));
-    EXPECT_EQ(print.shortcut(), QStringLiteral("Cmd+P"));
+    EXPECT_EQ(print.shortcut(), QStringLiteral("Ctrl+P"));
     EXPECT_TRUE(t.log().hasMenuHandler(QStringLiteral("FilePrint")));
 
     // The Edit menu is the control panel's, item for item.

@@ -124,7 +124,7 @@ private:
 // The control panel's menu bar: File, Edit, Check for Update, Help.
 inline constexpr kit::MenuLine controlPanelMenuDesign[] = {
     {kit::MenuLine::Kind::Menu, "FileMenu", "File"},
-    {kit::MenuLine::Kind::Item, "FilePrintHelp", "Print Help", "Cmd+P"},
+    {kit::MenuLine::Kind::Item, "FilePrintHelp", "Print Help", "Ctrl+P"},
     {kit::MenuLine::Kind::StandardEditMenu},
     {kit::MenuLine::Kind::Menu, "CheckforUpdateMenu", "Check for Update", "", true},
     {kit::MenuLine::Kind::Item, "CheckforUpdateCheckNow", "Check Now"},

@@ -47,7 +47,7 @@ private:
 // The help window's menu bar: File ("Print Help") and Edit.
 inline constexpr kit::MenuLine helpWindowMenuDesign[] = {
     {kit::MenuLine::Kind::Menu, "FileMenu", "File"},
-    {kit::MenuLine::Kind::Item, "FilePrintHelp", "Print Help", "Cmd+P"},
+    {kit::MenuLine::Kind::Item, "FilePrintHelp", "Print Help", "Ctrl+P"},
     {kit::MenuLine::Kind::StandardEditMenu},
 };
 

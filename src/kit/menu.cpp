@@ -52,14 +52,14 @@ using Kind = MenuLine::Kind;
 
 const MenuLine StandardEditMenu[] = {
     {Kind::Menu, "EditMenu", "&Edit"},
-    {Kind::Item, "EditUndo", "&Undo", "Cmd+Z"},
+    {Kind::Item, "EditUndo", "&Undo", "Ctrl+Z"},
     {Kind::Item, "UntitledMenu1", "-"},
-    {Kind::Item, "EditCut", "Cu&t", "Cmd+X"},
-    {Kind::Item, "EditCopy", "&Copy", "Cmd+C"},
-    {Kind::Item, "EditPaste", "&Paste", "Cmd+V"},
+    {Kind::Item, "EditCut", "Cu&t", "Ctrl+X"},
+    {Kind::Item, "EditCopy", "&Copy", "Ctrl+C"},
+    {Kind::Item, "EditPaste", "&Paste", "Ctrl+V"},
     {Kind::Item, "EditClear", "&Delete"},
     {Kind::Item, "UntitledMenu0", "-"},
-    {Kind::Item, "EditSelectAll", "Select &All", "Cmd+A"},
+    {Kind::Item, "EditSelectAll", "Select &All", "Ctrl+A"},
 };
 
 void appendLines(MenuBar &bar, std::span<const MenuLine> design)

@@ -16,7 +16,8 @@ public:
 
     const QString &name() const { return name_; }
     const QString &text() const { return text_; }
-    // As the layout writes it: "Cmd+P". The Qt view maps Cmd to Ctrl.
+    // The key that picks the item, as Qt writes it in portable text:
+    // "Ctrl+P"; empty for none.
     const QString &shortcut() const { return shortcut_; }
     bool isSeparator() const { return text_ == QLatin1String("-"); }
     // Made as an application-menu item; where there is no application menu it
@@ -47,7 +48,7 @@ struct MenuLine
     Kind kind = Kind::Item;
     const char *name = "";
     const char *text = "";
-    // As the layout writes it: "Cmd+P"; empty for none.
+    // As Qt writes it in portable text: "Ctrl+P"; empty for none.
     const char *shortcut = "";
     bool applicationMenu = false;
 };

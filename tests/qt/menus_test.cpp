@@ -21,7 +21,7 @@ struct MenusTest : viewtest::ViewFixture
     {
         bar.appendMenu(QStringLiteral("FileMenu"), QStringLiteral("&File"));
         bar.appendItem(QStringLiteral("FileMenu"), QStringLiteral("FilePrint"), QStringLiteral("Print Log"),
-                       QStringLiteral("Cmd+P"));
+                       QStringLiteral("Ctrl+P"));
         bar.appendStandardEditMenu();
         bar.appendMenu(QStringLiteral("HelpMenu"), QStringLiteral("Help "));
         bar.appendItem(QStringLiteral("HelpMenu"), QStringLiteral("HelpShow"), QStringLiteral("Show Help"));
@@ -175,21 +175,21 @@ TEST_F(MenusTest, TheFrameAroundTheContentIsKnownBeforeTheWindowIsFirstShown)
     EXPECT_EQ(content.marginsAdded(after), view->frameGeometry());
 }
 
-TEST(MenuShortcuts, LayoutShortcutsMapToCtrl)
+TEST(MenuShortcuts, StoredShortcutsAreTheirKeySequences)
 {
     struct Case
     {
-        const char *layout;
+        const char *stored;
         QKeySequence expected;
     };
     const Case cases[] = {
-        {"Cmd+P", QKeySequence(Qt::CTRL | Qt::Key_P)},
-        {"Cmd+A", QKeySequence(Qt::CTRL | Qt::Key_A)},
-        {"Cmd+Shift+Z", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+        {"Ctrl+P", QKeySequence(Qt::CTRL | Qt::Key_P)},
+        {"Ctrl+A", QKeySequence(Qt::CTRL | Qt::Key_A)},
+        {"Ctrl+Shift+Z", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
         {"", QKeySequence()},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(kit::qt::shortcutOf(QString::fromLatin1(c.layout)), c.expected) << c.layout;
+        EXPECT_EQ(kit::qt::shortcutOf(QString::fromLatin1(c.stored)), c.expected) << c.stored;
 }
 
 } // namespace

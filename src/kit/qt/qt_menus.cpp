@@ -57,13 +57,11 @@ void fillMenu(QMenu &menu, const MenuItem &model, Window &window)
 
 } // namespace
 
-QKeySequence shortcutOf(const QString &layoutShortcut)
+QKeySequence shortcutOf(const QString &shortcut)
 {
-    if (layoutShortcut.isEmpty())
+    if (shortcut.isEmpty())
         return {};
-    QString text = layoutShortcut;
-    text.replace(QLatin1String("Cmd"), QLatin1String("Ctrl"), Qt::CaseInsensitive);
-    return QKeySequence::fromString(text, QKeySequence::PortableText);
+    return QKeySequence::fromString(shortcut, QKeySequence::PortableText);
 }
 
 bool performEditCommand(const QString &itemName)

@@ -17,8 +17,9 @@ namespace kit::qt {
 // item reaches the window by the item's name.
 void buildMenuBar(QMenuBar &bar, Window &window);
 
-// "Cmd+P" as the layout writes it is Ctrl+P here.
-QKeySequence shortcutOf(const QString &layoutShortcut);
+// A menu item's shortcut as its model keeps it ("Ctrl+P"), as a key
+// sequence; none for an empty one.
+QKeySequence shortcutOf(const QString &shortcut);
 
 // Runs a command of the standard Edit menu on the text field that holds the
 // keyboard focus. False when the name is no Edit command.
