@@ -96,7 +96,7 @@ public:
     // Class events and menus.
     void Open() override;
     void Close();
-    // `prefModule.savePrefs` with the project the chooser names and this
+    // Saves the settings with the project the chooser names and this
     // window's place.
     void savePrefs();
     void EnableMenuItems();
