@@ -72,11 +72,11 @@ void check(benchmark::State &state, LargeLogApp &a, bool rowsHeld)
 
 } // namespace
 
-void checkRows(benchmark::State &state, LargeLogApp &a, int rows) { check(state, a, a.list().listCount() == rows); }
+void checkRows(benchmark::State &state, LargeLogApp &a, int rows) { check(state, a, a.log().rowCount() == rows); }
 
 void checkRowsAtLeast(benchmark::State &state, LargeLogApp &a, int rows)
 {
-    check(state, a, a.list().listCount() >= rows);
+    check(state, a, a.log().rowCount() >= rows);
 }
 
 } // namespace bench

@@ -20,11 +20,11 @@ QByteArray largeLog(int rows = LargeLogRows);
 struct LargeLogApp
 {
     explicit LargeLogApp(int rows = LargeLogRows);
-    kit::ListBox &list() { return *t.log().logList; }
+    vellary::ProjectLog &log() { return t.projectLog(); }
     headless::TestApp t;
 };
 
-// Skips the benchmark with the reason when the log list does not hold
+// Skips the benchmark with the reason when the log does not hold
 // exactly (or, where each run adds rows, at least) the rows, or when the
 // application told the user anything.
 void checkRows(benchmark::State &state, LargeLogApp &a, int rows);

@@ -39,8 +39,8 @@ void BM_LargeLogSaveEdited(benchmark::State &state)
 {
     const int rows = int(state.range(0));
     LargeLogApp a(rows);
-    for (int i = 0; i < a.list().listCount(); i += 100)
-        a.list().setCell(i, 3, QStringLiteral("edited by hand"));
+    for (int i = 0; i < a.log().rowCount(); i += 100)
+        a.log().setCell(i, 3, QStringLiteral("edited by hand"));
     for (auto _ : state)
         a.t.saveLog();
     checkRows(state, a, rows);
@@ -85,9 +85,9 @@ void BM_LargeLogLoad(benchmark::State &state)
     LargeLogApp a(rows);
     for (auto _ : state) {
         state.PauseTiming();
-        a.list().setCellTag(0, a.list().cellTag(0));
+        a.log().setManual(0, a.log().manual(0));
         state.ResumeTiming();
-        a.t.getLog();
+        a.t.loadLog();
     }
     checkRows(state, a, rows);
 }
@@ -95,25 +95,25 @@ BENCHMARK(BM_LargeLogLoad)->Apply(rowCounts);
 
 // The launch's pass over every row: the clock state read from the log and
 // its total of minutes.
-void BM_LargeLogRestoreClockState(benchmark::State &state)
+void BM_LargeLogRestoreClock(benchmark::State &state)
 {
     const int rows = int(state.range(0));
     LargeLogApp a(rows);
     for (auto _ : state)
-        a.t.log().restoreClockState();
+        a.t.app.core().restoreClock();
     checkRows(state, a, rows);
 }
-BENCHMARK(BM_LargeLogRestoreClockState)->Apply(rowCounts);
+BENCHMARK(BM_LargeLogRestoreClock)->Apply(rowCounts);
 
-// The total after an edit: each row's whole minutes added up.
-void BM_LargeLogAddMinutes(benchmark::State &state)
+// The total after an edit: each row's whole minutes summed.
+void BM_LargeLogTotalAfterEdit(benchmark::State &state)
 {
     const int rows = int(state.range(0));
     LargeLogApp a(rows);
     for (auto _ : state)
-        a.t.m1().AddMinutes(a.list());
+        a.log().showTotal(vellary::ProjectLog::Rounding::EachRowWhole);
     checkRows(state, a, rows);
 }
-BENCHMARK(BM_LargeLogAddMinutes)->Apply(rowCounts);
+BENCHMARK(BM_LargeLogTotalAfterEdit)->Apply(rowCounts);
 
 } // namespace

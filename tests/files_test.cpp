@@ -54,23 +54,22 @@ struct LogFile : ::testing::Test
     std::vector<LogRow> rows()
     {
         std::vector<LogRow> out;
-        const kit::ListBox &list = *t.log().logList;
-        for (int i = 0; i < list.listCount(); ++i)
-            out.push_back({list.cell(i, 0), list.cell(i, 1), list.cell(i, 2), list.cell(i, 3),
-                           list.cellTag(i) == QLatin1String("1")});
+        const vellary::ProjectLog &log = t.projectLog();
+        for (int i = 0; i < log.rowCount(); ++i)
+            out.push_back({log.start(i), log.stop(i), log.minutes(i), log.note(i), log.manual(i)});
         return out;
     }
     void setRows(const std::vector<LogRow> &rows)
     {
-        kit::ListBox &list = *t.log().logList;
-        list.deleteAllRows();
+        std::vector<kit::RowStore::Row> held;
         for (const LogRow &r : rows)
-            list.appendRow({{r.start, r.stop, r.minutes, r.notes}, r.manual ? QStringLiteral("1") : QString()});
+            held.push_back({{r.start, r.stop, r.minutes, r.notes}, r.manual ? QStringLiteral("1") : QString()});
+        t.projectLog().setRows(held);
     }
     void load(const QByteArray &file)
     {
         t.givenLog(QStringLiteral("Report"), file);
-        t.getLog();
+        t.loadLog();
     }
     QByteArray file() const { return t.logFile(QStringLiteral("Report")); }
 
@@ -209,7 +208,7 @@ TEST_F(LogFile, LoadingEmptiesTheEntryRowButAMissingFileLeavesIt)
 
     typeEntry();
     t.m1().setMyProject(QStringLiteral("No log yet"));
-    t.getLog();
+    t.loadLog();
     EXPECT_TRUE(rows().empty());
     EXPECT_EQ(entry(), QStringList({"5/7/13", "1", "30", "by hand"}));
     EXPECT_FALSE(t.platform.fileExists(vellary::Module1::logFileName(QStringLiteral("No log yet"))));
@@ -308,7 +307,7 @@ TEST_F(LogFile, ATabOrLineBreakInACellIsWrittenAsABlank)
     t.saveLog();
     EXPECT_EQ(file(), "0\n1/5/13 9:05 AM\t1/5/13 10:20 AM\t7 5\ttwo fields  and lines\n");
     EXPECT_EQ(rows().front().start, QStringLiteral("1/5/13\t9:05 AM")) << "the list itself is not changed";
-    t.getLog();
+    t.loadLog();
     EXPECT_EQ(rows(), (std::vector<LogRow>{{"1/5/13 9:05 AM", "1/5/13 10:20 AM", "7 5", "two fields  and lines"}}));
 }
 
@@ -322,7 +321,7 @@ TEST_F(LogFile, WhatIsWrittenReadsBackTheSame)
     setRows(written);
     t.saveLog();
     setRows({});
-    t.getLog();
+    t.loadLog();
     EXPECT_EQ(rows(), written);
 }
 
@@ -363,7 +362,7 @@ TEST_F(LogFile, ALoadAndASaveKeepEveryCharacterWhateverTheEncodingOfALine)
     EXPECT_EQ(rows()[3].notes, QStringLiteral("\u201cby hand\u201d \u20ac 5"));
     EXPECT_EQ(rows()[5].stop, QStringLiteral("\ufeff"));
     // The last row has a stop: no clock runs.
-    t.log().restoreClockState();
+    t.app.core().restoreClock();
     EXPECT_EQ(t.app.core().statusTitle().state(), QStringLiteral("Stopped"));
 
     t.prefs().setMyMinutes(75);
@@ -382,16 +381,16 @@ TEST_F(LogFile, LoadingAgainReadsTheFileWheneverTheFileOrTheListChanged)
     const LogRow other{"1/6/13  9:00 AM", "1/6/13  9:30 AM", "30", "Other work"};
     load("75\n" + ClosedLine + "\n");
     t.log().logList->setListIndex(0);
-    t.getLog();
+    t.loadLog();
     EXPECT_EQ(rows(), std::vector<LogRow>{Closed});
     EXPECT_EQ(t.log().logList->listIndex(), -1);
 
-    t.log().logList->setCell(0, 3, QStringLiteral("changed in memory"));
-    t.getLog();
+    t.projectLog().setCell(0, 3, QStringLiteral("changed in memory"));
+    t.loadLog();
     EXPECT_EQ(rows(), std::vector<LogRow>{Closed});
 
-    t.log().logList->addRow(QStringLiteral("1/7/13  8:00 AM"));
-    t.getLog();
+    t.projectLog().appendRow({{QStringLiteral("1/7/13  8:00 AM"), {}, {}, {}}, {}});
+    t.loadLog();
     EXPECT_EQ(rows(), std::vector<LogRow>{Closed});
 
     load("105\n" + ClosedLine + "\n1/6/13  9:00 AM\t1/6/13  9:30 AM\t30\tOther work\n");
@@ -421,7 +420,7 @@ TEST_F(LogFile, ANewProjectStartsWithTheTotalZeroAlone)
     EXPECT_TRUE(t.platform.messages.isEmpty());
 }
 
-TEST_F(LogFile, AddMinutesTotalsTheWholeMinutesOfEveryRow)
+TEST_F(LogFile, TheTotalAfterAnEditAddsEachRowsWholeMinutes)
 {
     struct Case
     {
@@ -447,7 +446,7 @@ TEST_F(LogFile, AddMinutesTotalsTheWholeMinutesOfEveryRow)
         for (const char *cell : c.cells)
             list.push_back({"1/5/13  9:05 AM", "1/5/13  9:05 AM", cell, ""});
         setRows(list);
-        t.m1().AddMinutes(*t.log().logList);
+        t.projectLog().showTotal(vellary::ProjectLog::Rounding::EachRowWhole);
         const std::string cells = ::testing::PrintToString(c.cells);
         EXPECT_EQ(t.prefs().myMinutes(), c.total) << cells;
         EXPECT_EQ(t.log().Minutes->text(), QString::fromLatin1(c.minutes)) << cells;
@@ -499,7 +498,7 @@ TEST_F(LogFile, ANameThatCannotBeAFileIsNeverReadNorWritten)
         const QStringList before = QDir(t.platform.folder()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
         t.m1().setMyProject(name);
         setRows({{"stale", "", "", ""}});
-        t.getLog();
+        t.loadLog();
         EXPECT_TRUE(rows().empty()) << name.left(20).toStdString();
         setRows({Closed});
         t.saveLog();
@@ -523,7 +522,7 @@ TEST_F(LogFile, ALogThatCannotBeReadIsNeverSavedOver)
     const QString name = vellary::Module1::logFileName(QStringLiteral("Report"));
     ASSERT_TRUE(QDir(t.platform.folder()).mkdir(name));
     ASSERT_TRUE(QFile(t.platform.filePath(name + QStringLiteral("/keep"))).open(QIODevice::WriteOnly));
-    t.getLog();
+    t.loadLog();
     EXPECT_TRUE(rows().empty());
     ASSERT_EQ(t.platform.messages.size(), 1);
     EXPECT_TRUE(
@@ -558,8 +557,8 @@ TEST_F(LogFile, ALogThatIsNoRegularFileOrTooLargeIsToldOnceNotReadAndNeverSavedO
         headless::UnreadableFile file(kind, t.platform.filePath(name));
         ASSERT_TRUE(file.made());
         t.platform.messages.clear();
-        t.getLog();
-        t.getLog();
+        t.loadLog();
+        t.loadLog();
         EXPECT_TRUE(rows().empty());
         EXPECT_EQ(t.platform.messages,
                   QStringList{QStringLiteral("Vellary could not read \"vellarylog-Report.txt\": %1. The log is not "
@@ -950,9 +949,8 @@ TEST_F(FailedSave, ALogLargerThanTheSpaceLeftKeepsTheOldFileAndSaysWhy)
     if (!fs.cannotFill().empty())
         GTEST_SKIP() << fs.cannotFill();
     ASSERT_TRUE(fs.fill(8192));
-    kit::ListBox &list = *t.log().logList;
     for (int i = 0; i < 600; ++i)
-        list.addRow(QStringLiteral("1/5/13  9:05 AM"));
+        t.projectLog().appendRow({{QStringLiteral("1/5/13  9:05 AM"), {}, {}, {}}, {}});
     const Save s{"a log larger than the space left", QStringLiteral("vellarylog-Report.txt"), Log,
                  [](TestApp &app) { app.saveLog(); },
                  [](TestApp &app) { EXPECT_EQ(app.log().logList->listCount(), 601); }};
@@ -966,9 +964,8 @@ TEST_F(FailedSave, ALoadedLogOfManyMebibytesLargerThanTheSpaceLeftKeepsTheOldFil
     if (!fs.cannotFill().empty())
         GTEST_SKIP() << fs.cannotFill();
     ASSERT_TRUE(fs.fill(8192));
-    kit::ListBox &list = *t.log().logList;
     const QByteArray rows = (QByteArray(Log).mid(3)).repeated(50000);
-    vellary::LogFile::readRows(list, "0\n" + rows);
+    t.projectLog().appendFile("0\n" + rows);
     ASSERT_GT(rows.size(), 2 << 20);
     const Save s{"a loaded log of many mebibytes", QStringLiteral("vellarylog-Report.txt"), Log,
                  [](TestApp &app) { app.saveLog(); },

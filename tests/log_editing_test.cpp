@@ -136,8 +136,8 @@ TEST_F(LogEditing, TabsAndLineBreaksNeverReachTheFile)
     EXPECT_EQ(log().entryNote->text(), QStringLiteral("a b  c"));
     log().addRowButton->userClick();
     // Put into a cell by code: the writer writes blanks.
-    list().setCell(1, 3, QStringLiteral("x\ty\nz"));
-    list().setCell(1, 0, QStringLiteral("1/3/13\t"));
+    t.projectLog().setCell(1, 3, QStringLiteral("x\ty\nz"));
+    t.projectLog().setCell(1, 0, QStringLiteral("1/3/13\t"));
     list().userEditCell(0, 2, QStringLiteral("75"));
 
     const QList<QByteArray> lines = fileLines();
@@ -253,7 +253,7 @@ TEST_F(LogEditing, AddedRowIsAManualRowAtTheEndAndIsSaved)
     EXPECT_TRUE(list().cell(2, 1).isEmpty());
     EXPECT_EQ(list().cell(2, 2), QStringLiteral("135"));
     EXPECT_EQ(list().cell(2, 3), QStringLiteral("planning"));
-    EXPECT_EQ(list().cellTag(2), QStringLiteral("1"));
+    EXPECT_TRUE(t.projectLog().manual(2));
     EXPECT_EQ(t.prefs().myMinutes(), 240);
     expectRunningTime("4", "0");
     for (kit::TextField *f : {log().entryDate, log().entryHours, log().entryMinutes, log().entryNote})

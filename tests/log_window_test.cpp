@@ -182,17 +182,19 @@ protected:
 TEST_F(LogListColumns, WidthsAlignmentAndEditableColumns)
 {
     EXPECT_EQ(list().columnWidths, QStringLiteral("21%, 21%, 10%, 48%"));
-    ASSERT_EQ(list().columnCount(), 4);
+    ASSERT_EQ(list().model().columnCount(), 4);
     const std::array<Align, 4> align{Align::Left, Align::Left, Align::Center, Align::Left};
     const std::array<bool, 4> editable{false, false, true, true};
     for (int c = 0; c < 4; ++c) {
         SCOPED_TRACE(c);
-        EXPECT_EQ(list().columnAlignment(c), align[size_t(c)]);
-        EXPECT_EQ(list().columnEditable(c), editable[size_t(c)]);
-        const QModelIndex cell = list().index(0, c);
-        EXPECT_EQ(bool(list().flags(cell) & Qt::ItemIsEditable), editable[size_t(c)]);
-        const auto shown = list().data(cell, Qt::TextAlignmentRole).value<Qt::Alignment>();
-        EXPECT_EQ(bool(shown & Qt::AlignHCenter), c == 2);
+        // The list shows the log's model: it says how each column shows and
+        // which the user edits.
+        QAbstractItemModel &model = list().model();
+        const QModelIndex cell = model.index(0, c);
+        EXPECT_EQ(bool(model.flags(cell) & Qt::ItemIsEditable), editable[size_t(c)]);
+        const auto shown = model.data(cell, Qt::TextAlignmentRole).value<Qt::Alignment>();
+        EXPECT_EQ(bool(shown & Qt::AlignHCenter), align[size_t(c)] == Align::Center);
+        EXPECT_EQ(bool(shown & (Qt::AlignRight | Qt::AlignHCenter)), align[size_t(c)] != Align::Left);
     }
 }
 
@@ -203,16 +205,17 @@ TEST_F(LogListColumns, RowsInFileOrderAndTheManualMarkNeverShown)
         {"1/3/13", "", "30", "by hand"},
         {"1/4/13  2:00 PM", "1/4/13  2:00 PM", "< 1", ""},
     };
-    ASSERT_EQ(list().rowCount(), int(rows.size()));
+    QAbstractItemModel &model = list().model();
+    ASSERT_EQ(model.rowCount(), int(rows.size()));
     for (int r = 0; r < int(rows.size()); ++r)
         for (int c = 0; c < 4; ++c)
-            EXPECT_EQ(list().data(list().index(r, c), Qt::DisplayRole).toString(),
+            EXPECT_EQ(model.data(model.index(r, c), Qt::DisplayRole).toString(),
                       QString::fromLatin1(rows[size_t(r)][size_t(c)]))
                 << r << "," << c;
-    EXPECT_EQ(list().cellTag(1), QStringLiteral("1"));
-    EXPECT_TRUE(list().cellTag(0).isEmpty());
+    EXPECT_TRUE(t.projectLog().manual(1));
+    EXPECT_FALSE(t.projectLog().manual(0));
     for (int role : {Qt::DisplayRole, Qt::EditRole, Qt::ToolTipRole, Qt::StatusTipRole})
-        EXPECT_FALSE(list().data(list().index(1, 0), role).toString().contains(QLatin1Char('#'))) << role;
+        EXPECT_FALSE(model.data(model.index(1, 0), role).toString().contains(QLatin1Char('#'))) << role;
 }
 
 TEST_F(LogListColumns, StartAndStopCannotBeEditedInPlace)

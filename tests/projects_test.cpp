@@ -360,7 +360,7 @@ TEST_F(Projects, CaptionReadsUsingExactlyWhileTheComboShowsTheCurrentProject)
 
 TEST_F(Projects, UseWhileTheCaptionReadsUsingDoesNothing)
 {
-    t.log().logList->setCell(0, 3, QStringLiteral("changed in memory"));
+    t.projectLog().setCell(0, 3, QStringLiteral("changed in memory"));
     w().UseProject->userClick();
     EXPECT_TRUE(t.platform.messages.isEmpty());
     EXPECT_EQ(t.log().logList->cell(0, 3), QStringLiteral("changed in memory"));

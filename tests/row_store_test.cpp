@@ -1,4 +1,4 @@
-// The log list's row store: rows read from a log file are kept as the file's
+// The log's row store: rows read from a log file are kept as the file's
 // bytes and rows added or changed since as text, and whatever was done to
 // them, every cell, tag, total and saved byte is what a list of plain text
 // rows gives. The reference below is such a list: the log read the way the
@@ -18,7 +18,7 @@
 
 namespace {
 
-using Row = kit::ListBox::Row;
+using Row = kit::RowStore::Row;
 namespace LogFile = vellary::LogFile;
 
 // The log's rows as plain text: lines ended by line feeds, a carriage
@@ -45,7 +45,7 @@ std::vector<Row> referenceRows(const QByteArray &file)
             line.remove(0, 1);
         }
         const QList<QByteArray> fields = line.split('\t');
-        for (qsizetype k = 0; k < fields.size() && k < kit::ListBox::MaxColumns; ++k)
+        for (qsizetype k = 0; k < fields.size() && k < kit::RowStore::MaxCells; ++k)
             row.cells[size_t(k)] = kit::decodeText(fields[k].constData(), fields[k].size(), utf8);
         rows.push_back(row);
     }
@@ -66,40 +66,43 @@ QByteArray referenceFile(std::int32_t total, const std::vector<Row> &rows)
 struct Edit
 {
     const char *what;
-    std::function<void(kit::ListBox &)> onList;
+    std::function<void(kit::RowStore &)> onStore;
     std::function<void(std::vector<Row> &)> onRows;
 };
 
 Edit setCell(int row, int column, const QString &text)
 {
-    return {"set a cell", [=](kit::ListBox &l) { l.setCell(row, column, text); },
+    return {"set a cell", [=](kit::RowStore &s) { s.setCell(row, column, text); },
             [=](std::vector<Row> &r) { r[size_t(row)].cells[size_t(column)] = text; }};
 }
 Edit setTag(int row, const QString &tag)
 {
-    return {"set a tag", [=](kit::ListBox &l) { l.setCellTag(row, tag); },
+    return {"set a tag", [=](kit::RowStore &s) { s.setTag(row, tag); },
             [=](std::vector<Row> &r) { r[size_t(row)].tag = tag; }};
 }
 Edit addRow(const QString &text)
 {
-    return {"add a row", [=](kit::ListBox &l) { l.addRow(text); },
+    return {"add a row",
+            [=](kit::RowStore &s) {
+                s.append({{text, {}, {}, {}}, {}});
+            },
             [=](std::vector<Row> &r) {
                 r.push_back({{text, {}, {}, {}}, {}});
             }};
 }
 Edit appendRow(const Row &row)
 {
-    return {"append a whole row", [=](kit::ListBox &l) { l.appendRow(row); },
+    return {"append a whole row", [=](kit::RowStore &s) { s.append(row); },
             [=](std::vector<Row> &r) { r.push_back(row); }};
 }
 Edit removeRow(int row)
 {
-    return {"remove a row", [=](kit::ListBox &l) { l.removeRow(row); },
+    return {"remove a row", [=](kit::RowStore &s) { s.remove(row); },
             [=](std::vector<Row> &r) { r.erase(r.begin() + row); }};
 }
 Edit moveRow(int from, int to)
 {
-    return {"move a row", [=](kit::ListBox &l) { l.userMoveRow(from, to); },
+    return {"move a row", [=](kit::RowStore &s) { s.move(from, to); },
             [=](std::vector<Row> &r) {
                 const Row moved = r[size_t(from)];
                 r.erase(r.begin() + from);
@@ -109,7 +112,7 @@ Edit moveRow(int from, int to)
 // Reads another file's rows after those in the list.
 Edit appendFile(const QByteArray &file)
 {
-    return {"read more rows", [=](kit::ListBox &l) { LogFile::readRows(l, file); },
+    return {"read more rows", [=](kit::RowStore &s) { LogFile::readRows(s, file); },
             [=](std::vector<Row> &r) {
                 for (const Row &row : referenceRows(file))
                     r.push_back(row);
@@ -118,40 +121,33 @@ Edit appendFile(const QByteArray &file)
 
 struct RowStore : ::testing::Test
 {
-    headless::Platform platform;
-    kit::Window window{platform, QStringLiteral("Log"), 700, 430, kit::WindowFrame{}};
-    kit::ListBox &list = window.add<kit::ListBox>(QStringLiteral("logList"), 4);
+    kit::RowStore list;
     std::vector<Row> rows;
 
     void load(const QByteArray &file)
     {
-        {
-            kit::ListBox::Batch batch(list);
-            list.deleteAllRows();
-            LogFile::readRows(list, file);
-        }
+        list.clear();
+        LogFile::readRows(list, file);
         rows = referenceRows(file);
     }
     void apply(const Edit &edit)
     {
-        const quint64 revision = list.revision();
-        edit.onList(list);
+        edit.onStore(list);
         edit.onRows(rows);
-        EXPECT_NE(list.revision(), revision) << edit.what << ": every change is a new revision";
     }
-    // The list reads, totals and saves as the reference rows do.
+    // The store reads, totals and saves as the reference rows do.
     void expectSame(const std::string &where)
     {
         SCOPED_TRACE(where);
-        ASSERT_EQ(list.listCount(), int(rows.size()));
-        for (int i = 0; i < list.listCount(); ++i) {
-            for (int c = 0; c < kit::ListBox::MaxColumns; ++c)
+        ASSERT_EQ(list.size(), int(rows.size()));
+        for (int i = 0; i < list.size(); ++i) {
+            for (int c = 0; c < kit::RowStore::MaxCells; ++c)
                 ASSERT_EQ(list.cell(i, c), rows[size_t(i)].cells[size_t(c)]) << "row " << i << " cell " << c;
-            ASSERT_EQ(list.cellTag(i), rows[size_t(i)].tag) << "row " << i;
+            ASSERT_EQ(list.tag(i), rows[size_t(i)].tag) << "row " << i;
         }
-        for (int c = 0; c < kit::ListBox::MaxColumns; ++c) {
+        for (int c = 0; c < kit::RowStore::MaxCells; ++c) {
             std::vector<double> numbers;
-            list.forEachNumber(c, list.listCount(), [&](double v) { numbers.push_back(v); });
+            list.forEachNumber(c, list.size(), [&](double v) { numbers.push_back(v); });
             ASSERT_EQ(numbers.size(), rows.size());
             for (size_t i = 0; i < rows.size(); ++i)
                 ASSERT_EQ(numbers[i], kit::numberValue(rows[i].cells[size_t(c)])) << "row " << i << " cell " << c;
@@ -188,12 +184,12 @@ TEST_F(RowStore, LoadedRowsReadAndSaveAsTextRowsDo)
     for (const QByteArray &end : {QByteArray("\n"), QByteArray("\r\n"), QByteArray("\r")}) {
         load(mixedLog(end));
         // Carriage returns alone end lines: the one inside a stop splits its row.
-        ASSERT_EQ(list.listCount(), end == "\r" ? 12 : 11);
+        ASSERT_EQ(list.size(), end == "\r" ? 12 : 11);
         EXPECT_EQ(list.cell(2, 3), QStringLiteral("Caf\u00e9 \u201cquoted\u201d"));
         EXPECT_EQ(list.cell(3, 3).size(), 60) << "a note is kept whole in memory";
         EXPECT_EQ(list.cell(5, 2), QString()) << "a missing field";
         EXPECT_EQ(list.cell(6, 3), QStringLiteral("note"));
-        EXPECT_EQ(list.cellTag(1), QStringLiteral("1"));
+        EXPECT_EQ(list.tag(1), QStringLiteral("1"));
         expectSame(end == "\n" ? "line feeds" : end == "\r" ? "carriage returns" : "carriage returns and line feeds");
     }
 }
@@ -272,8 +268,8 @@ TEST_F(RowStore, ALineTooLongForTheCompactFormIsHeldAsText)
 {
     const QByteArray note(70000, 'n');
     load("0\na\t\t1\t" + note + "\nb\t\t2\tshort\n");
-    ASSERT_EQ(list.listCount(), 2);
-    EXPECT_EQ(list.store().textRows(), 1);
+    ASSERT_EQ(list.size(), 2);
+    EXPECT_EQ(list.textRows(), 1);
     EXPECT_EQ(list.cell(0, 3).size(), note.size());
     expectSame("a note of 70,000 characters");
 }
@@ -287,7 +283,7 @@ TEST_F(RowStore, RemovedTextRowsMakeRoomForNewOnes)
         apply(addRow(QStringLiteral("added %1").arg(round)));
     }
     expectSame("after 50 rounds");
-    EXPECT_LE(list.store().textRows(), 50);
+    EXPECT_LE(list.textRows(), 50);
 }
 
 // Random logs and random edits, again and again, against the reference.
@@ -366,12 +362,43 @@ TEST_F(RowStore, RandomEditsOfRandomLogsMatchTheReference)
                                   pick(2) ? QStringLiteral("1") : QString()});
             else
                 edit = setCell(int(pick(size_t(n))), 3, texts[pick(texts.size())]);
-            edit.onList(list);
+            edit.onStore(list);
             edit.onRows(rows);
             expectSame("step " + std::to_string(step) + ": " + edit.what);
             if (HasFatalFailure())
                 return;
         }
+    }
+}
+
+// The log tells a load that its rows are not those it read by their
+// revision: every change of the rows makes a new one.
+TEST(LogRevision, EveryChangeOfTheRowsIsANewRevision)
+{
+    using vellary::ProjectLog;
+    headless::TestApp t;
+    t.launchWith("105\n1/5/13  9:05 AM\t1/5/13  10:20 AM\t75\tReport draft\n#5/7/13\t\t30\tby hand\n");
+    ProjectLog &log = t.projectLog();
+    const std::vector<std::pair<const char *, std::function<void()>>> changes{
+        {"set a cell", [&] { log.setCell(0, 3, QStringLiteral("edited")); }},
+        {"set the mark as it was", [&] { log.setManual(1, true); }},
+        {"clear the mark", [&] { log.setManual(1, false); }},
+        {"append a row",
+         [&] {
+             log.appendRow({{QStringLiteral("1/6/13  9:00 AM"), {}, {}, {}}, {}});
+         }},
+        {"move a row", [&] { log.moveRow(0, 2); }},
+        {"remove a row", [&] { log.deleteRow(2); }},
+        {"read more rows", [&] { log.appendFile("0\nmore\t\t1\tread later\n"); }},
+        {"edit a cell", [&] { log.editCell(0, 2, QStringLiteral("12")); }},
+        {"add a row by hand",
+         [&] { log.addManualRow(QStringLiteral("5/8/13"), QStringLiteral("15"), QStringLiteral("x")); }},
+        {"clear the log", [&] { log.clear(); }},
+    };
+    for (const auto &[what, change] : changes) {
+        const quint64 revision = log.revision();
+        change();
+        EXPECT_NE(log.revision(), revision) << what;
     }
 }
 

@@ -77,15 +77,10 @@ void saveState(vellary::App &app, const State &s)
     w.ListBox1->deleteAllRows();
     for (const QString &name : s.projects)
         w.ListBox1->addRow(name);
-    kit::ListBox &list = *app.log().logList;
-    {
-        kit::ListBox::Batch batch(list);
-        list.deleteAllRows();
-        for (const kit::ListBox::Row &row : s.rows)
-            list.appendRow(row);
-    }
+    vellary::ProjectLog &log = app.core().projectLog();
+    log.setRows(s.rows);
     prefs.setMyMinutes(s.total);
-    m.saveLog(list);
+    log.save();
     w.savePrefs();
     m.saveProjects(*w.ListBox1);
 }

@@ -107,7 +107,7 @@ TEST(StatusCommand, StartClockStampsAnOpenRowArmsTheTimersAndShowsItsNotice)
     EXPECT_EQ(t.platform.virtualTimers().remaining(t.clock().breakReminder()), 45 * 60000);
     ASSERT_EQ(t.log().logList->listCount(), 2);
     EXPECT_EQ(rowOf(t, 1), (QStringList{QStringLiteral("1/5/13  9:05 AM"), QString(), QString(), QString()}));
-    EXPECT_TRUE(t.log().logList->cellTag(1).isEmpty()) << "a clock row is no row added by hand";
+    EXPECT_FALSE(t.projectLog().manual(1)) << "a clock row is no row added by hand";
     EXPECT_EQ(t.logFile(Report), "30\n" + Closed30 + "1/5/13  9:05 AM\t\t\t\n");
     EXPECT_EQ(t.log().top(), -1000) << "the log window stays where it was";
     EXPECT_EQ(t.platform.readFile(QStringLiteral("vellary.txt")), prefs) << "Start writes no preferences";

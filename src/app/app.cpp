@@ -6,38 +6,14 @@
 #include "help_window.h"
 #include "log_window.h"
 #include "status_item.h"
-#include "text.h"
-#include "timestamp.h"
 #include "update_window.h"
 #include "control_panel.h"
 
 namespace vellary {
 
-namespace {
-
-// What the clock tick shows, from the log window's rows: the total with an
-// open last row's minutes so far, else the stored total; nothing for a log
-// without rows.
-std::optional<std::int32_t> tickTotal(LogWindow &log, PrefModule &prefs, const QDateTime &now)
-{
-    const kit::ListBox &list = *log.logList;
-    const int rows = list.listCount();
-    if (rows == 0)
-        return std::nullopt;
-    const int last = rows - 1;
-    if (LogWindow::isOpenRow(list.cell(last, 0), list.cell(last, 1), list.cell(last, 2))) {
-        const std::int32_t sum = log.totalOfRows(last);
-        return kit::wholePart(double(sum) + kit::numberValue(minutesText(elapsedMinutes(list.cell(last, 0), now))));
-    }
-    return prefs.myMinutes();
-}
-
-} // namespace
-
 // The status item shows the status title and whether the clock runs.
 App::App(kit::Platform &platform) : core_(platform)
 {
-    core_.clock().tickTotal = [this] { return tickTotal(log(), prefModule(), this->platform().now()); };
     core_.statusTitle().observers().add([this] {
         if (statusItem_)
             statusItem_->setTitle(core_.statusTitle().text());

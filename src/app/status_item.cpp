@@ -3,7 +3,6 @@
 #include "app.h"
 #include "log_window.h"
 #include "text.h"
-#include "timestamp.h"
 #include "control_panel.h"
 
 namespace vellary {
@@ -70,19 +69,6 @@ namespace {
 
 void showNotice(App &app, const QString &text) { app.core().overlay()->showText(text); }
 
-// The row that Stop Clock closes: the clock's own row, the row added last
-// (at launch the last row loaded), wherever the user dragged it, as long as it
-// is still open. Once the user has typed minutes into it, it is closed
-// already and no row is touched: a closed row is never overwritten.
-int openRowToClose(const kit::ListBox &list)
-{
-    const int row = list.lastIndex();
-    if (row >= 0 && row < list.listCount() &&
-        LogWindow::isOpenRow(list.cell(row, 0), list.cell(row, 1), list.cell(row, 2)))
-        return row;
-    return -1;
-}
-
 } // namespace
 
 void ThankYou(App &app) { app.clock().thankYou(); }
@@ -94,10 +80,7 @@ void StartClock(App &app)
     showNotice(app, QStringLiteral("Starting Time Clock"));
     app.clock().start();
     app.window1().refresh();
-    const QString stamp = TimeStamp(app.platform().now());
-    kit::ListBox &list = *app.log().logList;
-    list.addRow(stamp);
-    app.module1().saveLog(list);
+    app.core().projectLog().startClock(app.platform().now());
 }
 
 void StopClock(App &app)
@@ -107,20 +90,7 @@ void StopClock(App &app)
     showNotice(app, QStringLiteral("Stopping Time Clock"));
     app.clock().stop();
     app.window1().refresh();
-
-    LogWindow &log = app.log();
-    kit::ListBox &list = *log.logList;
-    const int row = openRowToClose(list);
-    if (row >= 0) {
-        const QDateTime now = app.platform().now();
-        list.setCell(row, 1, TimeStamp(now));
-        list.setCell(row, 2, minutesText(elapsedMinutes(list.cell(row, 0), now)));
-    }
-
-    PrefModule &prefs = app.prefModule();
-    prefs.setMyMinutes(log.totalOfRows(list.listCount()));
-    app.core().runningTime().show(prefs.myMinutes());
-    app.module1().saveLog(list);
+    app.core().projectLog().stopClock(app.platform().now());
 }
 
 void PostponeBreak(App &app) { app.clock().postpone(); }
@@ -142,7 +112,7 @@ void ShowLog(App &app)
     log.setTop(LogWindow::ShownTop);
     log.placeOnScreen();
     log.show();
-    m.LogScroll(log.logControls());
+    log.scrollToEnd();
     log.entryDate->setFocus();
 }
 

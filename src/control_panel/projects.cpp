@@ -68,7 +68,7 @@ void ControlPanel::ComboBox1_Open()
     ComboBox2->setFocus();
     LogWindow &log = links_.log();
     log.setTop(LogWindow::ParkedTop);
-    core_.module1().getLog(log.logControls());
+    core_.projectLog().load();
 }
 
 void ControlPanel::ComboBox1_TextChanged()
@@ -109,10 +109,10 @@ void ControlPanel::UseProject_Action()
     UseProject->setCaption(QStringLiteral("Using"));
     setTitle(m.myProject() + QStringLiteral(" Vellary"));
     LogWindow &log = links_.log();
-    m.getLog(log.logControls());
+    core_.projectLog().load();
     log.setTitle(m.myProject() + QStringLiteral(" Vellary Log"));
     UseProject->setDefault(false);
-    log.restoreClockState();
+    core_.restoreClock();
 }
 
 QString ControlPanel::listedSpelling(const QString &name) const

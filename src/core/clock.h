@@ -66,8 +66,8 @@ public:
     void setMinutesToPostpone(std::int32_t minutes);
 
     // What the clock tick shows: the current log's total with an open last
-    // row's minutes so far, or nothing when the log has no rows. The
-    // application gives it.
+    // row's minutes so far, or nothing when the log has no rows. Core gives
+    // it from the current project's log.
     std::function<std::optional<std::int32_t>()> tickTotal;
 
     // What changed: whether the clock runs, or the blink.

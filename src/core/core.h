@@ -1,7 +1,7 @@
 #pragma once
 // The application's state below its windows: the data files, the settings,
-// the projects and the current log (Module1), the clock and the running-time
-// display, with the platform they use. The application object owns one and
+// the projects (Module1), the current project's log, the clock and the
+// running-time display, with the platform they use. The application object owns one and
 // gives it to every window it makes.
 
 #include "break_overlay.h"
@@ -10,6 +10,7 @@
 #include "module1.h"
 #include "platform.h"
 #include "prefs.h"
+#include "project_log.h"
 #include "running_time.h"
 #include "status_title.h"
 
@@ -29,6 +30,7 @@ public:
     PrefModule &prefModule() { return prefModule_; }
     Module1 &module1() { return module1_; }
     Clock &clock() { return clock_; }
+    ProjectLog &projectLog() { return projectLog_; }
     RunningTime &runningTime() { return runningTime_; }
     StatusTitle &statusTitle() { return statusTitle_; }
     // The break overlay, made at launch; nothing before.
@@ -39,12 +41,17 @@ public:
     // when it cannot be.
     kit::Sound *Laser();
 
+    // At launch and on Use: the clock runs when the log's last row is open,
+    // else it is found stopped, and the log's total is shown.
+    void restoreClock();
+
 private:
     kit::Platform &platform_;
     DataFiles files_;
     RunningTime runningTime_;
     Module1 module1_;
     PrefModule prefModule_;
+    ProjectLog projectLog_;
     StatusTitle statusTitle_;
     std::unique_ptr<BreakOverlay> overlay_;
     std::unique_ptr<kit::Sound> laser_;

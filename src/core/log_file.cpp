@@ -63,7 +63,7 @@ LineEnds lineEnds(const char *at, const char *stop, char lineEnd)
 
 } // namespace
 
-void readRows(kit::ListBox &list, const QByteArray &bytes)
+void readRows(kit::RowStore &rows, const QByteArray &bytes)
 {
     const char *const base = bytes.constData();
     const char *const stop = base + bytes.size();
@@ -74,13 +74,13 @@ void readRows(kit::ListBox &list, const QByteArray &bytes)
     if (!lines.next(at, end) || lines.position() == stop)
         return;
     const LineEnds ends = lineEnds(lines.position(), stop, lines.lineEnd());
-    list.reserve(list.listCount() + int(std::min<std::ptrdiff_t>(ends.count + 1, INT_MAX)));
+    rows.reserve(rows.size() + int(std::min<std::ptrdiff_t>(ends.count + 1, INT_MAX)));
     // The rows keep the file's bytes; a cell is decoded when it is read.
     // A line with a carriage return inside (a file of line feeds may hold
     // one that another program put into a note) is decoded at once: the
     // writer turns it into a blank, and it copies only rows without one.
     const bool returnsInside = lines.lineEnd() == '\n' && ends.carriageReturns;
-    list.keepBytes(bytes, ManualTag);
+    rows.keepBytes(bytes, ManualTag);
     // A file that is UTF-8 throughout is checked once; otherwise each line.
     const bool allUtf8 = kit::isUtf8(lines.position(), stop - lines.position());
     while (lines.next(at, end)) {
@@ -91,9 +91,9 @@ void readRows(kit::ListBox &list, const QByteArray &bytes)
         if (manual)
             ++at;
         const qsizetype begin = at - base;
-        std::array<qsizetype, kit::ListBox::MaxColumns> cellEnd{};
+        std::array<qsizetype, kit::RowStore::MaxCells> cellEnd{};
         int cells = 0;
-        while (cells < kit::ListBox::MaxColumns) {
+        while (cells < kit::RowStore::MaxCells) {
             const void *tab = std::memchr(at, '\t', size_t(end - at));
             const char *fieldEnd = tab ? static_cast<const char *>(tab) : end;
             cellEnd[size_t(cells++)] = fieldEnd - base;
@@ -102,9 +102,9 @@ void readRows(kit::ListBox &list, const QByteArray &bytes)
             at = fieldEnd + 1;
         }
         if (returnsInside && std::memchr(base + begin, '\r', size_t(end - (base + begin))))
-            list.appendDecoded(begin, cellEnd, cells, manual, utf8);
+            rows.appendDecoded(begin, cellEnd, cells, manual, utf8);
         else
-            list.appendKept(begin, cellEnd, cells, manual, utf8);
+            rows.appendKept(begin, cellEnd, cells, manual, utf8);
     }
 }
 
@@ -150,9 +150,8 @@ qsizetype utf8Prefix(QByteArrayView text, int n)
 
 } // namespace
 
-void write(kit::ByteSink &out, std::int32_t total, const kit::ListBox &list)
+void write(kit::ByteSink &out, std::int32_t total, const kit::RowStore &rows)
 {
-    const kit::RowStore &rows = list.store();
     const QByteArray &kept = rows.keptBytes();
     const char *const keptEnd = kept.constData() + kept.size();
     out.append(QByteArray::number(total));
@@ -171,7 +170,7 @@ void write(kit::ByteSink &out, std::int32_t total, const kit::ListBox &list)
         runBegin = runEnd = nullptr;
     };
     kit::RowStore::KeptRow k;
-    for (int i = 0; i < list.listCount(); ++i) {
+    for (int i = 0; i < rows.size(); ++i) {
         if (rows.kept(i, k) && k.utf8 && k.hasCell(3)) {
             const char *line = k.begin - (k.marked ? 1 : 0);
             const QByteArrayView note = k.cell(3);
@@ -190,28 +189,27 @@ void write(kit::ByteSink &out, std::int32_t total, const kit::ListBox &list)
             continue;
         }
         flush();
-        out.append(
-            rowLine(list.cell(i, 0), list.cell(i, 1), list.cell(i, 2), list.cell(i, 3), list.cellTag(i) == ManualTag)
-                .toUtf8());
+        out.append(rowLine(rows.cell(i, 0), rows.cell(i, 1), rows.cell(i, 2), rows.cell(i, 3), rows.tag(i) == ManualTag)
+                       .toUtf8());
         out.append('\n');
     }
     flush();
 }
 
-QByteArray fileBytes(std::int32_t total, const kit::ListBox &list)
+QByteArray fileBytes(std::int32_t total, const kit::RowStore &rows)
 {
     struct Bytes : kit::ByteSink
     {
         void append(const char *data, qsizetype size) override { bytes.append(data, size); }
         QByteArray bytes;
     } out;
-    write(out, total, list);
+    write(out, total, rows);
     return out.bytes;
 }
 
-kit::SaveResult write(const QString &path, std::int32_t total, const kit::ListBox &list)
+kit::SaveResult write(const QString &path, std::int32_t total, const kit::RowStore &rows)
 {
-    return kit::saveBytes(path, [&](kit::ByteSink &file) { write(file, total, list); });
+    return kit::saveBytes(path, [&](kit::ByteSink &file) { write(file, total, rows); });
 }
 
 } // namespace vellary::LogFile

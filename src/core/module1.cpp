@@ -1,36 +1,12 @@
 #include "module1.h"
 
 #include "data_files.h"
-#include "log_file.h"
-#include "prefs.h"
-#include "running_time.h"
 #include "savefile.h"
 #include "text.h"
 
-#include <QDateTime>
-#include <QFile>
-#include <QFileInfo>
-
 namespace vellary {
 
-namespace {
-
-// How many rows the log list shows at once as it is laid out, 371 pixels
-// of rows in the desktop's default font; until its view has measured them.
-constexpr int LogRowsInLayout = 23;
-
-// The entry row of the log window, emptied when a log is loaded.
-void clearEntryFields(const LogControls &log)
-{
-    for (kit::TextField *field : log.entryFields)
-        field->setText(QString());
-}
-
-} // namespace
-
-Module1::Module1(kit::Platform &platform, DataFiles &files, PrefModule &prefs, RunningTime &runningTime)
-    : platform_(platform), files_(files), prefs_(prefs), runningTime_(runningTime)
-{}
+Module1::Module1(kit::Platform &platform, DataFiles &files) : platform_(platform), files_(files) {}
 
 Module1::~Module1() = default;
 
@@ -177,106 +153,6 @@ bool Module1::makeNewLog(const QString &project)
     if (path.isEmpty())
         return true;
     return files_.save(logFileName(project), path, {QStringLiteral("0")});
-}
-
-void Module1::getLog(const LogControls &log)
-{
-    kit::ListBox &list = log.list;
-    unreadableLog_.clear();
-    const QString name = logFileName(MyProject);
-    const QString path = projectNameProblem(MyProject).isEmpty() ? files_.path(name) : QString();
-    const QFileInfo info(path);
-    const bool exists = !path.isEmpty() && info.exists();
-    const LoadedLog current{path, info.size(), info.lastModified().toMSecsSinceEpoch(), list.revision()};
-    if (exists && current.path == loaded_.path && current.size == loaded_.size &&
-        current.modified == loaded_.modified && current.revision == loaded_.revision) {
-        // The list holds this file's rows already: what a fresh load would
-        // change besides the rows is done all the same.
-        list.setListIndex(-1);
-        list.setScrollPosition(0);
-        clearEntryFields(log);
-        LogScroll(log);
-        return;
-    }
-    loaded_ = LoadedLog{};
-    kit::BytesResult file;
-    file.missing = path.isEmpty();
-    if (!file.missing)
-        file = kit::readBytes(path);
-    if (!file.ok && !file.missing) {
-        unreadableLog_ = MyProject;
-        // The launch loads the log twice: the same failure is told once.
-        const QString failure = path + QLatin1Char('\n') + file.error;
-        if (failure != toldUnreadable_)
-            platform_.messageBox(
-                QStringLiteral("Vellary could not read \"%1\": %2. The log is not shown, and it is not "
-                               "saved over until it can be read.")
-                    .arg(name, file.error));
-        toldUnreadable_ = failure;
-    } else {
-        toldUnreadable_.clear();
-    }
-    if (file.ok) {
-        {
-            kit::ListBox::Batch batch(list);
-            list.deleteAllRows();
-            LogFile::readRows(list, file.bytes);
-        }
-        loaded_ = current;
-        loaded_.revision = list.revision();
-        clearEntryFields(log);
-    } else {
-        list.deleteAllRows();
-    }
-    LogScroll(log);
-}
-
-void Module1::saveLog(const kit::ListBox &list)
-{
-    const QString name = logFileName(MyProject);
-    if (!projectNameProblem(MyProject).isEmpty())
-        return;
-    const QString path = files_.path(name);
-    if (path.isEmpty())
-        return;
-    if (MyProject.isEmpty()) {
-        // With no current project nothing is written; a log of the empty
-        // name is not kept either.
-        QFile::remove(path);
-        return;
-    }
-    if (!unreadableLog_.isEmpty() && unreadableLog_ == MyProject) {
-        files_.tellNotSaved(name);
-        return;
-    }
-    files_.report(name, LogFile::write(path, prefs_.myMinutes(), list));
-}
-
-void Module1::AddMinutes(const kit::ListBox &list)
-{
-    std::int64_t total = 0;
-    // A row of "< 1" minutes adds nothing: its number value is 0. The
-    // minutes are read without making a text of each cell.
-    list.forEachNumber(2, list.listCount(), [&total](double minutes) { total += kit::wholePart(minutes); });
-    prefs_.setMyMinutes(kit::saturate(total));
-    runningTime_.show(prefs_.myMinutes());
-}
-
-void Module1::LogScroll(const LogControls &log)
-{
-    // A log of more rows than the list shows has a scroll bar: it shows its
-    // last rows, and the "Minutes" title moves with the narrower columns.
-    // Where the desktop's font makes the rows taller or shorter, the list's
-    // view has measured how many it shows.
-    const int shown = log.list.rowsInView() > 0 ? log.list.rowsInView() : LogRowsInLayout;
-    const int n = log.list.listCount();
-    if (n > shown) {
-        log.list.setScrollPosition(n);
-        log.minutesTitle.setLeft(280);
-    } else {
-        log.minutesTitle.setLeft(287);
-    }
-    log.window.refresh();
 }
 
 } // namespace vellary

@@ -1,8 +1,8 @@
 #pragma once
-// `Module1`: the running application's shared state and its two kinds of
-// data file, the project list "vellaryprojects.txt" and one log
-// "vellarylog-<project>.txt" per project. Its routines take the lists and
-// fields they fill or read; they reach no window.
+// `Module1`: the project list "vellaryprojects.txt", the current project,
+// and the names of the logs "vellarylog-<project>.txt" (the current
+// project's log is ProjectLog). Its routines take the lists they fill or
+// read; they reach no window.
 
 #include "controls.h"
 #include "window.h"
@@ -16,23 +16,11 @@
 namespace vellary {
 
 class DataFiles;
-class PrefModule;
-class RunningTime;
-
-// The log window's controls that the log routines fill: the log list, the
-// "Minutes" column title, and the entry row for rows added by hand.
-struct LogControls
-{
-    kit::Window &window;
-    kit::ListBox &list;
-    kit::Label &minutesTitle;
-    std::vector<kit::TextField *> entryFields;
-};
 
 class Module1
 {
 public:
-    Module1(kit::Platform &platform, DataFiles &files, PrefModule &prefs, RunningTime &runningTime);
+    Module1(kit::Platform &platform, DataFiles &files);
     ~Module1();
     Module1(const Module1 &) = delete;
     Module1 &operator=(const Module1 &) = delete;
@@ -73,41 +61,16 @@ public:
     // could not be written (the user was told); nothing is written for an
     // empty name.
     bool makeNewLog(const QString &project);
-    // Loads the current project's log into the log list.
-    void getLog(const LogControls &log);
-    // Writes the log list as the current project's log.
-    void saveLog(const kit::ListBox &list);
-    // Totals the log list's minutes and shows the total.
-    void AddMinutes(const kit::ListBox &list);
-    // Scrolls a long log to its end and places the "Minutes" title to match.
-    void LogScroll(const LogControls &log);
 
 private:
     kit::Platform &platform_;
     DataFiles &files_;
-    PrefModule &prefs_;
-    RunningTime &runningTime_;
 
     QString MyProject;
 
     bool projectListUnreadable_ = false;
     // A current project of the preferences file that could not be taken.
     QString refusedCurrent_;
-    // Set while the current log file exists but could not be read, so that a
-    // save cannot replace it with the empty list.
-    QString unreadableLog_;
-    // The path and reason of the last log that could not be read, once the
-    // user was told, until a log is read again.
-    QString toldUnreadable_;
-    // The log file as the list last loaded it, so that loading the same,
-    // unchanged file into the unchanged list again reads nothing.
-    struct LoadedLog
-    {
-        QString path;
-        qint64 size = -1;
-        qint64 modified = 0;
-        quint64 revision = 0;
-    } loaded_;
 };
 
 } // namespace vellary

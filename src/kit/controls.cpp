@@ -275,12 +275,34 @@ QString ListBox::cell(int row, int column) const
 {
     if (row < 0 || row >= listCount() || column < 0 || column >= columns_)
         return {};
+    if (shown_)
+        return shown_->data(shown_->index(row, column), WholeTextRole).toString();
     return rows_.cell(row, column);
+}
+
+void ListBox::showModel(QAbstractItemModel &model)
+{
+    shown_ = &model;
+    // The selection follows the rows as the model's owner changes them.
+    connect(&model, &QAbstractItemModel::modelReset, this, [this] {
+        listIndex_ = -1;
+        scrollPosition_ = 0;
+    });
+    connect(&model, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex &, int first, int last) {
+        if (listIndex_ >= first && listIndex_ <= last)
+            listIndex_ = -1;
+        else if (listIndex_ > last)
+            listIndex_ -= last - first + 1;
+    });
+    connect(&model, &QAbstractItemModel::rowsMoved, this,
+            [this](const QModelIndex &, int from, int, const QModelIndex &, int destination) {
+                listIndex_ = rowAfterMove(listIndex_, from, destination > from ? destination - 1 : destination);
+            });
 }
 
 void ListBox::setCell(int row, int column, const QString &text)
 {
-    if (row < 0 || row >= listCount() || column < 0 || column >= columns_)
+    if (row < 0 || row >= rows_.size() || column < 0 || column >= columns_)
         return;
     rows_.setCell(row, column, text);
     ++revision_;
@@ -290,14 +312,14 @@ void ListBox::setCell(int row, int column, const QString &text)
 
 QString ListBox::cellTag(int row) const
 {
-    if (row < 0 || row >= listCount())
+    if (row < 0 || row >= rows_.size())
         return {};
     return rows_.tag(row);
 }
 
 void ListBox::setCellTag(int row, const QString &tag)
 {
-    if (row < 0 || row >= listCount())
+    if (row < 0 || row >= rows_.size())
         return;
     rows_.setTag(row, tag);
     ++revision_;
@@ -328,36 +350,16 @@ void ListBox::appendRow(Row row)
     appendWith([&] { rows_.append(std::move(row)); });
 }
 
-void ListBox::keepBytes(const QByteArray &bytes, const QString &markedTag) { rows_.keepBytes(bytes, markedTag); }
-
-void ListBox::appendKept(qsizetype begin, const std::array<qsizetype, MaxColumns> &cellEnd, int cells, bool marked,
-                         bool utf8)
-{
-    appendWith([&] { rows_.appendKept(begin, cellEnd, cells, marked, utf8); });
-}
-
-void ListBox::appendDecoded(qsizetype begin, const std::array<qsizetype, MaxColumns> &cellEnd, int cells, bool marked,
-                            bool utf8)
-{
-    appendWith([&] { rows_.appendDecoded(begin, cellEnd, cells, marked, utf8); });
-}
-
 void ListBox::removeRow(int row)
 {
-    if (row < 0 || row >= listCount())
+    if (row < 0 || row >= rows_.size())
         return;
     if (batchDepth_ == 0)
         beginRemoveRows({}, row, row);
     rows_.remove(row);
     ++revision_;
-    if (lastIndex_ == row)
-        lastIndex_ = -1;
-    else if (lastIndex_ > row)
-        --lastIndex_;
-    if (listIndex_ == row)
-        listIndex_ = -1;
-    else if (listIndex_ > row)
-        --listIndex_;
+    lastIndex_ = rowAfterRemoval(lastIndex_, row);
+    listIndex_ = rowAfterRemoval(listIndex_, row);
     if (batchDepth_ == 0)
         endRemoveRows();
 }
@@ -412,7 +414,15 @@ void ListBox::userSelect(int row) { listIndex_ = (row >= 0 && row < listCount())
 
 void ListBox::userEditCell(int row, int column, const QString &text)
 {
-    if (row < 0 || row >= listCount() || column < 0 || column >= columns_ || !editable_[size_t(column)])
+    if (row < 0 || row >= listCount() || column < 0 || column >= columns_)
+        return;
+    if (shown_) {
+        const QModelIndex at = shown_->index(row, column);
+        if (shown_->flags(at) & Qt::ItemIsEditable)
+            shown_->setData(at, TextField::acceptedInput(text, false, 0), UserEditRole);
+        return;
+    }
+    if (!editable_[size_t(column)])
         return;
     setCell(row, column, TextField::acceptedInput(text, false, 0));
     if (onCellTextChange)
@@ -426,19 +436,15 @@ void ListBox::userMoveRow(int from, int to)
         return;
     // Qt's move notation: the destination is the row before which it lands.
     const int destination = to > from ? to + 1 : to;
+    if (shown_) {
+        shown_->moveRows({}, from, 1, {}, destination);
+        return;
+    }
     beginMoveRows({}, from, from, {}, destination);
     rows_.move(from, to);
     ++revision_;
-    auto follow = [&](int &i) {
-        if (i == from)
-            i = to;
-        else if (from < i && i <= to)
-            --i;
-        else if (to <= i && i < from)
-            ++i;
-    };
-    follow(lastIndex_);
-    follow(listIndex_);
+    lastIndex_ = rowAfterMove(lastIndex_, from, to);
+    listIndex_ = rowAfterMove(listIndex_, from, to);
     endMoveRows();
 }
 

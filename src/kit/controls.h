@@ -361,13 +361,17 @@ private:
     int listIndex_ = -1;
 };
 
+// The roles under which a table model that a list box shows gives a cell's
+// whole text (its DisplayRole is the shown form) and takes the user's edit of
+// a cell, already in the form a field lets in.
+inline constexpr int WholeTextRole = Qt::UserRole + 1;
+inline constexpr int UserEditRole = Qt::UserRole + 2;
+
 // A list of rows of up to four text columns, with a tag on each row's first
 // cell. It is also a table model, so that a view shows it without a widget
 // per row; a view is given each cell in its shown form (kit::shownText), and
 // an editor that gives that form back unchanged changes nothing. The cell
-// edit event runs only for the user's edits. Rows read from a data file may
-// be kept as the file's bytes (keepBytes, appendKept): they read and change
-// as any other row.
+// edit event runs only for the user's edits.
 class ListBox : public QAbstractTableModel
 {
     Q_OBJECT
@@ -380,7 +384,7 @@ public:
     Control &control() { return control_; }
     const Control &control() const { return control_; }
 
-    int listCount() const { return rows_.size(); }
+    int listCount() const { return shown_ ? shown_->rowCount() : rows_.size(); }
     int columns() const { return columns_; }
     QString cell(int row, int column) const;
     // Written by code: the view is told, no edit event runs.
@@ -399,14 +403,6 @@ public:
     void addRow(const QString &text);
     // Appends a whole row.
     void appendRow(Row row);
-    // The bytes that rows kept as bytes lie in, and the tag of their marked
-    // rows; then the rows, as RowStore::appendKept and appendDecoded take
-    // them.
-    void keepBytes(const QByteArray &bytes, const QString &markedTag);
-    void appendKept(qsizetype begin, const std::array<qsizetype, MaxColumns> &cellEnd, int cells, bool marked,
-                    bool utf8);
-    void appendDecoded(qsizetype begin, const std::array<qsizetype, MaxColumns> &cellEnd, int cells, bool marked,
-                       bool utf8);
     int lastIndex() const { return lastIndex_; }
     void removeRow(int row);
     // Room for this many rows, so that a bulk load does not move them.
@@ -462,8 +458,13 @@ public:
     bool setData(const QModelIndex &index, const QVariant &value, int role) override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
-    // The rows as they are held, for the writer of their file.
-    const RowStore &store() const { return rows_; }
+    // Shows another owner's table model in place of the list's own rows: a
+    // model that gives each cell under WholeTextRole, takes the user's edits
+    // under UserEditRole and a dragged row by moveRows(). The list then reads
+    // its rows from it; its own rows are not used.
+    void showModel(QAbstractItemModel &model);
+    // The model a view shows: the given one, else the list itself.
+    QAbstractItemModel &model() { return shown_ ? *shown_ : *this; }
 
 signals:
     void scrollRequested(int row);
@@ -480,6 +481,7 @@ private:
     void appendWith(Add add);
 
     ListControl control_;
+    QAbstractItemModel *shown_ = nullptr;
     int columns_;
     RowStore rows_;
     int lastIndex_ = -1;

@@ -34,18 +34,6 @@ ManualDate checkManualDate(const QString &q)
     return {true, month + QLatin1Char('/') + day + QLatin1Char('/') + year};
 }
 
-void LogWindow::cellEdited(int row, int column)
-{
-    // At most 57 characters: a character outside the basic plane counts as
-    // one and is never cut in half.
-    const QString text = logList->cell(row, column);
-    if (const QString cut = kit::firstChars(text, NoteLength); cut.size() < text.size())
-        logList->setCell(row, column, cut);
-    core_.module1().AddMinutes(*logList);
-    logList->control().refresh();
-    core_.module1().saveLog(*logList);
-}
-
 void LogWindow::addRow()
 {
     kit::Platform &ui = platform();
@@ -82,22 +70,17 @@ void LogWindow::addRow()
         entryNote->setFocus();
         return;
     }
-    logList->addRow(entryDate->text());
-    const int row = logList->lastIndex();
-    logList->setCellTag(row, LogFile::ManualTag);
     const std::int64_t minutes =
         std::int64_t(kit::intValue(entryHours->text())) * 60 + kit::intValue(entryMinutes->text());
-    logList->setCell(row, 2, QString::number(kit::saturate(minutes)));
-    logList->setCell(row, 3, entryNote->text());
-    Module1 &m = core_.module1();
-    m.AddMinutes(*logList);
-    m.LogScroll(logControls());
+    ProjectLog &log = core_.projectLog();
+    log.addManualRow(entryDate->text(), QString::number(kit::saturate(minutes)), entryNote->text());
+    scrollToEnd();
     entryDate->setText(QString());
     entryHours->setText(QString());
     entryMinutes->setText(QString());
     entryNote->setText(QString());
     entryDate->setFocus();
-    m.saveLog(*logList);
+    log.save();
 }
 
 void LogWindow::deleteRow()
@@ -115,10 +98,7 @@ void LogWindow::deleteRow()
     }
     if (ui.askYesNo(QStringLiteral("OK to delete the row?")) != kit::Platform::Answer::Yes)
         return;
-    logList->removeRow(row);
-    logList->control().refresh();
-    core_.module1().saveLog(*logList);
-    core_.module1().AddMinutes(*logList);
+    core_.projectLog().deleteRow(row);
 }
 
 void LogWindow::clearLog()
@@ -130,11 +110,10 @@ void LogWindow::clearLog()
     }
     if (ui.askYesNo(QStringLiteral("OK to clear the log?")) != kit::Platform::Answer::Yes)
         return;
-    logList->deleteAllRows();
-    core_.prefModule().setMyMinutes(0);
-    core_.runningTime().show(0);
+    ProjectLog &log = core_.projectLog();
+    log.clear();
     links_.savePrefs();
-    core_.module1().saveLog(*logList);
+    log.save();
 }
 
 void LogWindow::entryNoteChanged() { addRowButton->setDefault(!entryNote->text().isEmpty()); }

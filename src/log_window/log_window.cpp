@@ -7,22 +7,31 @@
 
 namespace vellary {
 
+namespace {
+
+// How many rows the log list shows at once as it is laid out, 371 pixels
+// of rows in the desktop's default font; until its view has measured them.
+constexpr int LogRowsInLayout = 23;
+
+} // namespace
+
 using kit::HelveticaNeue;
 using kit::SystemFont;
 
 LogWindow::LogWindow(Core &core, kit::MenuBar &menuBar, Links links)
     : kit::Window(core.platform(), QStringLiteral("Vellary Log"), 700, 520, {false, false, false, false}), core_(core),
-      menuBar_(menuBar), links_(std::move(links))
-{}
+      menuBar_(menuBar), links_(std::move(links)), rows_(core.projectLog())
+{
+    core_.projectLog().addObserver(*this);
+}
 
-LogWindow::~LogWindow() { core_.runningTime().observers().remove(runningTimeObserver_); }
+LogWindow::~LogWindow()
+{
+    core_.projectLog().removeObserver(*this);
+    core_.runningTime().observers().remove(runningTimeObserver_);
+}
 
 void LogWindow::Layout() { setMenuBar(&menuBar_); }
-
-LogControls LogWindow::logControls()
-{
-    return {*this, *logList, *minutesTitle, {entryDate, entryHours, entryMinutes, entryNote}};
-}
 
 void LogWindow::CreateControls()
 {
@@ -44,8 +53,8 @@ void LogWindow::CreateControls()
     logList->control().setGeometry(20, 45, 660, 371);
     logList->control().setTabIndex(0);
     logList->columnWidths = QStringLiteral("21%, 21%, 10%, 48%");
+    logList->showModel(rows_);
     logList->control().onOpen = [this] { setUpLogList(); };
-    logList->onCellTextChange = [this](int row, int column) { cellEdited(row, column); };
     label("startTitle", 23, 23, 131, "Start (M/D/YY)", HelveticaNeue, A::Center);
     clearLogButton = button("clearLogButton", 337, 429, 100, "Clear Log", 1);
     clearLogButton->onAction = [this] { clearLog(); };
@@ -108,6 +117,7 @@ bool LogWindow::printLog()
     // A page holds rows at j = 0 .. c.
     const int c = h > 0 ? 450 / h : 450;
     const QString notesTitle = QStringLiteral("Notes") + QString(129, QLatin1Char(' '));
+    const ProjectLog &log = core_.projectLog();
     int r = 0;
     int j = 0;
     for (;;) {
@@ -124,12 +134,12 @@ bool LogWindow::printLog()
         g->drawString(notesTitle, 295, 60);
         g->setUnderline(false);
         bool pageFull = false;
-        while (r < logList->listCount()) {
+        while (r < log.rowCount()) {
             const double y = 80 + j * h;
-            g->drawString(logList->cell(r, 0), 25, y);
-            g->drawString(logList->cell(r, 1), 135, y);
-            g->drawString(logList->cell(r, 2), 255, y);
-            g->drawString(logList->cell(r, 3), 295, y);
+            g->drawString(log.start(r), 25, y);
+            g->drawString(log.stop(r), 135, y);
+            g->drawString(log.minutes(r), 255, y);
+            g->drawString(log.note(r), 295, y);
             ++r;
             if (++j > c) {
                 // A full page is ended at once, so rows that fill the last
@@ -145,44 +155,50 @@ bool LogWindow::printLog()
     }
 }
 
-void LogWindow::setUpLogList()
-{
-    logList->setColumnAlignment(2, kit::Align::Center);
-    logList->setColumnEditable(2, true);
-    logList->setColumnEditable(3, true);
-    core_.module1().getLog(logControls());
-}
+// The minutes are shown centred, and the user edits minutes and notes in
+// place (the list's model says so); the current project's log is loaded.
+void LogWindow::setUpLogList() { core_.projectLog().load(); }
 
 void LogWindow::Open()
 {
     setTitle(core_.module1().myProject() + QStringLiteral(" Vellary Log"));
-    restoreClockState();
-}
-
-bool LogWindow::isOpenRow(const QString &start, const QString &stop, const QString &minutes)
-{
-    return !start.isEmpty() && stop.isEmpty() && minutes.isEmpty();
-}
-
-std::int32_t LogWindow::totalOfRows(int rows) const
-{
-    std::int32_t total = 0;
-    logList->forEachNumber(2, rows, [&total](double minutes) { total = kit::wholePart(double(total) + minutes); });
-    return total;
-}
-
-void LogWindow::restoreClockState()
-{
     // The control panel is made first when it is not there yet.
     links_.controlPanel();
+    core_.restoreClock();
+}
+
+void LogWindow::logChanged(const ProjectLog::Change &change)
+{
+    if (change.kind != ProjectLog::Change::Kind::Loaded || !logList)
+        return;
+    if (change.kept) {
+        // What a fresh load would change besides the rows is done all the
+        // same.
+        logList->setListIndex(-1);
+        logList->setScrollPosition(0);
+    }
+    // The entry row for rows added by hand is emptied once a log is read.
+    if (change.read)
+        for (kit::TextField *field : {entryDate, entryHours, entryMinutes, entryNote})
+            field->setText(QString());
+    scrollToEnd();
+}
+
+void LogWindow::scrollToEnd()
+{
+    // A log of more rows than the list shows has a scroll bar: it shows its
+    // last rows, and the "Minutes" title moves with the narrower columns.
+    // Where the desktop's font makes the rows taller or shorter, the list's
+    // view has measured how many it shows.
+    const int shown = logList->rowsInView() > 0 ? logList->rowsInView() : LogRowsInLayout;
     const int n = logList->listCount();
-    if (n >= 1 && isOpenRow(logList->cell(n - 1, 0), logList->cell(n - 1, 1), logList->cell(n - 1, 2)))
-        core_.clock().start();
-    else
-        core_.clock().foundStopped();
-    PrefModule &prefs = core_.prefModule();
-    prefs.setMyMinutes(totalOfRows(logList->listCount()));
-    core_.runningTime().show(prefs.myMinutes());
+    if (n > shown) {
+        logList->setScrollPosition(n);
+        minutesTitle->setLeft(280);
+    } else {
+        minutesTitle->setLeft(287);
+    }
+    refresh();
 }
 
 } // namespace vellary

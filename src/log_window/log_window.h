@@ -5,18 +5,20 @@
 
 #include "core.h"
 #include "log_file.h"
+#include "log_rows_model.h"
 #include "window.h"
 
 #include <functional>
 
 namespace vellary {
 
-class LogWindow : public kit::Window
+class LogWindow : public kit::Window, private ProjectLog::Observer
 {
 public:
     // What the log window asks of the application: the control panel, made
-    // when it is not there yet, and `prefModule.savePrefs` with what the
-    // control panel shows.
+    // when it is not there yet (it holds the clock's timers, and Hide Log
+    // brings it to the front), and saving the settings with what the control
+    // panel shows.
     struct Links
     {
         std::function<kit::Window &()> controlPanel;
@@ -46,7 +48,6 @@ public:
     kit::PushButton *hideLogButton = nullptr;
 
     void setUpLogList();
-    void cellEdited(int row, int column);
     void addRow();
     void deleteRow();
     void clearLog();
@@ -56,26 +57,22 @@ public:
     void AddMenuHandlers() override;
     bool printLog();
 
-    // Whether the last row is a running clock: a start and no stop or minutes.
-    static bool isOpenRow(const QString &start, const QString &stop, const QString &minutes);
-    // Derives running or stopped from the last row, arms or stops the
-    // timers, and shows the total in both windows.
-    void restoreClockState();
-    // The controls that `Module1`'s log routines fill.
-    LogControls logControls();
-    // The total of the minutes cells of the first `rows` rows: each cell's
-    // number value is added and the fraction of the sum dropped at once.
-    std::int32_t totalOfRows(int rows) const;
+    // A long log shows its last rows, and the "Minutes" title moves to
+    // match the narrower columns beside the scroll bar.
+    void scrollToEnd();
 
 protected:
     void Layout() override;
     void CreateControls() override;
 
 private:
+    void logChanged(const ProjectLog::Change &change) override;
+
     Core &core_;
     int runningTimeObserver_ = 0;
     kit::MenuBar &menuBar_;
     Links links_;
+    LogRowsModel rows_;
 };
 
 // The log window's menu bar: File ("Print Log") and Edit.

@@ -84,9 +84,10 @@ struct TestApp
     }
 
     void pick(const QString &title) { pickStatusMenu(*platform.statusItem, title); }
-    // The current project's log read into and saved from the log window's list.
-    void getLog() { app.module1().getLog(app.log().logControls()); }
-    void saveLog() { app.module1().saveLog(*app.log().logList); }
+    // The current project's log, loaded and saved.
+    void loadLog() { app.core().projectLog().load(); }
+    void saveLog() { app.core().projectLog().save(); }
+    vellary::ProjectLog &projectLog() { return app.core().projectLog(); }
 
     vellary::ControlPanel &w1() { return app.window1(); }
     vellary::LogWindow &log() { return app.log(); }

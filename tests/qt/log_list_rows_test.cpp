@@ -133,7 +133,7 @@ struct LogListRows : ::testing::TestWithParam<int>
     bool wholeInView(int row) const
     {
         const ListView *v = view();
-        return v->viewport()->rect().contains(v->visualRect(list().index(row, 0)));
+        return v->viewport()->rect().contains(v->visualRect(list().model().index(row, 0)));
     }
     // A list of these many rows, of which `fit` show at once: the scroll bar
     // only when they do not all fit, the newest row whole in view, the first
@@ -154,7 +154,7 @@ struct LogListRows : ::testing::TestWithParam<int>
     {
         const ListView *v = view();
         const QWidget *title = platform->viewOf(app->log())->widgetOf(app->log().minutesTitle);
-        const QRect column = v->visualRect(list().index(0, 2));
+        const QRect column = v->visualRect(list().model().index(0, 2));
         const QPoint columnLeft = v->viewport()->mapTo(title->parentWidget(), column.topLeft());
         const double columnMiddle = columnLeft.x() + column.width() / 2.0;
         const double titleMiddle = title->x() + title->width() / 2.0;

@@ -131,7 +131,7 @@ TEST_F(LongTexts, TheLogWindowShowsAndEditsATwentyMegabyteNoteAtOnce)
     auto *view = widget<kit::qt::ListView>(app->log(), list.control());
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(view->isVisible());
-    const QModelIndex noteCell = list.index(1, 3);
+    const QModelIndex noteCell = list.model().index(1, 3);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(noteCell).center());
     drawAll();
     EXPECT_EQ(list.listIndex(), 1);

@@ -46,7 +46,7 @@ ListView::ListView(ListBox &list, QWidget *parent) : QTableView(parent), list_(l
     setDragDropMode(QAbstractItemView::DragDrop);
     setDropIndicatorShown(false);
     updateRowHeight();
-    setModel(&list_);
+    setModel(&list_.model());
 
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &ListView::userSelectionChanged);
     connect(&list_, &ListBox::selectionChanged, this, &ListView::selectFromList);
@@ -148,7 +148,7 @@ void ListView::scrollFromList(int row)
     // Rows just added or loaded are laid out later: the scroll bar learns
     // their height first, or the scroll stops at the old end.
     executeDelayedItemsLayout();
-    scrollTo(list_.index(target, 0), QAbstractItemView::PositionAtBottom);
+    scrollTo(list_.model().index(target, 0), QAbstractItemView::PositionAtBottom);
     // A hidden view does not know its final size yet: scroll again once shown.
     if (!isVisible())
         pendingScroll_ = target;
@@ -161,7 +161,7 @@ void ListView::showEvent(QShowEvent *event)
         return;
     QTimer::singleShot(0, this, [this] {
         if (pendingScroll_ >= 0 && pendingScroll_ < list_.listCount())
-            scrollTo(list_.index(pendingScroll_, 0), QAbstractItemView::PositionAtBottom);
+            scrollTo(list_.model().index(pendingScroll_, 0), QAbstractItemView::PositionAtBottom);
         pendingScroll_ = -1;
     });
 }
