@@ -53,11 +53,11 @@ void BM_UseProject(benchmark::State &state)
     vellary::ControlPanel &w = a.t.w1();
     for (auto _ : state) {
         state.PauseTiming();
-        w.ComboBox1->setText(QStringLiteral("Small"));
-        w.UseProject->userClick();
+        w.projectChooser->setText(QStringLiteral("Small"));
+        w.useProjectButton->userClick();
         state.ResumeTiming();
-        w.ComboBox1->setText(QStringLiteral("Report"));
-        w.UseProject->userClick();
+        w.projectChooser->setText(QStringLiteral("Report"));
+        w.useProjectButton->userClick();
     }
     if (a.t.m1().myProject() != QStringLiteral("Report"))
         state.SkipWithError("Use did not make the project current");

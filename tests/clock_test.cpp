@@ -85,8 +85,8 @@ TEST_P(ClockFromTheLog, OnUseRightAfterStopClockAStoppedLogLeavesTheHiderAndTheB
     ASSERT_TRUE(t.platform.overlay->isShown());
 
     t.platform.advance(500);
-    w.ComboBox1->userType(QStringLiteral("Other"));
-    w.UseProject->userClick();
+    w.projectChooser->userType(QStringLiteral("Other"));
+    w.useProjectButton->userClick();
     EXPECT_EQ(t.app.core().statusTitle().text(), c.running ? Running : Stopped);
     EXPECT_EQ(w.runningLabel->text(), c.running ? QStringLiteral("Running") : QString());
     const bool breaks = QByteArray(c.useBreak) == "True";

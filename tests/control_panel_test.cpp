@@ -101,16 +101,18 @@ const std::vector<ControlDesign> &designTable()
         {"timeTitle", Kind::Label, 85, 4, 103, 20, "Time (Hr : Min):", "Helvetica Neue", true, Align::Right, 9},
         {"settingsTriangle", Kind::DisclosureTriangle, 2, 61, 18, 18, "", nullptr, false, Align::Left, 10},
         {"runningLabel", Kind::Label, 24, 4, 61, 20, "", "System", true, Align::Left, 11},
-        {"NewProjectName", Kind::TextField, 33, 198, 155, 22, "", "Helvetica Neue", false, Align::Left, 12},
-        {"StaticText5", Kind::Label, 29, 177, 159, 20, "New Project Name", "Helvetica Neue", true, Align::Center, 13},
-        {"AddProject", Kind::PushButton, 200, 198, 61, 20, "Add", "System", true, Align::Center, 14},
-        {"ComboBox1", Kind::ComboBox, 31, 49, 157, 20, "", "Helvetica Neue", false, Align::Left, 15},
-        {"UseProject", Kind::PushButton, 200, 50, 61, 20, "Use", "System", true, Align::Center, 16},
-        {"StaticText6", Kind::Label, 31, 28, 153, 20, "Choose Project", "Helvetica Neue", true, Align::Center, 17},
-        {"DeleteSelectedProject", Kind::PushButton, 19, 86, 191, 20, "Delete Selected Project", "System", true,
+        {"newProjectName", Kind::TextField, 33, 198, 155, 22, "", "Helvetica Neue", false, Align::Left, 12},
+        {"newProjectTitle", Kind::Label, 29, 177, 159, 20, "New Project Name", "Helvetica Neue", true, Align::Center,
+         13},
+        {"addProjectButton", Kind::PushButton, 200, 198, 61, 20, "Add", "System", true, Align::Center, 14},
+        {"projectChooser", Kind::ComboBox, 31, 49, 157, 20, "", "Helvetica Neue", false, Align::Left, 15},
+        {"useProjectButton", Kind::PushButton, 200, 50, 61, 20, "Use", "System", true, Align::Center, 16},
+        {"chooseProjectTitle", Kind::Label, 31, 28, 153, 20, "Choose Project", "Helvetica Neue", true, Align::Center,
+         17},
+        {"deleteProjectButton", Kind::PushButton, 19, 86, 191, 20, "Delete Selected Project", "System", true,
          Align::Center, 18},
-        {"ListBox1", Kind::ListBox, 322, 0, 161, 240, "", nullptr, false, Align::Left, 19},
-        {"ComboBox2", Kind::ComboBox, -2, 276, 80, 20, "", "System", false, Align::Left, 26},
+        {"projectList", Kind::ListBox, 322, 0, 161, 240, "", nullptr, false, Align::Left, 19},
+        {"focusTaker", Kind::ComboBox, -2, 276, 80, 20, "", "System", false, Align::Left, 26},
         {"breaksBox", Kind::CheckBox, 221, 86, 58, 20, "Break", "Helvetica Neue", true, Align::Left, 27},
     };
     return table;
@@ -168,9 +170,9 @@ TEST(ControlPanelDesign, EveryControlExistsAsDesignedBeforeTheFirstOpenHandlerRu
         triangleOpen = triangle && triangle->value();
         auto *box = w.find<kit::CheckBox>(QStringLiteral("breaksBox"));
         breakTicked = box && box->value();
-        auto *combo = w.find<kit::ComboBox>(QStringLiteral("ComboBox1"));
+        auto *combo = w.find<kit::ComboBox>(QStringLiteral("projectChooser"));
         comboEmpty = combo && combo->rowCount() == 0;
-        auto *list = w.find<kit::ListBox>(QStringLiteral("ListBox1"));
+        auto *list = w.find<kit::ListBox>(QStringLiteral("projectList"));
         listEmpty = list && list->listCount() == 0 && list->columns() == 1;
     };
     l.app.Open();
@@ -208,13 +210,13 @@ TEST(ControlPanelDesign, DesignDetailsOfTheFieldsTheLineAndTheLabel)
     vellary::ControlPanel &w = t.w1();
     for (const kit::TextField *f : {w.minutesBetweenBreaks, w.minutesToPostpone, w.runningHours, w.runningMinutes})
         EXPECT_TRUE(f->readOnly()) << f->name().toStdString();
-    EXPECT_FALSE(w.NewProjectName->readOnly());
-    EXPECT_EQ(w.NewProjectName->maxLength(), 0);
+    EXPECT_FALSE(w.newProjectName->readOnly());
+    EXPECT_EQ(w.newProjectName->maxLength(), 0);
     EXPECT_EQ(w.runningLabel->style().color.toUpper(), QStringLiteral("#FF120C"));
     const kit::Line &divider = *w.find<kit::Line>(QStringLiteral("divider"));
     EXPECT_EQ((std::vector<int>{divider.x1, divider.y1, divider.x2, divider.y2}), (std::vector<int>{19, 81, 272, 80}));
-    EXPECT_FALSE(w.AddProject->isDefault());
-    EXPECT_FALSE(w.UseProject->isDefault());
+    EXPECT_FALSE(w.addProjectButton->isDefault());
+    EXPECT_FALSE(w.useProjectButton->isDefault());
 }
 
 TEST(ControlPanelDesign, TheProjectListAndTheFocusSinkLieOutsideTheWindow)
@@ -222,9 +224,9 @@ TEST(ControlPanelDesign, TheProjectListAndTheFocusSinkLieOutsideTheWindow)
     TestApp t;
     t.launchWith("0\n");
     vellary::ControlPanel &w = t.w1();
-    const kit::Control &list = w.ListBox1->control();
+    const kit::Control &list = w.projectList->control();
     EXPECT_GE(list.left(), w.width()) << "right of the window";
-    EXPECT_GE(w.ComboBox2->top(), w.height()) << "below the window";
+    EXPECT_GE(w.focusTaker->top(), w.height()) << "below the window";
 }
 
 TEST(ControlPanelDesign, CollapsedWindowShowsExactlyTheControlsOfItsTopEightyPixels)
@@ -236,7 +238,7 @@ TEST(ControlPanelDesign, CollapsedWindowShowsExactlyTheControlsOfItsTopEightyPix
         if (c->top() >= 0 && c->top() + c->height() <= 80 && c->left() >= 0 && c->left() + c->width() <= 293)
             within << c->name();
     EXPECT_EQ(within, (QStringList{"runningHours", "runningMinutes", "timeSeparator", "timeTitle", "settingsTriangle",
-                                   "runningLabel", "ComboBox1", "UseProject", "StaticText6"}));
+                                   "runningLabel", "projectChooser", "useProjectButton", "chooseProjectTitle"}));
     EXPECT_EQ(t.w1().find<kit::Line>(QStringLiteral("divider"))->y2, 80)
         << "the line lies just below the collapsed window's edge";
 }
@@ -501,7 +503,7 @@ TEST(ControlPanelClose, TheNextLaunchOpensAsTheLastOneClosed)
     {
         vellary::App first(platform);
         first.Open();
-        first.window1().ComboBox1->userType(QStringLiteral("Report"));
+        first.window1().projectChooser->userType(QStringLiteral("Report"));
         first.window1().minutesBetweenBreaksArrows->userDown();
         first.window1().settingsTriangle->userClick();
         first.window1().userClose();

@@ -595,13 +595,13 @@ TEST(ProjectListFile, ReadsOneNamePerLineUpToAnEmptyLine)
         TestApp t;
         t.givenProjects(c.file);
         t.app.Open();
-        QStringList list, combo = t.w1().ComboBox1->rows();
-        for (int i = 0; i < t.w1().ListBox1->listCount(); ++i)
-            list.append(t.w1().ListBox1->cell(i, 0));
+        QStringList list, combo = t.w1().projectChooser->rows();
+        for (int i = 0; i < t.w1().projectList->listCount(); ++i)
+            list.append(t.w1().projectList->cell(i, 0));
         EXPECT_EQ(list, c.names) << c.why;
         EXPECT_EQ(combo, c.names) << c.why;
-        EXPECT_EQ(t.w1().ComboBox1->text(), QString()) << c.why << ": the combo box's own text is not set";
-        EXPECT_EQ(t.w1().UseProject->caption(), QStringLiteral("Use")) << c.why;
+        EXPECT_EQ(t.w1().projectChooser->text(), QString()) << c.why << ": the combo box's own text is not set";
+        EXPECT_EQ(t.w1().useProjectButton->caption(), QStringLiteral("Use")) << c.why;
     }
 }
 
@@ -634,8 +634,8 @@ TEST(ProjectListFile, EveryKindOfLineEndIsReadWholeAndWrittenBackWithLineFeeds)
         TestApp t;
         t.givenProjects(c.file);
         t.app.Open();
-        EXPECT_EQ(t.w1().ComboBox1->rows(), c.names) << c.why;
-        EXPECT_TRUE(t.m1().saveProjects(*t.w1().ListBox1)) << c.why;
+        EXPECT_EQ(t.w1().projectChooser->rows(), c.names) << c.why;
+        EXPECT_TRUE(t.m1().saveProjects(*t.w1().projectList)) << c.why;
         EXPECT_EQ(t.platform.readFile(QStringLiteral("vellaryprojects.txt")), c.saved) << c.why;
     }
 }
@@ -655,20 +655,20 @@ TEST(ProjectListFile, AListThatCannotBeReadIsToldOnceAndNeverSavedOver)
                   QStringList{QStringLiteral("Vellary could not read \"vellaryprojects.txt\": %1. The project list is "
                                              "not shown, and it is not saved over until it can be read.")
                                   .arg(kind.reason)});
-        EXPECT_EQ(t.w1().ListBox1->listCount(), 0);
+        EXPECT_EQ(t.w1().projectList->listCount(), 0);
         EXPECT_EQ(t.m1().myProject(), QStringLiteral("Report")) << "the current project is still used";
 
         // Neither Add nor Delete replaces the list; both change nothing.
         const QString notSaved = QStringLiteral("Vellary did not save \"vellaryprojects.txt\": the file could not be "
                                                 "read, and saving would replace it.");
         t.platform.messages.clear();
-        t.w1().NewProjectName->userType(QStringLiteral("Report"));
-        t.w1().AddProject->userClick();
+        t.w1().newProjectName->userType(QStringLiteral("Report"));
+        t.w1().addProjectButton->userClick();
         EXPECT_EQ(t.platform.messages, QStringList{notSaved});
-        EXPECT_EQ(t.w1().ListBox1->listCount(), 0);
+        EXPECT_EQ(t.w1().projectList->listCount(), 0);
         t.platform.messages.clear();
-        t.w1().ComboBox1->userType(QStringLiteral("Report"));
-        t.w1().DeleteSelectedProject->userClick();
+        t.w1().projectChooser->userType(QStringLiteral("Report"));
+        t.w1().deleteProjectButton->userClick();
         EXPECT_EQ(t.platform.messages, QStringList{notSaved});
         EXPECT_TRUE(t.platform.questions.isEmpty());
         EXPECT_EQ(t.logFile(QStringLiteral("Report")), "0\n" + ClosedLine + "\n");
@@ -686,8 +686,8 @@ TEST(ProjectListFile, ANameNotInUtf8KeepsItsCharactersAndIsWrittenInUtf8)
     t.app.Open();
     const QStringList names{QStringLiteral("Report"), QStringLiteral("Draft \ufffd\ufeff"),
                             QStringLiteral("Caf\u00e9")};
-    EXPECT_EQ(t.w1().ComboBox1->rows(), names);
-    EXPECT_TRUE(t.m1().saveProjects(*t.w1().ListBox1));
+    EXPECT_EQ(t.w1().projectChooser->rows(), names);
+    EXPECT_TRUE(t.m1().saveProjects(*t.w1().projectList));
     EXPECT_EQ(t.platform.readFile(QStringLiteral("vellaryprojects.txt")),
               "Report\nDraft \xef\xbf\xbd\xef\xbb\xbf\nCaf\xc3\xa9\n");
 }
@@ -703,24 +703,24 @@ TEST(ProjectListFile, EachListHearsOfTheWholeListOnce)
         file += "Project " + QByteArray::number(i) + "\n";
     t.givenProjects(file);
     t.app.Open();
-    ASSERT_EQ(t.w1().ListBox1->listCount(), 300);
-    ASSERT_EQ(t.w1().ComboBox1->rowCount(), 300);
+    ASSERT_EQ(t.w1().projectList->listCount(), 300);
+    ASSERT_EQ(t.w1().projectChooser->rowCount(), 300);
 
     // Counted on a second load, which appends the names once more.
     int listNotices = 0, comboNotices = 0;
-    kit::ListBox &list = *t.w1().ListBox1;
-    QAbstractItemModel &combo = t.w1().ComboBox1->rowModel();
+    kit::ListBox &list = *t.w1().projectList;
+    QAbstractItemModel &combo = t.w1().projectChooser->rowModel();
     for (auto notice : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         QObject::connect(&list, notice, [&] { ++listNotices; });
     QObject::connect(&list, &QAbstractItemModel::modelReset, [&] { ++listNotices; });
     QObject::connect(&combo, &QAbstractItemModel::rowsInserted, [&] { ++comboNotices; });
     QObject::connect(&combo, &QAbstractItemModel::modelReset, [&] { ++comboNotices; });
-    t.m1().getProjects(*t.w1().ListBox1, *t.w1().ComboBox1);
+    t.m1().getProjects(*t.w1().projectList, *t.w1().projectChooser);
     EXPECT_EQ(listNotices, 1);
     EXPECT_EQ(comboNotices, 1);
     EXPECT_EQ(list.listCount(), 600);
     EXPECT_EQ(list.cell(599, 0), QStringLiteral("Project 300"));
-    EXPECT_EQ(t.w1().ComboBox1->rows().at(599), QStringLiteral("Project 300"));
+    EXPECT_EQ(t.w1().projectChooser->rows().at(599), QStringLiteral("Project 300"));
 }
 
 TEST(ProjectListFile, AMissingListIsCreatedEmpty)
@@ -729,7 +729,7 @@ TEST(ProjectListFile, AMissingListIsCreatedEmpty)
     t.app.Open();
     EXPECT_TRUE(t.platform.fileExists(QStringLiteral("vellaryprojects.txt")));
     EXPECT_EQ(t.platform.readFile(QStringLiteral("vellaryprojects.txt")), QByteArray());
-    EXPECT_EQ(t.w1().ListBox1->listCount(), 0);
+    EXPECT_EQ(t.w1().projectList->listCount(), 0);
 }
 
 TEST(ProjectListFile, WritesTheHiddenListNotTheComboBox)
@@ -737,15 +737,15 @@ TEST(ProjectListFile, WritesTheHiddenListNotTheComboBox)
     TestApp t;
     t.givenProjects("Report\nAlpha\nBeta\n");
     t.app.Open();
-    kit::ListBox &list = *t.w1().ListBox1;
+    kit::ListBox &list = *t.w1().projectList;
     list.removeRow(1);
     list.addRow(QStringLiteral("Caf\u00e9 Client"));
-    t.w1().ComboBox1->addRow(QStringLiteral("only in the combo box"));
-    EXPECT_TRUE(t.m1().saveProjects(*t.w1().ListBox1));
+    t.w1().projectChooser->addRow(QStringLiteral("only in the combo box"));
+    EXPECT_TRUE(t.m1().saveProjects(*t.w1().projectList));
     EXPECT_EQ(t.platform.readFile(QStringLiteral("vellaryprojects.txt")), "Report\nBeta\nCaf\xc3\xa9 Client\n");
 
     list.deleteAllRows();
-    EXPECT_TRUE(t.m1().saveProjects(*t.w1().ListBox1));
+    EXPECT_TRUE(t.m1().saveProjects(*t.w1().projectList));
     EXPECT_EQ(t.platform.readFile(QStringLiteral("vellaryprojects.txt")), QByteArray());
 }
 
@@ -893,10 +893,10 @@ std::vector<FailedSave::Save> FailedSave::saves()
          [](TestApp &t) { EXPECT_EQ(t.prefs().timeBetweenBreaks(), 30); }},
         {"the project list", QStringLiteral("vellaryprojects.txt"), Projects,
          [](TestApp &t) {
-             t.w1().ListBox1->addRow(QStringLiteral("Alpha"));
-             EXPECT_FALSE(t.m1().saveProjects(*t.w1().ListBox1));
+             t.w1().projectList->addRow(QStringLiteral("Alpha"));
+             EXPECT_FALSE(t.m1().saveProjects(*t.w1().projectList));
          },
-         [](TestApp &t) { EXPECT_EQ(t.w1().ListBox1->listCount(), 2); }},
+         [](TestApp &t) { EXPECT_EQ(t.w1().projectList->listCount(), 2); }},
         {"the log, at Start Clock", QStringLiteral("vellarylog-Report.txt"), Log,
          [](TestApp &t) { t.pick(QStringLiteral("    Start Clock")); },
          [](TestApp &t) {

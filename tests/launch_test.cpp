@@ -115,7 +115,7 @@ TEST(LaunchOrder, LogWindowIsParkedOffScreenAndShown)
     EXPECT_TRUE(t.log().isShown());
     EXPECT_EQ(t.log().title(), QStringLiteral("Report Vellary Log"));
     EXPECT_TRUE(t.w1().isShown());
-    EXPECT_EQ(t.w1().focus(), t.w1().ComboBox2) << "with a project, no visible field holds the caret";
+    EXPECT_EQ(t.w1().focus(), t.w1().focusTaker) << "with a project, no visible field holds the caret";
 }
 
 TEST(FirstRun, EmptyFolderShowsTheHintOnceWithTheCaretInTheNewProjectField)
@@ -141,13 +141,14 @@ TEST(FirstRun, EmptyFolderShowsTheHintOnceWithTheCaretInTheNewProjectField)
     l.app.Open();
 
     ASSERT_EQ(l.platform.messages, QStringList{FirstRunMessage});
-    EXPECT_EQ(journal, (QStringList{"focus ComboBox2", "show", "hint", "show", "focus NewProjectName", "show", "show"}))
+    EXPECT_EQ(journal,
+              (QStringList{"focus focusTaker", "show", "hint", "show", "focus newProjectName", "show", "show"}))
         << "shown, the hint, shown again with the caret in the new name; then the launch brings it to the front";
     EXPECT_TRUE(statusMenuBuilt) << "the status menu is built before the hint";
     EXPECT_NE(logLeftAtHint, 70) << "the log window is placed only after the hint";
 
     vellary::ControlPanel &w = l.app.window1();
-    EXPECT_EQ(w.focus(), w.NewProjectName);
+    EXPECT_EQ(w.focus(), w.newProjectName);
     EXPECT_TRUE(w.isShown());
     EXPECT_EQ(w.title(), QStringLiteral(" Vellary"));
     EXPECT_EQ(l.platform.statusItem->title(), QStringLiteral("\u25C9Stopped"));

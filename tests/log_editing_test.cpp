@@ -416,7 +416,7 @@ TEST(ClearLogOtherProject, ComboShowingAnotherProjectKeepsTheCurrentOne)
     t.givenLog(Report, TwoRows);
     t.givenLog(QStringLiteral("Budget"), "30\n1/3/13  1:00 PM\t1/3/13  1:30 PM\t30\tsums\n");
     t.app.Open();
-    t.w1().ComboBox1->userType(QStringLiteral("Budget"));
+    t.w1().projectChooser->userType(QStringLiteral("Budget"));
 
     t.platform.answerYes();
     t.log().clearLogButton->userClick();

@@ -154,7 +154,7 @@ TEST(LoadPrefs, AProjectNameNotInUtf8KeepsItsCharactersAndIsSavedInUtf8)
     t.app.Open();
     EXPECT_EQ(t.m1().myProject(), QStringLiteral("Caf\u00e9"));
     EXPECT_EQ(t.prefs().useBreakText(), QStringLiteral("True"));
-    EXPECT_EQ(t.w1().UseProject->caption(), QStringLiteral("Using"));
+    EXPECT_EQ(t.w1().useProjectButton->caption(), QStringLiteral("Using"));
     t.w1().Close();
     EXPECT_TRUE(t.platform.readFile(QStringLiteral("vellary.txt")).contains("\n#MyProject Caf\xc3\xa9\n"));
 }
@@ -283,7 +283,7 @@ TEST_F(SavePrefs, TakesThePositionOfTheLiveWindow)
 
 TEST_F(SavePrefs, TakesTheProjectOfTheComboBoxAndKeepsTheCurrentOne)
 {
-    t.w1().ComboBox1->setText(QStringLiteral("Other"));
+    t.w1().projectChooser->setText(QStringLiteral("Other"));
     t.w1().savePrefs();
     EXPECT_TRUE(file().contains("\n#MyMinutes 75\n#ShrinkWindow False\n#MyProject Other\n")) << file().toStdString();
     EXPECT_EQ(t.m1().myProject(), QStringLiteral("Report"));
@@ -291,7 +291,7 @@ TEST_F(SavePrefs, TakesTheProjectOfTheComboBoxAndKeepsTheCurrentOne)
 
 TEST_F(SavePrefs, AnEmptyComboBoxSavesNoProjectAndNoMinutes)
 {
-    t.w1().ComboBox1->setText(QString());
+    t.w1().projectChooser->setText(QString());
     t.w1().savePrefs();
     EXPECT_EQ(file(), "#Window1Position 150,150\n#TimeBetweenBreaks 45\n#HoldOffTime 5\n#MyMinutes 0\n"
                       "#ShrinkWindow False\n#MyProject \n#UseBreak True\n");
@@ -306,7 +306,7 @@ TEST_F(SavePrefs, ALineBreakInAStoredTextIsWrittenAsABlank)
     t.givenPrefs("#ShrinkWindow Fal\rse\n#UseBreak Tr\rue\n");
     t.prefs().loadPrefs();
     ASSERT_EQ(t.prefs().useBreakText(), QStringLiteral("Tr\rue"));
-    t.w1().ComboBox1->setText(QStringLiteral("Big\r\nClient"));
+    t.w1().projectChooser->setText(QStringLiteral("Big\r\nClient"));
     t.w1().savePrefs();
     EXPECT_TRUE(file().endsWith("#ShrinkWindow Fal se\n#MyProject Big  Client\n#UseBreak Tr ue\n"))
         << file().toStdString();
@@ -353,7 +353,7 @@ TEST_F(SavePrefs, WhatIsWrittenLoadsBackEverySetting)
     t.prefs().setHoldOffTime(30);
     t.prefs().setShrinkWindow(true);
     t.prefs().setUseBreak(false);
-    t.w1().ComboBox1->setText(QStringLiteral("Caf\u00e9 Client"));
+    t.w1().projectChooser->setText(QStringLiteral("Caf\u00e9 Client"));
     t.w1().savePrefs();
 
     TestApp next;
@@ -373,13 +373,13 @@ TEST(SettingsFolder, OneThatCannotBeHadIsToldOnceAndNothingIsWritten)
 
     // The clock, a new project and the quit all save; none of them writes or
     // reports again.
-    t.w1().NewProjectName->userType(QStringLiteral("Report"));
-    t.w1().AddProject->userClick();
+    t.w1().newProjectName->userType(QStringLiteral("Report"));
+    t.w1().addProjectButton->userClick();
     t.pick(QStringLiteral("    Start Clock"));
     t.platform.advanceMinutes(2);
     t.pick(QStringLiteral("    Stop Clock"));
     t.w1().savePrefs();
-    t.m1().saveProjects(*t.w1().ListBox1);
+    t.m1().saveProjects(*t.w1().projectList);
     t.saveLog();
 
     int folderMessages = 0;

@@ -44,19 +44,19 @@ protected:
     QByteArray projectsFile() const { return t.platform.readFile(ProjectsFile); }
     void add(const QString &name)
     {
-        w().NewProjectName->userType(name);
-        w().AddProject->userClick();
+        w().newProjectName->userType(name);
+        w().addProjectButton->userClick();
     }
     void use(const QString &name)
     {
-        w().ComboBox1->userType(name);
-        w().UseProject->userClick();
+        w().projectChooser->userType(name);
+        w().useProjectButton->userClick();
     }
     // Everything that Add must leave alone when it refuses or fails.
     void expectProjectsUnchanged()
     {
-        EXPECT_EQ(rowsOf(*w().ListBox1), (QStringList{Report, Budget}));
-        EXPECT_EQ(w().ComboBox1->rows(), (QStringList{Report, Budget}));
+        EXPECT_EQ(rowsOf(*w().projectList), (QStringList{Report, Budget}));
+        EXPECT_EQ(w().projectChooser->rows(), (QStringList{Report, Budget}));
         EXPECT_EQ(projectsFile(), QByteArray("Report\nBudget\n"));
         EXPECT_EQ(t.logFile(Report), QByteArray(ReportLog));
         EXPECT_EQ(t.logFile(Budget), QByteArray(BudgetLog));
@@ -70,19 +70,19 @@ protected:
 
 TEST_F(Projects, NewNameFieldMakesAddTheDefaultButtonWhileItHoldsText)
 {
-    EXPECT_TRUE(w().AddProject->enabled());
-    EXPECT_FALSE(w().AddProject->isDefault());
-    w().NewProjectName->userType(QStringLiteral("G"));
-    EXPECT_TRUE(w().AddProject->isDefault());
-    EXPECT_TRUE(w().AddProject->enabled());
-    w().NewProjectName->userType(QString());
-    EXPECT_FALSE(w().AddProject->isDefault());
-    EXPECT_FALSE(w().AddProject->enabled());
+    EXPECT_TRUE(w().addProjectButton->enabled());
+    EXPECT_FALSE(w().addProjectButton->isDefault());
+    w().newProjectName->userType(QStringLiteral("G"));
+    EXPECT_TRUE(w().addProjectButton->isDefault());
+    EXPECT_TRUE(w().addProjectButton->enabled());
+    w().newProjectName->userType(QString());
+    EXPECT_FALSE(w().addProjectButton->isDefault());
+    EXPECT_FALSE(w().addProjectButton->enabled());
 }
 
 TEST_F(Projects, AddWithAnEmptyFieldDoesNothing)
 {
-    w().AddProject->userClick();
+    w().addProjectButton->userClick();
     EXPECT_TRUE(t.platform.messages.isEmpty());
     expectProjectsUnchanged();
 }
@@ -92,7 +92,7 @@ TEST_F(Projects, AddOfAListedNameInOtherLetterCaseIsRefused)
     add(QStringLiteral("bUdGeT"));
     EXPECT_EQ(t.platform.messages,
               QStringList{QStringLiteral("That project name already exists.  Choose a unique name.")});
-    EXPECT_TRUE(w().NewProjectName->text().isEmpty());
+    EXPECT_TRUE(w().newProjectName->text().isEmpty());
     EXPECT_FALSE(t.platform.fileExists(vellary::Module1::logFileName(QStringLiteral("bUdGeT"))));
     expectProjectsUnchanged();
 }
@@ -104,18 +104,18 @@ TEST_F(Projects, AddOfANewNameListsItAndMakesItsEmptyLog)
     add(QStringLiteral("Garden"));
 
     EXPECT_TRUE(t.platform.messages.isEmpty());
-    EXPECT_EQ(rowsOf(*w().ListBox1), (QStringList{Report, Budget, QStringLiteral("Garden")}));
-    EXPECT_EQ(w().ComboBox1->rows(), (QStringList{Report, Budget, QStringLiteral("Garden")}));
+    EXPECT_EQ(rowsOf(*w().projectList), (QStringList{Report, Budget, QStringLiteral("Garden")}));
+    EXPECT_EQ(w().projectChooser->rows(), (QStringList{Report, Budget, QStringLiteral("Garden")}));
     EXPECT_EQ(projectsFile(), QByteArray("Report\nBudget\nGarden\n"));
     EXPECT_EQ(t.logFile(QStringLiteral("Garden")), QByteArray("0\n"));
-    EXPECT_EQ(w().ComboBox1->text(), QStringLiteral("Garden"));
-    EXPECT_EQ(w().ComboBox1->listIndex(), 2);
-    EXPECT_EQ(w().UseProject->caption(), QStringLiteral("Use"));
-    EXPECT_TRUE(w().NewProjectName->text().isEmpty());
+    EXPECT_EQ(w().projectChooser->text(), QStringLiteral("Garden"));
+    EXPECT_EQ(w().projectChooser->listIndex(), 2);
+    EXPECT_EQ(w().useProjectButton->caption(), QStringLiteral("Use"));
+    EXPECT_TRUE(w().newProjectName->text().isEmpty());
     EXPECT_EQ(w().runningHours->text(), QStringLiteral("0"));
     EXPECT_EQ(w().runningMinutes->text(), QStringLiteral("0"));
-    EXPECT_TRUE(w().UseProject->isDefault());
-    EXPECT_FALSE(w().AddProject->isDefault());
+    EXPECT_TRUE(w().useProjectButton->isDefault());
+    EXPECT_FALSE(w().addProjectButton->isDefault());
 
     // The new project is not current: the log and its total stay.
     EXPECT_EQ(t.m1().myProject(), Report);
@@ -128,7 +128,7 @@ TEST_F(Projects, AddOfANewNameListsItAndMakesItsEmptyLog)
     w().userPressReturn();
     EXPECT_EQ(t.m1().myProject(), QStringLiteral("Garden"));
     EXPECT_EQ(t.log().logList->listCount(), 0);
-    EXPECT_FALSE(w().UseProject->isDefault());
+    EXPECT_FALSE(w().useProjectButton->isDefault());
 }
 
 struct UnsafeName
@@ -165,8 +165,8 @@ TEST_F(Projects, NamesThatCannotNameALogFileAreRefusedBeforeAnythingChanges)
         SCOPED_TRACE(c.what);
         t.platform.messages.clear();
         // Set as a paste would leave it: typing turns tabs into blanks.
-        w().NewProjectName->setText(c.name);
-        w().AddProject->userClick();
+        w().newProjectName->setText(c.name);
+        w().addProjectButton->userClick();
         EXPECT_EQ(t.platform.messages, QStringList{c.message});
         expectProjectsUnchanged();
         EXPECT_EQ(QDir(t.platform.folder()).entryList(QDir::Files).size(), 4);
@@ -181,7 +181,7 @@ TEST_F(Projects, LongestNameThatFitsAFileNameIsAddedClockedSavedAgainAndDeleted)
     add(longest);
     EXPECT_EQ(t.logFile(longest), QByteArray("0\n"));
     EXPECT_EQ(projectsFile(), QByteArray("Report\nBudget\n") + longest.toLatin1() + "\n");
-    w().UseProject->userClick();
+    w().useProjectButton->userClick();
     ASSERT_EQ(t.m1().myProject(), longest);
     t.pick(headless::menu::Start);
     EXPECT_EQ(t.logFile(longest), QByteArray("0\n1/5/13  9:00 AM\t\t\t\n"));
@@ -193,7 +193,7 @@ TEST_F(Projects, LongestNameThatFitsAFileNameIsAddedClockedSavedAgainAndDeleted)
     EXPECT_TRUE(t.platform.messages.isEmpty()) << t.platform.messages.join(" | ").toStdString();
 
     t.platform.answerYes();
-    w().DeleteSelectedProject->userClick();
+    w().deleteProjectButton->userClick();
     EXPECT_FALSE(t.platform.fileExists(vellary::Module1::logFileName(longest)));
     EXPECT_EQ(projectsFile(), QByteArray("Report\nBudget\n"));
 
@@ -226,29 +226,29 @@ TEST(UnusableProjects, ANameFromTheFilesThatCannotNameALogIsShownToldOnceAndNeve
         told(longName, "its name is too long for a file name"),
     };
     // Listed and seen, each told once; none is the current project.
-    EXPECT_EQ(rowsOf(*t.w1().ListBox1), (QStringList{Report, "a/b", "c\td", longName}));
-    EXPECT_EQ(t.w1().ComboBox1->rows(), (QStringList{Report, "a/b", "c\td", longName}));
+    EXPECT_EQ(rowsOf(*t.w1().projectList), (QStringList{Report, "a/b", "c\td", longName}));
+    EXPECT_EQ(t.w1().projectChooser->rows(), (QStringList{Report, "a/b", "c\td", longName}));
     EXPECT_EQ(t.platform.messages, messages);
     EXPECT_TRUE(t.m1().myProject().isEmpty());
-    EXPECT_TRUE(t.w1().ComboBox1->text().isEmpty());
+    EXPECT_TRUE(t.w1().projectChooser->text().isEmpty());
     EXPECT_EQ(t.w1().title(), QStringLiteral(" Vellary"));
-    EXPECT_EQ(t.w1().UseProject->caption(), QStringLiteral("Use"));
+    EXPECT_EQ(t.w1().useProjectButton->caption(), QStringLiteral("Use"));
 
     // Use refuses each of them as a failed Use does.
     for (int row = 1; row <= 3; ++row) {
         t.platform.messages.clear();
-        t.w1().ComboBox1->userChoose(row);
-        t.w1().UseProject->userClick();
+        t.w1().projectChooser->userChoose(row);
+        t.w1().useProjectButton->userClick();
         EXPECT_EQ(t.platform.messages, QStringList{messages[row - 1]});
         EXPECT_TRUE(t.m1().myProject().isEmpty());
-        EXPECT_TRUE(t.w1().ComboBox1->text().isEmpty());
-        EXPECT_EQ(t.w1().UseProject->caption(), QStringLiteral("Use"));
+        EXPECT_TRUE(t.w1().projectChooser->text().isEmpty());
+        EXPECT_EQ(t.w1().useProjectButton->caption(), QStringLiteral("Use"));
     }
 
     // The list file keeps them until the user renames them.
     t.platform.messages.clear();
-    t.w1().ComboBox1->userChoose(0);
-    t.w1().UseProject->userClick();
+    t.w1().projectChooser->userChoose(0);
+    t.w1().useProjectButton->userClick();
     EXPECT_EQ(t.m1().myProject(), Report);
     t.w1().Close();
     EXPECT_TRUE(t.platform.readFile(QStringLiteral("vellary.txt")).contains("\n#MyProject Report\n"));
@@ -267,7 +267,7 @@ TEST(UnusableProjects, AnUnlistedCurrentProjectThatCannotNameALogIsToldAndDroppe
               QStringList{QStringLiteral("Vellary cannot use the project \"../Report\" named in \"vellary.txt\": its "
                                          "name contains \"/\". Choose a project and click Use.")});
     EXPECT_TRUE(t.m1().myProject().isEmpty());
-    EXPECT_TRUE(t.w1().ComboBox1->text().isEmpty());
+    EXPECT_TRUE(t.w1().projectChooser->text().isEmpty());
     // Rows clocked now stay in the list only, as with no current project.
     t.pick(headless::menu::Start);
     EXPECT_EQ(t.logFile(Report), QByteArray(ReportLog));
@@ -309,14 +309,14 @@ TEST_F(Projects, AddWhoseLogCannotBeWrittenAddsNothing)
     EXPECT_TRUE(t.platform.messages[0].contains(QStringLiteral("vellarylog-Garden.txt")));
     expectProjectsUnchanged();
     EXPECT_FALSE(t.platform.fileExists(vellary::Module1::logFileName(QStringLiteral("Garden"))));
-    EXPECT_EQ(w().ComboBox1->text(), Report);
-    EXPECT_FALSE(w().UseProject->isDefault());
+    EXPECT_EQ(w().projectChooser->text(), Report);
+    EXPECT_FALSE(w().useProjectButton->isDefault());
 
     // Once the folder can be written again, the same name is added once.
     t.platform.messages.clear();
-    w().AddProject->userClick();
+    w().addProjectButton->userClick();
     EXPECT_TRUE(t.platform.messages.isEmpty());
-    EXPECT_EQ(rowsOf(*w().ListBox1), (QStringList{Report, Budget, QStringLiteral("Garden")}));
+    EXPECT_EQ(rowsOf(*w().projectList), (QStringList{Report, Budget, QStringLiteral("Garden")}));
     EXPECT_EQ(projectsFile(), QByteArray("Report\nBudget\nGarden\n"));
 }
 
@@ -333,35 +333,35 @@ TEST_F(Projects, AddWhoseProjectListCannotBeWrittenAddsNothing)
     ASSERT_EQ(t.platform.messages.size(), 1);
     EXPECT_TRUE(t.platform.messages[0].contains(ProjectsFile));
     expectProjectsUnchanged();
-    EXPECT_FALSE(w().UseProject->isDefault());
+    EXPECT_FALSE(w().useProjectButton->isDefault());
 
     t.platform.messages.clear();
-    w().AddProject->userClick();
+    w().addProjectButton->userClick();
     EXPECT_TRUE(t.platform.messages.isEmpty());
-    EXPECT_EQ(rowsOf(*w().ListBox1), (QStringList{Report, Budget, QStringLiteral("Garden")}));
+    EXPECT_EQ(rowsOf(*w().projectList), (QStringList{Report, Budget, QStringLiteral("Garden")}));
 }
 
 // ---------------------------------------------------------------- Use
 
 TEST_F(Projects, CaptionReadsUsingExactlyWhileTheComboShowsTheCurrentProject)
 {
-    EXPECT_EQ(w().ComboBox1->text(), Report);
-    EXPECT_EQ(w().UseProject->caption(), QStringLiteral("Using"));
+    EXPECT_EQ(w().projectChooser->text(), Report);
+    EXPECT_EQ(w().useProjectButton->caption(), QStringLiteral("Using"));
     const std::vector<std::pair<QString, const char *>> typed{
         {Budget, "Use"}, {QStringLiteral("rEPORT"), "Using"}, {QStringLiteral("Repor"), "Use"}, {QString(), "Use"}};
     for (const auto &[text, caption] : typed) {
-        w().ComboBox1->userType(text);
-        EXPECT_EQ(w().UseProject->caption(), QString::fromLatin1(caption)) << text.toStdString();
+        w().projectChooser->userType(text);
+        EXPECT_EQ(w().useProjectButton->caption(), QString::fromLatin1(caption)) << text.toStdString();
     }
-    w().ComboBox1->userChoose(0);
-    EXPECT_EQ(w().UseProject->caption(), QStringLiteral("Using"));
-    EXPECT_TRUE(w().ComboBox2->hasFocus());
+    w().projectChooser->userChoose(0);
+    EXPECT_EQ(w().useProjectButton->caption(), QStringLiteral("Using"));
+    EXPECT_TRUE(w().focusTaker->hasFocus());
 }
 
 TEST_F(Projects, UseWhileTheCaptionReadsUsingDoesNothing)
 {
     t.projectLog().setCell(0, 3, QStringLiteral("changed in memory"));
-    w().UseProject->userClick();
+    w().useProjectButton->userClick();
     EXPECT_TRUE(t.platform.messages.isEmpty());
     EXPECT_EQ(t.log().logList->cell(0, 3), QStringLiteral("changed in memory"));
 }
@@ -371,8 +371,8 @@ TEST_F(Projects, UseOfAnUnlistedNameIsRefused)
     t.pick(QStringLiteral("    Start Clock"));
     use(QStringLiteral("Garden"));
     EXPECT_EQ(t.platform.messages, QStringList{QStringLiteral("That is not a valid project name!")});
-    EXPECT_TRUE(w().ComboBox1->text().isEmpty());
-    EXPECT_EQ(w().UseProject->caption(), QStringLiteral("Use"));
+    EXPECT_TRUE(w().projectChooser->text().isEmpty());
+    EXPECT_EQ(w().useProjectButton->caption(), QStringLiteral("Use"));
     EXPECT_EQ(t.m1().myProject(), Report);
     EXPECT_EQ(t.log().logList->listCount(), 2);
     EXPECT_EQ(t.clock().clockTick().mode(), Timer::Mode::Repeating);
@@ -385,8 +385,8 @@ TEST_F(Projects, UseMakesTheProjectCurrentAndLoadsItsLog)
     use(Budget);
     EXPECT_TRUE(t.platform.messages.isEmpty());
     EXPECT_EQ(t.m1().myProject(), Budget);
-    EXPECT_EQ(w().UseProject->caption(), QStringLiteral("Using"));
-    EXPECT_FALSE(w().UseProject->isDefault());
+    EXPECT_EQ(w().useProjectButton->caption(), QStringLiteral("Using"));
+    EXPECT_FALSE(w().useProjectButton->isDefault());
     EXPECT_EQ(w().title(), QStringLiteral("Budget Vellary"));
     EXPECT_EQ(t.log().title(), QStringLiteral("Budget Vellary Log"));
     ASSERT_EQ(t.log().logList->listCount(), 1);
@@ -404,8 +404,8 @@ TEST_F(Projects, UseOfANameTypedInOtherLetterCaseTakesTheListedSpelling)
     use(QStringLiteral("bUdGeT"));
     EXPECT_TRUE(t.platform.messages.isEmpty());
     EXPECT_EQ(t.m1().myProject(), Budget);
-    EXPECT_EQ(w().ComboBox1->text(), Budget);
-    EXPECT_EQ(w().UseProject->caption(), QStringLiteral("Using"));
+    EXPECT_EQ(w().projectChooser->text(), Budget);
+    EXPECT_EQ(w().useProjectButton->caption(), QStringLiteral("Using"));
     EXPECT_EQ(w().title(), QStringLiteral("Budget Vellary"));
     EXPECT_EQ(t.log().title(), QStringLiteral("Budget Vellary Log"));
     ASSERT_EQ(t.log().logList->listCount(), 1);
@@ -419,8 +419,8 @@ TEST_F(Projects, UseOfANameTypedInOtherLetterCaseTakesTheListedSpelling)
 
     // The combo box showing the current project in other letter case still
     // saves the listed spelling.
-    w().ComboBox1->userType(QStringLiteral("BUDGET"));
-    EXPECT_EQ(w().UseProject->caption(), QStringLiteral("Using"));
+    w().projectChooser->userType(QStringLiteral("BUDGET"));
+    EXPECT_EQ(w().useProjectButton->caption(), QStringLiteral("Using"));
     w().Close();
     EXPECT_TRUE(t.platform.readFile(QStringLiteral("vellary.txt")).contains("\n#MyProject Budget\n"));
 }
@@ -479,19 +479,19 @@ TEST_F(Projects, UseOfAStoppedProjectWhileAnotherClockRunsStopsOnlyTheDisplay)
 
 TEST_F(Projects, DeleteAnsweredNoChangesNothing)
 {
-    w().ComboBox1->userChoose(1);
+    w().projectChooser->userChoose(1);
     t.platform.answerNo();
-    w().DeleteSelectedProject->userClick();
+    w().deleteProjectButton->userClick();
     EXPECT_EQ(t.platform.questions, QStringList{QStringLiteral("OK to delete Project Budget?")});
     expectProjectsUnchanged();
     EXPECT_EQ(w().title(), QStringLiteral("Report Vellary"));
-    EXPECT_EQ(w().ComboBox1->text(), Budget);
+    EXPECT_EQ(w().projectChooser->text(), Budget);
 }
 
 TEST_F(Projects, DeleteWithAnEmptyComboTextAsksNothing)
 {
-    w().ComboBox1->userType(QString());
-    w().DeleteSelectedProject->userClick();
+    w().projectChooser->userType(QString());
+    w().deleteProjectButton->userClick();
     EXPECT_TRUE(t.platform.questions.isEmpty());
     expectProjectsUnchanged();
 }
@@ -500,22 +500,22 @@ TEST_F(Projects, DeleteOfAnotherProjectLeavesNoCurrentProject)
 {
     t.pick(QStringLiteral("Show Log"));
     ASSERT_EQ(t.log().top(), 70);
-    w().ComboBox1->userChoose(1);
+    w().projectChooser->userChoose(1);
     t.platform.answerYes();
-    w().DeleteSelectedProject->userClick();
+    w().deleteProjectButton->userClick();
 
     EXPECT_EQ(w().title(), QStringLiteral("Vellary"));
     EXPECT_FALSE(t.platform.fileExists(vellary::Module1::logFileName(Budget)));
     EXPECT_EQ(t.logFile(Report), QByteArray(ReportLog));
-    EXPECT_EQ(rowsOf(*w().ListBox1), QStringList{Report});
-    EXPECT_EQ(w().ComboBox1->rows(), QStringList{Report});
+    EXPECT_EQ(rowsOf(*w().projectList), QStringList{Report});
+    EXPECT_EQ(w().projectChooser->rows(), QStringList{Report});
     EXPECT_EQ(projectsFile(), QByteArray("Report\n"));
     EXPECT_TRUE(t.m1().myProject().isEmpty());
-    EXPECT_EQ(w().UseProject->caption(), QStringLiteral("Use"));
+    EXPECT_EQ(w().useProjectButton->caption(), QStringLiteral("Use"));
     EXPECT_EQ(t.log().top(), -1000);
     EXPECT_EQ(w().runningHours->text(), QStringLiteral("0"));
     EXPECT_EQ(w().runningMinutes->text(), QStringLiteral("0"));
-    EXPECT_EQ(w().ComboBox1->text(), Report);
+    EXPECT_EQ(w().projectChooser->text(), Report);
     EXPECT_TRUE(w().isShown());
     // The log list is not touched.
     EXPECT_EQ(t.log().logList->listCount(), 1);
@@ -523,59 +523,59 @@ TEST_F(Projects, DeleteOfAnotherProjectLeavesNoCurrentProject)
     // With no current project Show Log refuses, and Use makes one current.
     t.pick(QStringLiteral("Show Log"));
     EXPECT_EQ(t.platform.messages, QStringList{QStringLiteral("First, choose a project!")});
-    w().UseProject->userClick();
+    w().useProjectButton->userClick();
     EXPECT_EQ(t.m1().myProject(), Report);
 }
 
 TEST_F(Projects, DeleteOfTheLastProjectEmptiesTheListsAndAsksForANewName)
 {
     for (const QString &name : {Budget, Report}) {
-        w().ComboBox1->userType(name);
+        w().projectChooser->userType(name);
         t.platform.answerYes();
-        w().DeleteSelectedProject->userClick();
+        w().deleteProjectButton->userClick();
     }
-    EXPECT_EQ(w().ListBox1->listCount(), 0);
-    EXPECT_EQ(w().ComboBox1->rowCount(), 0);
+    EXPECT_EQ(w().projectList->listCount(), 0);
+    EXPECT_EQ(w().projectChooser->rowCount(), 0);
     EXPECT_EQ(projectsFile(), QByteArray());
     EXPECT_TRUE(t.platform.fileExists(ProjectsFile));
     EXPECT_FALSE(t.platform.fileExists(vellary::Module1::logFileName(Report)));
     EXPECT_FALSE(t.platform.fileExists(vellary::Module1::logFileName(Budget)));
-    EXPECT_TRUE(w().NewProjectName->hasFocus());
+    EXPECT_TRUE(w().newProjectName->hasFocus());
     EXPECT_TRUE(t.m1().myProject().isEmpty());
 }
 
 TEST_F(Projects, DeleteOfAnUnlistedTypedNameDeletesItsLogFile)
 {
     t.givenLog(QStringLiteral("Old"), "5\n1/1/13  1:00 PM\t1/1/13  1:05 PM\t5\t\n");
-    w().ComboBox1->userType(QStringLiteral("Old"));
+    w().projectChooser->userType(QStringLiteral("Old"));
     t.platform.answerYes();
-    w().DeleteSelectedProject->userClick();
+    w().deleteProjectButton->userClick();
     EXPECT_EQ(t.platform.questions, QStringList{QStringLiteral("OK to delete Project Old?")});
     EXPECT_FALSE(t.platform.fileExists(vellary::Module1::logFileName(QStringLiteral("Old"))));
-    EXPECT_EQ(rowsOf(*w().ListBox1), (QStringList{Report, Budget}));
+    EXPECT_EQ(rowsOf(*w().projectList), (QStringList{Report, Budget}));
     EXPECT_EQ(projectsFile(), QByteArray("Report\nBudget\n"));
     EXPECT_EQ(t.logFile(Report), QByteArray(ReportLog));
     EXPECT_TRUE(t.m1().myProject().isEmpty());
-    EXPECT_EQ(w().ComboBox1->text(), Report);
+    EXPECT_EQ(w().projectChooser->text(), Report);
 }
 
 TEST_F(Projects, DeleteOfANameTypedInOtherLetterCaseDeletesTheListedProject)
 {
-    w().ComboBox1->userType(QStringLiteral("bUdGeT"));
+    w().projectChooser->userType(QStringLiteral("bUdGeT"));
     t.platform.answerYes();
-    w().DeleteSelectedProject->userClick();
+    w().deleteProjectButton->userClick();
     EXPECT_EQ(t.platform.questions, QStringList{QStringLiteral("OK to delete Project Budget?")});
     EXPECT_FALSE(t.platform.fileExists(vellary::Module1::logFileName(Budget)));
-    EXPECT_EQ(rowsOf(*w().ListBox1), QStringList{Report});
+    EXPECT_EQ(rowsOf(*w().projectList), QStringList{Report});
     EXPECT_EQ(projectsFile(), QByteArray("Report\n"));
     EXPECT_EQ(t.logFile(Report), QByteArray(ReportLog));
 }
 
 TEST_F(Projects, DeleteOfAnUnsafeTypedNameTouchesNoOtherFile)
 {
-    w().ComboBox1->userType(QStringLiteral("x/../../vellaryprojects"));
+    w().projectChooser->userType(QStringLiteral("x/../../vellaryprojects"));
     t.platform.answerYes();
-    w().DeleteSelectedProject->userClick();
+    w().deleteProjectButton->userClick();
     EXPECT_EQ(projectsFile(), QByteArray("Report\nBudget\n"));
     EXPECT_EQ(t.logFile(Report), QByteArray(ReportLog));
     EXPECT_EQ(t.logFile(Budget), QByteArray(BudgetLog));
@@ -585,9 +585,9 @@ TEST_F(Projects, DeleteWhileTheClockRunsKeepsItRunning)
 {
     t.pick(QStringLiteral("    Start Clock"));
     t.platform.advanceMinutes(10);
-    w().ComboBox1->userType(Report);
+    w().projectChooser->userType(Report);
     t.platform.answerYes();
-    w().DeleteSelectedProject->userClick();
+    w().deleteProjectButton->userClick();
 
     EXPECT_EQ(t.app.core().statusTitle().state(), QStringLiteral("Running"));
     EXPECT_EQ(t.clock().clockTick().mode(), Timer::Mode::Repeating);

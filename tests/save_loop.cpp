@@ -73,16 +73,16 @@ void saveState(vellary::App &app, const State &s)
     prefs.setShrinkWindow(s.shrinkWindow);
     prefs.setUseBreak(s.useBreak);
     m.setMyProject(QStringLiteral("Report"));
-    w.ComboBox1->setText(m.myProject());
-    w.ListBox1->deleteAllRows();
+    w.projectChooser->setText(m.myProject());
+    w.projectList->deleteAllRows();
     for (const QString &name : s.projects)
-        w.ListBox1->addRow(name);
+        w.projectList->addRow(name);
     vellary::ProjectLog &log = app.core().projectLog();
     log.setRows(s.rows);
     prefs.setMyMinutes(s.total);
     log.save();
     w.savePrefs();
-    m.saveProjects(*w.ListBox1);
+    m.saveProjects(*w.projectList);
 }
 
 } // namespace

@@ -94,29 +94,29 @@ void ControlPanel::CreateControls()
     settingsTriangle->onAction = [this] { toggleSettings(); };
     runningLabel =
         label("runningLabel", 24, 4, 61, 20, "", style(SystemFont, true, A::Left, QStringLiteral("#FF120C")), 11);
-    NewProjectName = field("NewProjectName", 33, 198, 155, 22, "", false, style(HelveticaNeue, false, A::Left), 12);
-    NewProjectName->onTextChange = [this] { NewProjectName_TextChange(); };
-    StaticText5 = label("StaticText5", 29, 177, 159, 20, "New Project Name", style(HelveticaNeue, true, A::Center), 13);
-    AddProject = button("AddProject", 200, 198, 61, "Add", 14);
-    AddProject->onAction = [this] { AddProject_Action(); };
-    ComboBox1 = &add<kit::ComboBox>(QStringLiteral("ComboBox1"));
-    ComboBox1->setGeometry(31, 49, 157, 20);
-    ComboBox1->setStyle(style(HelveticaNeue, false, A::Left));
-    ComboBox1->setTabIndex(15);
-    ComboBox1->onOpen = [this] { ComboBox1_Open(); };
-    ComboBox1->onTextChanged = [this] { ComboBox1_TextChanged(); };
-    ComboBox1->onChange = [this] { ComboBox1_Change(); };
-    UseProject = button("UseProject", 200, 50, 61, "Use", 16);
-    UseProject->onAction = [this] { UseProject_Action(); };
-    StaticText6 = label("StaticText6", 31, 28, 153, 20, "Choose Project", style(HelveticaNeue, true, A::Center), 17);
-    DeleteSelectedProject = button("DeleteSelectedProject", 19, 86, 191, "Delete Selected Project", 18);
-    DeleteSelectedProject->onAction = [this] { DeleteSelectedProject_Action(); };
-    ListBox1 = &add<kit::ListBox>(QStringLiteral("ListBox1"), 1);
-    ListBox1->control().setGeometry(322, 0, 161, 240);
-    ListBox1->control().setTabIndex(19);
-    ComboBox2 = &add<kit::ComboBox>(QStringLiteral("ComboBox2"));
-    ComboBox2->setGeometry(-2, 276, 80, 20);
-    ComboBox2->setTabIndex(26);
+    newProjectName = field("newProjectName", 33, 198, 155, 22, "", false, style(HelveticaNeue, false, A::Left), 12);
+    newProjectName->onTextChange = [this] { newProjectNameChanged(); };
+    label("newProjectTitle", 29, 177, 159, 20, "New Project Name", style(HelveticaNeue, true, A::Center), 13);
+    addProjectButton = button("addProjectButton", 200, 198, 61, "Add", 14);
+    addProjectButton->onAction = [this] { addProject(); };
+    projectChooser = &add<kit::ComboBox>(QStringLiteral("projectChooser"));
+    projectChooser->setGeometry(31, 49, 157, 20);
+    projectChooser->setStyle(style(HelveticaNeue, false, A::Left));
+    projectChooser->setTabIndex(15);
+    projectChooser->onOpen = [this] { setUpProjectChooser(); };
+    projectChooser->onTextChanged = [this] { projectChooserTextChanged(); };
+    projectChooser->onChange = [this] { projectChosen(); };
+    useProjectButton = button("useProjectButton", 200, 50, 61, "Use", 16);
+    useProjectButton->onAction = [this] { useProject(); };
+    label("chooseProjectTitle", 31, 28, 153, 20, "Choose Project", style(HelveticaNeue, true, A::Center), 17);
+    deleteProjectButton = button("deleteProjectButton", 19, 86, 191, "Delete Selected Project", 18);
+    deleteProjectButton->onAction = [this] { deleteSelectedProject(); };
+    projectList = &add<kit::ListBox>(QStringLiteral("projectList"), 1);
+    projectList->control().setGeometry(322, 0, 161, 240);
+    projectList->control().setTabIndex(19);
+    focusTaker = &add<kit::ComboBox>(QStringLiteral("focusTaker"));
+    focusTaker->setGeometry(-2, 276, 80, 20);
+    focusTaker->setTabIndex(26);
     breaksBox = &add<kit::CheckBox>(QStringLiteral("breaksBox"));
     breaksBox->setGeometry(221, 86, 58, 20);
     breaksBox->setCaption(QStringLiteral("Break"));
@@ -197,22 +197,22 @@ void ControlPanel::Open()
     // it back; it is judged at the height the window is shown with.
     placeOnScreen();
     Module1 &m = core_.module1();
-    m.getProjects(*ListBox1, *ComboBox1);
+    m.getProjects(*projectList, *projectChooser);
     if (m.myProject().isEmpty())
-        UseProject->setCaption(QStringLiteral("Use"));
+        useProjectButton->setCaption(QStringLiteral("Use"));
     setTitle(m.myProject() + QStringLiteral(" Vellary"));
     links_.setUpStatusMenu();
     show();
-    if (ListBox1->listCount() >= 1) {
-        ComboBox2->setFocus();
+    if (projectList->listCount() >= 1) {
+        focusTaker->setFocus();
     } else if (m.projectListUnreadable()) {
         // The user was told why the list is empty: it is no first run.
-        NewProjectName->setFocus();
+        newProjectName->setFocus();
     } else {
         platform().messageBox(
             QStringLiteral("Enter the name of a project into the New Project Name field and click on the Add button."));
         show();
-        NewProjectName->setFocus();
+        newProjectName->setFocus();
     }
 }
 
@@ -222,7 +222,7 @@ void ControlPanel::Close()
     links_.quit(0);
 }
 
-void ControlPanel::savePrefs() { core_.prefModule().savePrefs(listedSpelling(ComboBox1->text()), top(), left()); }
+void ControlPanel::savePrefs() { core_.prefModule().savePrefs(listedSpelling(projectChooser->text()), top(), left()); }
 
 void ControlPanel::toggleSettings()
 {

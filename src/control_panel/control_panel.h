@@ -52,15 +52,17 @@ public:
     kit::DisclosureTriangle *settingsTriangle = nullptr;
     // The red "Running" that blinks while the clock runs.
     kit::Label *runningLabel = nullptr;
-    kit::TextField *NewProjectName = nullptr;
-    kit::Label *StaticText5 = nullptr;
-    kit::PushButton *AddProject = nullptr;
-    kit::ComboBox *ComboBox1 = nullptr;
-    kit::PushButton *UseProject = nullptr;
-    kit::Label *StaticText6 = nullptr;
-    kit::PushButton *DeleteSelectedProject = nullptr;
-    kit::ListBox *ListBox1 = nullptr;
-    kit::ComboBox *ComboBox2 = nullptr;
+    kit::TextField *newProjectName = nullptr;
+    kit::PushButton *addProjectButton = nullptr;
+    kit::ComboBox *projectChooser = nullptr;
+    kit::PushButton *useProjectButton = nullptr;
+    kit::PushButton *deleteProjectButton = nullptr;
+    // The project names, one per row: never seen (it lies beyond the
+    // window's right edge), the list that the chooser's rows follow.
+    kit::ListBox *projectList = nullptr;
+    // A combo box placed outside the window that takes the keyboard focus
+    // from the project chooser once a project is chosen or typed.
+    kit::ComboBox *focusTaker = nullptr;
     kit::CheckBox *breaksBox = nullptr;
 
     // Break settings: each field shows its stored setting and gives the clock
@@ -81,13 +83,13 @@ public:
     void showClock(Clock::Change change);
 
     // Projects.
-    void NewProjectName_TextChange();
-    void AddProject_Action();
-    void ComboBox1_Open();
-    void ComboBox1_TextChanged();
-    void ComboBox1_Change();
-    void UseProject_Action();
-    void DeleteSelectedProject_Action();
+    void newProjectNameChanged();
+    void addProject();
+    void setUpProjectChooser();
+    void projectChooserTextChanged();
+    void projectChosen();
+    void useProject();
+    void deleteSelectedProject();
     // The project list's own spelling of a name that matches it in any letter
     // case (an exact match first), or the name as it is when none matches:
     // file names tell letter case apart.

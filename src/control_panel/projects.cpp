@@ -8,22 +8,22 @@
 
 namespace vellary {
 
-void ControlPanel::NewProjectName_TextChange()
+void ControlPanel::newProjectNameChanged()
 {
-    const bool any = !NewProjectName->text().isEmpty();
-    AddProject->setDefault(any);
-    AddProject->setEnabled(any);
+    const bool any = !newProjectName->text().isEmpty();
+    addProjectButton->setDefault(any);
+    addProjectButton->setEnabled(any);
 }
 
-void ControlPanel::AddProject_Action()
+void ControlPanel::addProject()
 {
-    const QString name = NewProjectName->text();
+    const QString name = newProjectName->text();
     if (name.isEmpty())
         return;
-    for (int i = 0; i < ListBox1->listCount(); ++i) {
-        if (kit::sameText(name, ListBox1->cell(i, 0))) {
+    for (int i = 0; i < projectList->listCount(); ++i) {
+        if (kit::sameText(name, projectList->cell(i, 0))) {
             platform().messageBox(QStringLiteral("That project name already exists.  Choose a unique name."));
-            NewProjectName->setText(QString());
+            newProjectName->setText(QString());
             return;
         }
     }
@@ -40,86 +40,87 @@ void ControlPanel::AddProject_Action()
         core_.files().tellNotSaved(Module1::projectsFileName());
         return;
     }
-    ListBox1->addRow(name);
-    const int row = ListBox1->lastIndex();
-    ComboBox1->addRow(name);
+    projectList->addRow(name);
+    const int row = projectList->lastIndex();
+    projectChooser->addRow(name);
     // The new log first: when it cannot be written, nothing is half-added.
     const bool logMade = m.makeNewLog(name);
-    if (!logMade || !m.saveProjects(*ListBox1)) {
+    if (!logMade || !m.saveProjects(*projectList)) {
         // The project list still reads as before: the new log goes as well.
         if (logMade)
             QFile::remove(core_.files().path(Module1::logFileName(name)));
-        ListBox1->removeRow(row);
-        ComboBox1->deleteAllRows();
-        for (int i = 0; i < ListBox1->listCount(); ++i)
-            ComboBox1->addRow(ListBox1->cell(i, 0));
+        projectList->removeRow(row);
+        projectChooser->deleteAllRows();
+        for (int i = 0; i < projectList->listCount(); ++i)
+            projectChooser->addRow(projectList->cell(i, 0));
         return;
     }
-    NewProjectName->setText(QString());
-    ComboBox1->setListIndex(row);
+    newProjectName->setText(QString());
+    projectChooser->setListIndex(row);
     runningHours->setText(QStringLiteral("0"));
     runningMinutes->setText(QStringLiteral("0"));
-    UseProject->setDefault(true);
+    useProjectButton->setDefault(true);
 }
 
-void ControlPanel::ComboBox1_Open()
+void ControlPanel::setUpProjectChooser()
 {
-    ComboBox1->setText(core_.module1().myProject());
-    ComboBox2->setFocus();
+    projectChooser->setText(core_.module1().myProject());
+    focusTaker->setFocus();
     LogWindow &log = links_.log();
     log.setTop(LogWindow::ParkedTop);
     core_.projectLog().load();
 }
 
-void ControlPanel::ComboBox1_TextChanged()
+void ControlPanel::projectChooserTextChanged()
 {
-    UseProject->setCaption(kit::sameText(ComboBox1->text(), core_.module1().myProject()) ? QStringLiteral("Using")
-                                                                                         : QStringLiteral("Use"));
-    ComboBox2->setFocus();
+    useProjectButton->setCaption(kit::sameText(projectChooser->text(), core_.module1().myProject())
+                                     ? QStringLiteral("Using")
+                                     : QStringLiteral("Use"));
+    focusTaker->setFocus();
 }
 
-void ControlPanel::ComboBox1_Change() { ComboBox2->setFocus(); }
+void ControlPanel::projectChosen() { focusTaker->setFocus(); }
 
-void ControlPanel::UseProject_Action()
+void ControlPanel::useProject()
 {
     Module1 &m = core_.module1();
-    if (kit::sameText(UseProject->caption(), QStringLiteral("Using")))
+    if (kit::sameText(useProjectButton->caption(), QStringLiteral("Using")))
         return;
-    bool MatchFlag = false;
-    for (int i = 0; i < ListBox1->listCount(); ++i)
-        if (kit::sameText(ComboBox1->text(), ListBox1->cell(i, 0)))
-            MatchFlag = true;
-    if (!MatchFlag) {
+    bool listed = false;
+    for (int i = 0; i < projectList->listCount(); ++i)
+        if (kit::sameText(projectChooser->text(), projectList->cell(i, 0)))
+            listed = true;
+    if (!listed) {
         platform().messageBox(QStringLiteral("That is not a valid project name!"));
-        ComboBox1->setText(QString());
-        UseProject->setCaption(QStringLiteral("Use"));
+        projectChooser->setText(QString());
+        useProjectButton->setCaption(QStringLiteral("Use"));
         return;
     }
-    const QString name = listedSpelling(ComboBox1->text());
+    const QString name = listedSpelling(projectChooser->text());
     // A listed name that cannot name a log file is never made current: its
     // rows could not be saved.
     if (Module1::nameProblem(name) != Module1::NameProblem::None) {
         platform().messageBox(Module1::unusableProjectMessage(name, true));
-        ComboBox1->setText(QString());
-        UseProject->setCaption(QStringLiteral("Use"));
+        projectChooser->setText(QString());
+        useProjectButton->setCaption(QStringLiteral("Use"));
         return;
     }
     m.setMyProject(name);
-    ComboBox1->setText(name);
-    UseProject->setCaption(QStringLiteral("Using"));
+    projectChooser->setText(name);
+    useProjectButton->setCaption(QStringLiteral("Using"));
     setTitle(m.myProject() + QStringLiteral(" Vellary"));
     LogWindow &log = links_.log();
     core_.projectLog().load();
     log.setTitle(m.myProject() + QStringLiteral(" Vellary Log"));
-    UseProject->setDefault(false);
+    useProjectButton->setDefault(false);
     core_.restoreClock();
 }
 
 QString ControlPanel::listedSpelling(const QString &name) const
 {
     QString found;
-    for (int i = 0; i < ListBox1->listCount(); ++i) {
-        QString listed = ListBox1->cell(i, 0);
+    for (int i = 0; i < projectList->listCount(); ++i) {
+        QString listed = projectList->cell(i, 0);
         if (listed == name)
             return listed;
         if (found.isEmpty() && kit::sameText(listed, name))
@@ -128,9 +129,9 @@ QString ControlPanel::listedSpelling(const QString &name) const
     return found.isEmpty() ? name : found;
 }
 
-void ControlPanel::DeleteSelectedProject_Action()
+void ControlPanel::deleteSelectedProject()
 {
-    QString name = listedSpelling(ComboBox1->text());
+    QString name = listedSpelling(projectChooser->text());
     if (name.isEmpty())
         return;
     if (core_.module1().projectListUnreadable()) {
@@ -151,25 +152,25 @@ void ControlPanel::DeleteSelectedProject_Action()
     show();
     runningHours->setText(QStringLiteral("0"));
     runningMinutes->setText(QStringLiteral("0"));
-    name = ComboBox1->text();
-    for (int i = 0; i < ListBox1->listCount(); ++i) {
-        if (kit::sameText(ListBox1->cell(i, 0), name)) {
-            ListBox1->removeRow(i);
+    name = projectChooser->text();
+    for (int i = 0; i < projectList->listCount(); ++i) {
+        if (kit::sameText(projectList->cell(i, 0), name)) {
+            projectList->removeRow(i);
             --i;
         }
     }
-    ComboBox1->deleteAllRows();
-    for (int i = 0; i < ListBox1->listCount(); ++i)
-        ComboBox1->addRow(ListBox1->cell(i, 0));
-    core_.module1().saveProjects(*ListBox1);
+    projectChooser->deleteAllRows();
+    for (int i = 0; i < projectList->listCount(); ++i)
+        projectChooser->addRow(projectList->cell(i, 0));
+    core_.module1().saveProjects(*projectList);
     core_.module1().setMyProject(QString());
-    UseProject->setCaption(QStringLiteral("Use"));
+    useProjectButton->setCaption(QStringLiteral("Use"));
     links_.log().setTop(LogWindow::ParkedTop);
     show();
-    if (ComboBox1->rowCount() == 0)
-        NewProjectName->setFocus();
+    if (projectChooser->rowCount() == 0)
+        newProjectName->setFocus();
     else
-        ComboBox1->setText(ListBox1->cell(0, 0));
+        projectChooser->setText(projectList->cell(0, 0));
 }
 
 } // namespace vellary

@@ -15,7 +15,7 @@ using viewtest::ViewFixture;
 
 struct ComboViewTest : ViewFixture
 {
-    kit::ComboBox &combo = window.add<kit::ComboBox>(QStringLiteral("ComboBox1"));
+    kit::ComboBox &combo = window.add<kit::ComboBox>(QStringLiteral("projectChooser"));
 
     ComboViewTest() { combo.setGeometry(31, 49, 157, 20); }
 

@@ -121,8 +121,8 @@ struct LogListRows : ::testing::TestWithParam<int>
     }
     void useOther()
     {
-        app->window1().ComboBox1->userType(QStringLiteral("Other"));
-        app->window1().UseProject->userClick();
+        app->window1().projectChooser->userType(QStringLiteral("Other"));
+        app->window1().useProjectButton->userClick();
         settle();
     }
     ListView *view() const

@@ -200,16 +200,16 @@ TEST_F(LongTexts, AnEightMegabyteProjectNameIsToldAndListedAtOnce)
     // Listed whole, shown cut in the combo box's rows and in its text when
     // chosen; Delete asks with the name cut and acts on the whole name.
     vellary::ControlPanel &panel = app->window1();
-    EXPECT_EQ(panel.ComboBox1->rows().at(1).size(), name.size());
-    auto *combo = widget<QComboBox>(panel, *panel.ComboBox1);
+    EXPECT_EQ(panel.projectChooser->rows().at(1).size(), name.size());
+    auto *combo = widget<QComboBox>(panel, *panel.projectChooser);
     ASSERT_NE(combo, nullptr);
     EXPECT_EQ(combo->itemText(1), kit::shownText(QString::fromLatin1(name)));
     clock.restart();
-    panel.ComboBox1->userChoose(1);
+    panel.projectChooser->userChoose(1);
     drawAll();
-    EXPECT_EQ(panel.ComboBox1->text().size(), name.size());
+    EXPECT_EQ(panel.projectChooser->text().size(), name.size());
     EXPECT_EQ(combo->lineEdit()->text(), combo->itemText(1));
-    panel.DeleteSelectedProject->userClick();
+    panel.deleteProjectButton->userClick();
     drawAll();
     ASSERT_EQ(boxes.size(), 2);
     EXPECT_EQ(boxes[1], QStringLiteral("OK to delete Project ") + combo->itemText(1) + QStringLiteral("?"));
