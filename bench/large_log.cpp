@@ -57,7 +57,7 @@ LargeLogApp::LargeLogApp(int rows)
     t.givenProjects("Report\nSmall\n");
     t.givenLog(QStringLiteral("Report"), log);
     t.givenLog(QStringLiteral("Small"), "75\n1/5/13  9:05 AM\t1/5/13  10:20 AM\t75\tdraft\n");
-    t.app.Open();
+    t.app.launch();
 }
 
 namespace {

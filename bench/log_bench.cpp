@@ -50,7 +50,7 @@ BENCHMARK(BM_StopClock)->Unit(benchmark::kMillisecond);
 void BM_UseProject(benchmark::State &state)
 {
     LargeLogApp a;
-    vellary::ControlPanel &w = a.t.w1();
+    vellary::ControlPanel &w = a.t.panel();
     for (auto _ : state) {
         state.PauseTiming();
         w.projectChooser->setText(QStringLiteral("Small"));

@@ -68,14 +68,14 @@ int main(int argc, char **argv)
     bool launched = false;
     instance.onShowRequested = [&app, &launched] {
         if (launched)
-            app.window1().show();
+            app.controlPanel().show();
     };
     kit::qt::SignalQuitter quitOnSignal([&app] { app.endSession(); });
     QObject::connect(&qapp, &QGuiApplication::commitDataRequest, &qapp,
                      [&app](QSessionManager &) { app.endSession(); });
 
     fonts.wait();
-    app.Open();
+    app.launch();
     launched = true;
     if (platform.quitRequested())
         return platform.exitCode();

@@ -20,7 +20,7 @@ struct AboutBoxTest : ::testing::Test
     void SetUp() override { t.launchWith("0\n"); }
     AboutBox &pickAbout()
     {
-        t.w1().userPickMenu(QStringLiteral("VellaryHelpAbout"));
+        t.panel().userPickMenu(QStringLiteral("VellaryHelpAbout"));
         EXPECT_TRUE(t.app.hasAboutBox());
         return t.app.aboutBox();
     }
@@ -104,9 +104,9 @@ TEST(AboutBoxShowing, VersionIsInPlaceWhenTheBoxFirstShows)
 {
     ShowWatch platform;
     vellary::App app(platform);
-    app.Open();
-    app.window1().userPickMenu(QStringLiteral("VellaryHelpAbout"));
-    app.window1().userPickMenu(QStringLiteral("VellaryHelpAbout"));
+    app.launch();
+    app.controlPanel().userPickMenu(QStringLiteral("VellaryHelpAbout"));
+    app.controlPanel().userPickMenu(QStringLiteral("VellaryHelpAbout"));
     // Shown when made, by the command, and by the command again: never with
     // the placeholder text.
     EXPECT_EQ(platform.versionsAtShow, QStringList({App::LongVersion(), App::LongVersion(), App::LongVersion()}));
@@ -145,7 +145,7 @@ TEST_F(AboutBoxTest, ButtonsOpenTheAuthorsMailAndTheMakersHomePage)
 
 TEST_F(AboutBoxTest, AboutIsHandledByTheControlPanel)
 {
-    EXPECT_TRUE(t.w1().showAbout());
+    EXPECT_TRUE(t.panel().showAbout());
     EXPECT_TRUE(t.app.hasAboutBox());
     EXPECT_FALSE(t.app.hasCheckForUpdatesDialog()) << "About does not reach the update check";
 }

@@ -27,7 +27,7 @@ void launchWithSettings(TestApp &t, int betweenBreaks, int postpone, const QByte
     t.givenPrefs(headless::PrefsText().timeBetweenBreaks(betweenBreaks).holdOffTime(postpone).useBreak(useBreak));
     t.givenProjects("Report\n");
     t.givenLog(QStringLiteral("Report"), log);
-    t.app.Open();
+    t.app.launch();
 }
 
 qint64 remaining(TestApp &t, const kit::Timer &timer) { return t.platform.virtualTimers().remaining(timer); }
@@ -114,7 +114,7 @@ TEST(BreakTimers, SettingsGiveTheTimersTheirPeriodsAtLaunch)
         SCOPED_TRACE(c.between);
         TestApp t;
         launchWithSettings(t, c.between, c.postpone);
-        vellary::ControlPanel &w = t.w1();
+        vellary::ControlPanel &w = t.panel();
         EXPECT_EQ(w.minutesBetweenBreaks->text(), QString::number(c.between));
         EXPECT_EQ(w.minutesToPostpone->text(), QString::number(c.postpone));
         EXPECT_EQ(t.clock().breakReminder().period(), c.between * Minute);
@@ -148,7 +148,7 @@ enum class Arrow { BetweenUp, BetweenDown, PostponeUp, PostponeDown };
 
 void click(TestApp &t, Arrow arrow)
 {
-    vellary::ControlPanel &w = t.w1();
+    vellary::ControlPanel &w = t.panel();
     switch (arrow) {
     case Arrow::BetweenUp:
         w.minutesBetweenBreaksArrows->userUp();
@@ -170,8 +170,8 @@ void expectSettings(TestApp &t, int between, int postpone, std::int32_t betweenP
 {
     EXPECT_EQ(t.prefs().timeBetweenBreaks(), between);
     EXPECT_EQ(t.prefs().holdOffTime(), postpone);
-    EXPECT_EQ(t.w1().minutesBetweenBreaks->text(), QString::number(between));
-    EXPECT_EQ(t.w1().minutesToPostpone->text(), QString::number(postpone));
+    EXPECT_EQ(t.panel().minutesBetweenBreaks->text(), QString::number(between));
+    EXPECT_EQ(t.panel().minutesToPostpone->text(), QString::number(postpone));
     EXPECT_EQ(t.clock().breakReminder().period(), betweenPeriod);
     EXPECT_EQ(t.clock().postponedBreakReminder().period(), postponePeriod);
 }
@@ -318,12 +318,12 @@ TEST(BreakReminder, UntickingBreakHidesTheReminderAndKeepsItsMessage)
     launchWithSettings(t, 45, 5);
     t.pick(Start);
     t.platform.advanceMinutes(45);
-    t.w1().breaksBox->userClick();
-    EXPECT_FALSE(t.w1().breaksBox->value());
+    t.panel().breaksBox->userClick();
+    EXPECT_FALSE(t.panel().breaksBox->value());
     EXPECT_EQ(t.prefs().useBreakText(), QStringLiteral("False"));
     EXPECT_FALSE(t.platform.overlay->isShown());
     EXPECT_EQ(t.app.core().overlay()->message(), BreakText);
-    vellary::ControlPanel &w = t.w1();
+    vellary::ControlPanel &w = t.panel();
     for (const kit::Control *c : std::initializer_list<const kit::Control *>{
              w.minutesBetweenBreaksTitle, w.minutesToPostponeTitle, w.minutesBetweenBreaks, w.minutesToPostpone,
              w.minutesBetweenBreaksArrows, w.minutesToPostponeArrows})
@@ -355,10 +355,10 @@ TEST(BreakReminder, TickingBreakWhileTheClockRunsArmsTheReminderFromTheClick)
         launchWithSettings(t, 45, 5);
         t.pick(Start);
         t.platform.advanceMinutes(c.untickAt);
-        t.w1().breaksBox->userClick();
+        t.panel().breaksBox->userClick();
         EXPECT_EQ(remaining(t, t.clock().breakReminder()), -1) << "unticking stops the countdown";
         t.platform.advanceMinutes(c.tickAt - c.untickAt);
-        t.w1().breaksBox->userClick();
+        t.panel().breaksBox->userClick();
         t.platform.advanceMinutes(200);
         EXPECT_EQ(t.platform.soundPlays, std::vector<qint64>{(c.tickAt + 45) * Minute});
     }
@@ -368,8 +368,8 @@ TEST(BreakReminder, TickingBreakWhileStoppedArmsNothingUntilTheClockStarts)
 {
     TestApp t;
     launchWithSettings(t, 45, 5);
-    t.w1().breaksBox->userClick();
-    t.w1().breaksBox->userClick();
+    t.panel().breaksBox->userClick();
+    t.panel().breaksBox->userClick();
     EXPECT_EQ(t.clock().breakReminder().mode(), kit::Timer::Mode::Off);
     EXPECT_EQ(remaining(t, t.clock().breakReminder()), -1);
     t.platform.advanceMinutes(120);
@@ -394,7 +394,7 @@ TEST(BreakReminder, UntickingAfterPostponeLeavesThePostponedReminderArmed)
 {
     TestApp t;
     postponeTheFirstReminder(t);
-    t.w1().breaksBox->userClick();
+    t.panel().breaksBox->userClick();
     t.platform.advanceMinutes(4);
     EXPECT_TRUE(reminderShows(t)) << "it comes although reminders are off";
     EXPECT_EQ(t.platform.soundPlays, (std::vector<qint64>{45 * Minute, 46 * Minute, 51 * Minute}));
@@ -521,7 +521,7 @@ std::vector<bool> blinkPattern(TestApp &t, int n)
     std::vector<bool> seen;
     for (int i = 0; i < n; ++i) {
         t.platform.advance(500);
-        seen.push_back(t.w1().runningLabel->visible());
+        seen.push_back(t.panel().runningLabel->visible());
     }
     return seen;
 }
@@ -537,13 +537,13 @@ TEST(Blink, TheLabelBlinksOnlyWhileTheClockRuns)
     t.pick(Start);
     EXPECT_EQ(blinkPattern(t, 4), (std::vector<bool>{false, true, false, true}));
     t.platform.advance(500);
-    ASSERT_FALSE(t.w1().runningLabel->visible());
+    ASSERT_FALSE(t.panel().runningLabel->visible());
     t.pick(Stop);
-    EXPECT_EQ(t.w1().runningLabel->text(), QString());
+    EXPECT_EQ(t.panel().runningLabel->text(), QString());
     EXPECT_EQ(blinkPattern(t, 4), (std::vector<bool>{false, false, false, false})) << "left as it was at the stop";
 
     t.pick(Start);
-    EXPECT_EQ(t.w1().runningLabel->text(), QStringLiteral("Running"));
+    EXPECT_EQ(t.panel().runningLabel->text(), QStringLiteral("Running"));
     EXPECT_EQ(blinkPattern(t, 2), (std::vector<bool>{true, false})) << "shown again within half a second";
 }
 
@@ -551,7 +551,7 @@ TEST(Blink, AClockFoundRunningAtLaunchBlinks)
 {
     TestApp t;
     launchWithSettings(t, 45, 5, "0\n1/5/13  8:00 AM\t\t\t\n");
-    EXPECT_EQ(t.w1().runningLabel->text(), QStringLiteral("Running"));
+    EXPECT_EQ(t.panel().runningLabel->text(), QStringLiteral("Running"));
     EXPECT_EQ(blinkPattern(t, 3), (std::vector<bool>{false, true, false}));
 }
 

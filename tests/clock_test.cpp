@@ -34,9 +34,9 @@ protected:
     static void expectTotals(TestApp &t, const ClockCase &c)
     {
         EXPECT_EQ(t.prefs().myMinutes(), c.total);
-        for (kit::TextField *f : {t.log().Hours, t.w1().runningHours})
+        for (kit::TextField *f : {t.logWindow().Hours, t.panel().runningHours})
             EXPECT_EQ(f->text(), QString::fromLatin1(c.hours)) << f->window().title().toStdString();
-        for (kit::TextField *f : {t.log().Minutes, t.w1().runningMinutes})
+        for (kit::TextField *f : {t.logWindow().Minutes, t.panel().runningMinutes})
             EXPECT_EQ(f->text(), QString::fromLatin1(c.minutes)) << f->window().title().toStdString();
     }
 };
@@ -47,7 +47,7 @@ TEST_P(ClockFromTheLog, AtLaunchTheLastRowDecidesAndRowsAreTotalled)
     SCOPED_TRACE(c.what);
     TestApp t;
     t.launchWith(c.log, c.useBreak);
-    vellary::ControlPanel &w = t.w1();
+    vellary::ControlPanel &w = t.panel();
 
     EXPECT_EQ(t.app.core().statusTitle().text(), c.running ? Running : Stopped);
     EXPECT_EQ(t.platform.statusItem->title(), c.running ? Running : Stopped);
@@ -75,8 +75,8 @@ TEST_P(ClockFromTheLog, OnUseRightAfterStopClockAStoppedLogLeavesTheHiderAndTheB
     t.givenProjects("Report\nOther\n");
     t.givenLog(QStringLiteral("Report"), "0\n");
     t.givenLog(QStringLiteral("Other"), c.log);
-    t.app.Open();
-    vellary::ControlPanel &w = t.w1();
+    t.app.launch();
+    vellary::ControlPanel &w = t.panel();
     t.pick(headless::menu::Start);
     t.platform.advanceSeconds(2);
     t.pick(headless::menu::Stop);
@@ -125,8 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ClockTitle, NoCurrentProjectTitlesTheLogWithALeadingBlank)
 {
     TestApp t;
-    t.app.Open();
-    EXPECT_EQ(t.log().title(), QStringLiteral(" Vellary Log"));
+    t.app.launch();
+    EXPECT_EQ(t.logWindow().title(), QStringLiteral(" Vellary Log"));
     EXPECT_EQ(t.app.core().statusTitle().text(), Stopped);
 }
 
@@ -135,16 +135,16 @@ TEST(ClockLeftRunning, GoesOnAtTheNextLaunchAndTheFirstTickCountsTheHour)
     // Quit an hour ago with the clock running: the log ends in its open row.
     TestApp t;
     t.launchWith("30\n1/4/13  9:00 AM\t1/4/13  9:30 AM\t30\tearlier\n1/5/13  8:00 AM\t\t\t\n");
-    vellary::ControlPanel &w = t.w1();
+    vellary::ControlPanel &w = t.panel();
     ASSERT_EQ(t.clock().clockTick().mode(), Timer::Mode::Repeating);
     EXPECT_EQ(w.runningHours->text(), QStringLiteral("0"));
     EXPECT_EQ(w.runningMinutes->text(), QStringLiteral("30"));
 
     t.platform.advanceSeconds(6);
     EXPECT_EQ(t.prefs().myMinutes(), 90);
-    for (kit::TextField *f : {w.runningHours, t.log().Hours})
+    for (kit::TextField *f : {w.runningHours, t.logWindow().Hours})
         EXPECT_EQ(f->text(), QStringLiteral("1"));
-    for (kit::TextField *f : {w.runningMinutes, t.log().Minutes})
+    for (kit::TextField *f : {w.runningMinutes, t.logWindow().Minutes})
         EXPECT_EQ(f->text(), QStringLiteral("30"));
 
     // The break reminder counts from the launch, with the full period.
@@ -155,7 +155,7 @@ TEST(ClockLeftRunning, GoesOnAtTheNextLaunchAndTheFirstTickCountsTheHour)
 
     // Stopping closes the row that was left open, counting the whole time.
     t.pick(QStringLiteral("    Stop Clock"));
-    EXPECT_EQ(t.log().logList->cell(1, 2), QStringLiteral("105"));
+    EXPECT_EQ(t.logWindow().logList->cell(1, 2), QStringLiteral("105"));
     EXPECT_EQ(t.logFile(QStringLiteral("Report")), QByteArray("135\n"
                                                               "1/4/13  9:00 AM\t1/4/13  9:30 AM\t30\tearlier\n"
                                                               "1/5/13  8:00 AM\t1/5/13  9:45 AM\t105\t\n"));
@@ -171,12 +171,12 @@ TEST(ClockLeftRunning, ClockStartedInOneRunIsFoundByTheNext)
     // The next run starts 40 minutes later, on the same data folder.
     TestApp next(QDateTime(QDate(2013, 1, 5), QTime(10, 0, 0)));
     next.platform.setFolder(first.platform.folder());
-    next.app.Open();
+    next.app.launch();
     EXPECT_EQ(next.app.core().statusTitle().text(), Running);
     EXPECT_EQ(next.clock().clockTick().mode(), Timer::Mode::Repeating);
     next.platform.advanceSeconds(6);
-    EXPECT_EQ(next.w1().runningHours->text(), QStringLiteral("1"));
-    EXPECT_EQ(next.w1().runningMinutes->text(), QStringLiteral("0"));
+    EXPECT_EQ(next.panel().runningHours->text(), QStringLiteral("1"));
+    EXPECT_EQ(next.panel().runningMinutes->text(), QStringLiteral("0"));
 }
 
 } // namespace

@@ -20,7 +20,8 @@ QDateTime at(int hour, int minute, int second = 0, int ms = 0)
 // Hours and minutes of the control panel, then of the log window.
 QStringList runningTime(TestApp &t)
 {
-    return {t.w1().runningHours->text(), t.w1().runningMinutes->text(), t.log().Hours->text(), t.log().Minutes->text()};
+    return {t.panel().runningHours->text(), t.panel().runningMinutes->text(), t.logWindow().Hours->text(),
+            t.logWindow().Minutes->text()};
 }
 
 TEST(ClockTick, AddsTheRunningRowsElapsedMinutesToTheOtherRows)
@@ -84,7 +85,7 @@ TEST(ClockTick, AddsTheRunningRowsElapsedMinutesToTheOtherRows)
         ASSERT_EQ(t.clock().clockTick().mode(), kit::Timer::Mode::Repeating);
         t.platform.advanceSeconds(6);
         EXPECT_EQ(t.prefs().myMinutes(), c.total);
-        EXPECT_EQ(t.w1().runningHours->text(), QString::number(c.total / 60));
+        EXPECT_EQ(t.panel().runningHours->text(), QString::number(c.total / 60));
         EXPECT_EQ(runningTime(t), c.shown);
     }
 }
@@ -128,7 +129,7 @@ TEST(ClockTick, NothingIsWrittenByTheTicks)
     EXPECT_EQ(t.prefs().myMinutes(), 30 + 90);
     EXPECT_EQ(t.logFile(Report), log);
     EXPECT_EQ(t.platform.readFile(QStringLiteral("vellary.txt")), prefs);
-    EXPECT_EQ(t.log().logList->cell(1, 2), QString()) << "the running minutes stay out of the list";
+    EXPECT_EQ(t.logWindow().logList->cell(1, 2), QString()) << "the running minutes stay out of the list";
 }
 
 TEST(ClockTick, ALastRowClosedByHandWhileTheClockRunsKeepsTheStoredTotal)
@@ -137,7 +138,7 @@ TEST(ClockTick, ALastRowClosedByHandWhileTheClockRunsKeepsTheStoredTotal)
     t.launchWith("30\n1/5/13  7:00 AM\t1/5/13  7:30 AM\t30\t\n1/5/13  9:00 AM\t\t\t\n");
     t.platform.advanceSeconds(6);
     ASSERT_EQ(t.prefs().myMinutes(), 90);
-    t.log().logList->userEditCell(1, 2, QStringLiteral("15"));
+    t.logWindow().logList->userEditCell(1, 2, QStringLiteral("15"));
     const std::int32_t stored = t.prefs().myMinutes();
     const QStringList shown = runningTime(t);
     const QByteArray log = t.logFile(Report);
@@ -154,7 +155,7 @@ TEST(ClockTick, AnOpenRowDraggedAwayFromTheEndIsNotCounted)
     t.launchWith("30\n1/5/13  7:00 AM\t1/5/13  7:30 AM\t30\t\n1/5/13  9:00 AM\t\t\t\n");
     t.platform.advanceSeconds(6);
     ASSERT_EQ(runningTime(t), (QStringList{"1", "30", "1", "30"}));
-    t.log().logList->userMoveRow(1, 0);
+    t.logWindow().logList->userMoveRow(1, 0);
     t.platform.advanceMinutes(10);
     EXPECT_EQ(runningTime(t), (QStringList{"1", "30", "1", "30"})) << "the total as the last routine left it";
 }
@@ -163,12 +164,12 @@ TEST(ClockTick, WithNoRowsNothingChanges)
 {
     TestApp t;
     t.launchWith("0\n");
-    vellary::ControlPanel &w = t.w1();
+    vellary::ControlPanel &w = t.panel();
     t.prefs().setMyMinutes(77);
     w.runningHours->setText(QStringLiteral("h"));
     w.runningMinutes->setText(QStringLiteral("m"));
-    t.log().Hours->setText(QStringLiteral("lh"));
-    t.log().Minutes->setText(QStringLiteral("lm"));
+    t.logWindow().Hours->setText(QStringLiteral("lh"));
+    t.logWindow().Minutes->setText(QStringLiteral("lm"));
     t.clock().onClockTick();
     EXPECT_EQ(t.prefs().myMinutes(), 77);
     EXPECT_EQ(runningTime(t), (QStringList{"h", "m", "lh", "lm"}));

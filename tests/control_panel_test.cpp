@@ -175,7 +175,7 @@ TEST(ControlPanelDesign, EveryControlExistsAsDesignedBeforeTheFirstOpenHandlerRu
         auto *list = w.find<kit::ListBox>(QStringLiteral("projectList"));
         listEmpty = list && list->listCount() == 0 && list->columns() == 1;
     };
-    l.app.Open();
+    l.app.launch();
 
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QStringLiteral("; ")).toStdString();
     std::vector<QString> wantNames;
@@ -207,7 +207,7 @@ TEST(ControlPanelDesign, DesignDetailsOfTheFieldsTheLineAndTheLabel)
 {
     TestApp t;
     t.launchWith("0\n");
-    vellary::ControlPanel &w = t.w1();
+    vellary::ControlPanel &w = t.panel();
     for (const kit::TextField *f : {w.minutesBetweenBreaks, w.minutesToPostpone, w.runningHours, w.runningMinutes})
         EXPECT_TRUE(f->readOnly()) << f->name().toStdString();
     EXPECT_FALSE(w.newProjectName->readOnly());
@@ -223,7 +223,7 @@ TEST(ControlPanelDesign, TheProjectListAndTheFocusSinkLieOutsideTheWindow)
 {
     TestApp t;
     t.launchWith("0\n");
-    vellary::ControlPanel &w = t.w1();
+    vellary::ControlPanel &w = t.panel();
     const kit::Control &list = w.projectList->control();
     EXPECT_GE(list.left(), w.width()) << "right of the window";
     EXPECT_GE(w.focusTaker->top(), w.height()) << "below the window";
@@ -234,12 +234,12 @@ TEST(ControlPanelDesign, CollapsedWindowShowsExactlyTheControlsOfItsTopEightyPix
     TestApp t;
     t.launchWith("0\n");
     QStringList within;
-    for (const kit::Control *c : t.w1().controls())
+    for (const kit::Control *c : t.panel().controls())
         if (c->top() >= 0 && c->top() + c->height() <= 80 && c->left() >= 0 && c->left() + c->width() <= 293)
             within << c->name();
     EXPECT_EQ(within, (QStringList{"runningHours", "runningMinutes", "timeSeparator", "timeTitle", "settingsTriangle",
                                    "runningLabel", "projectChooser", "useProjectButton", "chooseProjectTitle"}));
-    EXPECT_EQ(t.w1().find<kit::Line>(QStringLiteral("divider"))->y2, 80)
+    EXPECT_EQ(t.panel().find<kit::Line>(QStringLiteral("divider"))->y2, 80)
         << "the line lies just below the collapsed window's edge";
 }
 
@@ -271,7 +271,7 @@ TEST(ControlPanelMenus, MenuBarHasItsFourMenusItemForItem)
 {
     TestApp t;
     t.launchWith("0\n");
-    const kit::MenuBar *bar = t.w1().menuBar();
+    const kit::MenuBar *bar = t.panel().menuBar();
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar, &t.app.controlPanelMenuBar()) << "the one shared menu bar";
     const std::vector<MenuDesign> menus{
@@ -310,7 +310,7 @@ TEST(ControlPanelMenus, HandlersAreBoundByItemNameAndCheckNowGoesToTheApplicatio
 {
     TestApp t;
     t.launchWith("0\n");
-    vellary::ControlPanel &w = t.w1();
+    vellary::ControlPanel &w = t.panel();
     for (const char *name : {"HelpShow", "VellaryHelpAbout", "FilePrintHelp"})
         EXPECT_TRUE(w.hasMenuHandler(QString::fromLatin1(name))) << name;
     EXPECT_FALSE(w.hasMenuHandler(QStringLiteral("CheckforUpdateCheckNow")));
@@ -322,12 +322,12 @@ TEST(ControlPanelMenus, PreparingTheMenusEnablesPrintShowHelpAndAbout)
 {
     TestApp t;
     t.launchWith("0\n");
-    kit::MenuBar &bar = *t.w1().menuBar();
+    kit::MenuBar &bar = *t.panel().menuBar();
     const QStringList names{QStringLiteral("FilePrintHelp"), QStringLiteral("HelpShow"),
                             QStringLiteral("VellaryHelpAbout")};
     for (const QString &n : names)
         bar.find(n)->setEnabled(false);
-    t.w1().onEnableMenuItems();
+    t.panel().onEnableMenuItems();
     for (const QString &n : names)
         EXPECT_TRUE(bar.find(n)->enabled()) << n.toStdString();
 }
@@ -339,8 +339,8 @@ TEST(ControlPanelTriangle, EachClickSwitchesBetweenTwoHundredFortyAndEightyHigh)
     TestApp t;
     t.givenPrefs(headless::PrefsText().controlPanelPosition(120, 340).without("MyMinutes"));
     t.givenProjects("Report\n");
-    t.app.Open();
-    vellary::ControlPanel &w = t.w1();
+    t.app.launch();
+    vellary::ControlPanel &w = t.panel();
     struct Step
     {
         int height;
@@ -376,15 +376,15 @@ TEST(ControlPanelTriangle, TheStoredShrinkFlagDecidesTheFirstShownHeight)
             QObject::connect(&w, &kit::Window::showRequested,
                              [&shownHeights, &w] { shownHeights.push_back(w.height()); });
         };
-        l.app.Open();
+        l.app.launch();
         ASSERT_FALSE(shownHeights.empty());
         EXPECT_EQ(shownHeights.front(), c.height) << "the height when first shown";
-        EXPECT_EQ(l.app.window1().height(), c.height);
-        EXPECT_EQ(l.app.window1().settingsTriangle->value(), c.height == 240);
-        EXPECT_TRUE(kit::sameText(l.app.prefModule().shrinkWindowText(), QString::fromLatin1(c.shrink)))
+        EXPECT_EQ(l.app.controlPanel().height(), c.height);
+        EXPECT_EQ(l.app.controlPanel().settingsTriangle->value(), c.height == 240);
+        EXPECT_TRUE(kit::sameText(l.app.preferences().shrinkWindowText(), QString::fromLatin1(c.shrink)))
             << "the same setting after the launch";
-        l.app.window1().settingsTriangle->userClick();
-        EXPECT_EQ(l.app.window1().height(), c.height == 80 ? 240 : 80);
+        l.app.controlPanel().settingsTriangle->userClick();
+        EXPECT_EQ(l.app.controlPanel().height(), c.height == 80 ? 240 : 80);
     }
 }
 
@@ -401,7 +401,7 @@ TEST(ControlPanelOpen, TheBreakBoxAndItsSixControlsFollowTheStoredSetting)
         SCOPED_TRACE(c.useBreak);
         TestApp t;
         t.launchWith("0\n", c.useBreak);
-        vellary::ControlPanel &w = t.w1();
+        vellary::ControlPanel &w = t.panel();
         EXPECT_EQ(w.breaksBox->value(), c.on);
         for (const kit::Control *ctl : std::initializer_list<const kit::Control *>{
                  w.minutesBetweenBreaksTitle, w.minutesToPostponeTitle, w.minutesBetweenBreaks, w.minutesToPostpone,
@@ -417,14 +417,14 @@ TEST(ControlPanelOpen, TitleIsTheProjectFollowedByTheProductName)
 {
     TestApp t;
     t.launchWith("0\n");
-    EXPECT_EQ(t.w1().title(), QStringLiteral("Report Vellary"));
+    EXPECT_EQ(t.panel().title(), QStringLiteral("Report Vellary"));
 
     TestApp none;
     none.givenPrefs(
         headless::PrefsText().myProject("").without("Window1Position").without("MyMinutes").without("ShrinkWindow"));
     none.givenProjects("Report\n");
-    none.app.Open();
-    EXPECT_EQ(none.w1().title(), QStringLiteral(" Vellary"));
+    none.app.launch();
+    EXPECT_EQ(none.panel().title(), QStringLiteral(" Vellary"));
 }
 
 TEST(ControlPanelOpen, AStoredPlaceOffTheScreensIsMovedOntoOneAndSavedSo)
@@ -460,11 +460,11 @@ TEST(ControlPanelOpen, AStoredPlaceOffTheScreensIsMovedOntoOneAndSavedSo)
         t.platform.frame = QMargins(0, 22, 0, 0);
         t.givenPrefs(headless::PrefsText().controlPanelPosition(c.stored).shrinkWindow(c.shrink).without("MyMinutes"));
         t.givenProjects("Report\n");
-        t.app.Open();
-        EXPECT_EQ(t.w1().top(), c.top);
-        EXPECT_EQ(t.w1().left(), c.left);
-        EXPECT_TRUE(t.w1().isShown());
-        t.w1().userClose();
+        t.app.launch();
+        EXPECT_EQ(t.panel().top(), c.top);
+        EXPECT_EQ(t.panel().left(), c.left);
+        EXPECT_TRUE(t.panel().isShown());
+        t.panel().userClose();
         EXPECT_TRUE(
             t.platform.readFile(QStringLiteral("vellary.txt"))
                 .startsWith("#Window1Position " + QByteArray::number(c.top) + "," + QByteArray::number(c.left) + "\n"));
@@ -480,8 +480,8 @@ TEST(ControlPanelClose, SavesThePreferencesAndQuitsWithZero)
     t.givenProjects("Report\n");
     t.givenLog(QStringLiteral("Report"),
                "75\n1/4/13  8:00 AM\t1/4/13  8:30 AM\t30\t\n1/4/13  10:00 AM\t1/4/13  10:45 AM\t45\t\n");
-    t.app.Open();
-    vellary::ControlPanel &w = t.w1();
+    t.app.launch();
+    vellary::ControlPanel &w = t.panel();
     w.minutesBetweenBreaksArrows->userUp();
     w.minutesToPostponeArrows->userDown();
     w.settingsTriangle->userClick();
@@ -502,18 +502,18 @@ TEST(ControlPanelClose, TheNextLaunchOpensAsTheLastOneClosed)
     platform.writeFile(vellary::Module1::logFileName(QStringLiteral("Report")), "0\n");
     {
         vellary::App first(platform);
-        first.Open();
-        first.window1().projectChooser->userType(QStringLiteral("Report"));
-        first.window1().minutesBetweenBreaksArrows->userDown();
-        first.window1().settingsTriangle->userClick();
-        first.window1().userClose();
+        first.launch();
+        first.controlPanel().projectChooser->userType(QStringLiteral("Report"));
+        first.controlPanel().minutesBetweenBreaksArrows->userDown();
+        first.controlPanel().settingsTriangle->userClick();
+        first.controlPanel().userClose();
     }
     vellary::App second(platform);
-    second.Open();
-    EXPECT_EQ(second.window1().minutesBetweenBreaks->text(), QStringLiteral("44"));
+    second.launch();
+    EXPECT_EQ(second.controlPanel().minutesBetweenBreaks->text(), QStringLiteral("44"));
     EXPECT_EQ(second.clock().breakReminder().period(), 44 * 60000);
-    EXPECT_EQ(second.window1().height(), 80);
-    EXPECT_EQ(second.window1().title(), QStringLiteral("Report Vellary"));
+    EXPECT_EQ(second.controlPanel().height(), 80);
+    EXPECT_EQ(second.controlPanel().title(), QStringLiteral("Report Vellary"));
     EXPECT_EQ(platform.quitCodes, std::vector<int>{0});
 }
 
@@ -531,7 +531,7 @@ struct SessionEnd
                          .without("Window1Position")
                          .without("MyMinutes")
                          .without("ShrinkWindow"));
-        t.app.Open();
+        t.app.launch();
         // The settings folder goes away while the program runs.
         if (!settingsWritable) {
             EXPECT_TRUE(QFileInfo(t.platform.filePath(QStringLiteral("vellary.txt"))).dir().removeRecursively());
@@ -545,7 +545,7 @@ TEST(SessionEnd, SavesTheSettingsAsClosingTheControlPanelDoes)
     SessionEnd s(true);
     s.t.app.endSession();
     EXPECT_TRUE(s.t.platform.readFile(QStringLiteral("vellary.txt")).contains("#TimeBetweenBreaks 30\n"));
-    EXPECT_TRUE(s.t.w1().isClosed());
+    EXPECT_TRUE(s.t.panel().isClosed());
     EXPECT_EQ(s.t.platform.quitCodes, std::vector<int>{0});
     EXPECT_TRUE(s.t.platform.messages.isEmpty());
 }
@@ -591,16 +591,16 @@ TEST(SessionEnd, WhileTheUsersCloseWaitsInItsMessageItEndsAtOnceWithOne)
     s.t.platform.onMessage = [&](const QString &text) {
         ++boxes;
         EXPECT_TRUE(text.startsWith(QStringLiteral("Vellary could not save \"vellary.txt\": "))) << text.toStdString();
-        EXPECT_TRUE(s.t.w1().isClosing());
+        EXPECT_TRUE(s.t.panel().isClosing());
         s.t.app.endSession();
         s.t.app.endSession();
         EXPECT_EQ(s.t.platform.quitCodes, std::vector<int>{1}) << "it ends while the box is up";
     };
-    s.t.w1().userClose();
+    s.t.panel().userClose();
     EXPECT_EQ(boxes, 1);
     EXPECT_TRUE(s.t.platform.debugLines.isEmpty());
     EXPECT_EQ(s.t.platform.quitCodes, std::vector<int>{1});
-    EXPECT_TRUE(s.t.w1().isClosed());
+    EXPECT_TRUE(s.t.panel().isClosed());
 }
 
 // The session ends while the launch shows its message that the settings
@@ -615,9 +615,9 @@ TEST(SessionEnd, BeforeTheControlPanelIsMadeThereIsNothingToSave)
         if (!text.startsWith(QStringLiteral("Vellary cannot use its settings folder")))
             return;
         t.app.endSession();
-        EXPECT_FALSE(t.app.hasWindow1()) << "ending makes no control panel";
+        EXPECT_FALSE(t.app.hasControlPanel()) << "ending makes no control panel";
     };
-    t.app.Open();
+    t.app.launch();
     EXPECT_EQ(t.platform.quitCodes, std::vector<int>{0});
 }
 

@@ -46,7 +46,7 @@ struct LogFile : ::testing::Test
 {
     void SetUp() override
     {
-        t.app.Open();
+        t.app.launch();
         t.platform.messages.clear();
         t.m1().setMyProject(QStringLiteral("Report"));
     }
@@ -178,9 +178,9 @@ TEST(LogFileAtLaunch, ALogOfCarriageReturnsKeepsEveryRowWhenTheClockStarts)
     TestApp t;
     t.launchWith("135\r1/5/13  9:05 AM\t1/5/13  10:20 AM\t75\tDrafted the outline\r"
                  "1/6/13  9:00 AM\t1/6/13  10:00 AM\t60\tReviewed\r");
-    EXPECT_EQ(t.log().logList->listCount(), 2);
-    EXPECT_EQ(t.log().Hours->text(), QStringLiteral("2"));
-    EXPECT_EQ(t.log().Minutes->text(), QStringLiteral("15"));
+    EXPECT_EQ(t.logWindow().logList->listCount(), 2);
+    EXPECT_EQ(t.logWindow().Hours->text(), QStringLiteral("2"));
+    EXPECT_EQ(t.logWindow().Minutes->text(), QStringLiteral("15"));
     t.pick(headless::menu::Start);
     EXPECT_EQ(t.logFile(QStringLiteral("Report")), "135\n1/5/13  9:05 AM\t1/5/13  10:20 AM\t75\tDrafted the outline\n"
                                                    "1/6/13  9:00 AM\t1/6/13  10:00 AM\t60\tReviewed\n"
@@ -190,7 +190,7 @@ TEST(LogFileAtLaunch, ALogOfCarriageReturnsKeepsEveryRowWhenTheClockStarts)
 
 TEST_F(LogFile, LoadingEmptiesTheEntryRowButAMissingFileLeavesIt)
 {
-    vellary::LogWindow &log = t.log();
+    vellary::LogWindow &log = t.logWindow();
     auto typeEntry = [&] {
         log.entryDate->setText(QStringLiteral("5/7/13"));
         log.entryHours->setText(QStringLiteral("1"));
@@ -227,9 +227,9 @@ TEST_F(LogFile, TwentyFourRowsOrMoreScrollToTheEnd)
         for (int i = 0; i < c.rows; ++i)
             text += ClosedLine + "\n";
         load(text);
-        ASSERT_EQ(t.log().logList->listCount(), c.rows);
-        EXPECT_EQ(t.log().minutesTitle->left(), c.titleLeft) << c.rows << " rows";
-        EXPECT_EQ(t.log().logList->scrollPosition(), c.scroll) << c.rows << " rows";
+        ASSERT_EQ(t.logWindow().logList->listCount(), c.rows);
+        EXPECT_EQ(t.logWindow().minutesTitle->left(), c.titleLeft) << c.rows << " rows";
+        EXPECT_EQ(t.logWindow().logList->scrollPosition(), c.scroll) << c.rows << " rows";
     }
 }
 
@@ -245,14 +245,14 @@ TEST_F(LogFile, ALogOfMoreRowsThanTheListShowsScrollsToTheEnd)
     };
     for (const Case &c : std::vector<Case>{
              {20, 20, 287, 0}, {20, 21, 280, 21}, {26, 24, 287, 0}, {26, 26, 287, 0}, {26, 27, 280, 27}}) {
-        t.log().logList->setRowsInView(c.shown);
+        t.logWindow().logList->setRowsInView(c.shown);
         QByteArray text = "0\n";
         for (int i = 0; i < c.rows; ++i)
             text += ClosedLine + "\n";
         load(text);
-        ASSERT_EQ(t.log().logList->listCount(), c.rows);
-        EXPECT_EQ(t.log().minutesTitle->left(), c.titleLeft) << c.rows << " rows, " << c.shown << " shown";
-        EXPECT_EQ(t.log().logList->scrollPosition(), c.scroll) << c.rows << " rows, " << c.shown << " shown";
+        ASSERT_EQ(t.logWindow().logList->listCount(), c.rows);
+        EXPECT_EQ(t.logWindow().minutesTitle->left(), c.titleLeft) << c.rows << " rows, " << c.shown << " shown";
+        EXPECT_EQ(t.logWindow().logList->scrollPosition(), c.scroll) << c.rows << " rows, " << c.shown << " shown";
     }
 }
 
@@ -357,7 +357,7 @@ TEST_F(LogFile, ALoadAndASaveKeepEveryCharacterWhateverTheEncodingOfALine)
         written += (l.written.isEmpty() ? l.read : l.written) + "\n";
     }
     load(read);
-    ASSERT_EQ(t.log().logList->listCount(), int(lines.size()));
+    ASSERT_EQ(t.logWindow().logList->listCount(), int(lines.size()));
     EXPECT_EQ(rows()[2].notes, QStringLiteral("Caf\u00e9 na\u00efve"));
     EXPECT_EQ(rows()[3].notes, QStringLiteral("\u201cby hand\u201d \u20ac 5"));
     EXPECT_EQ(rows()[5].stop, QStringLiteral("\ufeff"));
@@ -380,10 +380,10 @@ TEST_F(LogFile, LoadingAgainReadsTheFileWheneverTheFileOrTheListChanged)
     // when the rows in memory or the file on disk changed since.
     const LogRow other{"1/6/13  9:00 AM", "1/6/13  9:30 AM", "30", "Other work"};
     load("75\n" + ClosedLine + "\n");
-    t.log().logList->setListIndex(0);
+    t.logWindow().logList->setListIndex(0);
     t.loadLog();
     EXPECT_EQ(rows(), std::vector<LogRow>{Closed});
-    EXPECT_EQ(t.log().logList->listIndex(), -1);
+    EXPECT_EQ(t.logWindow().logList->listIndex(), -1);
 
     t.projectLog().setCell(0, 3, QStringLiteral("changed in memory"));
     t.loadLog();
@@ -449,10 +449,10 @@ TEST_F(LogFile, TheTotalAfterAnEditAddsEachRowsWholeMinutes)
         t.projectLog().showTotal(vellary::ProjectLog::Rounding::EachRowWhole);
         const std::string cells = ::testing::PrintToString(c.cells);
         EXPECT_EQ(t.prefs().myMinutes(), c.total) << cells;
-        EXPECT_EQ(t.log().Minutes->text(), QString::fromLatin1(c.minutes)) << cells;
-        EXPECT_EQ(t.w1().runningMinutes->text(), QString::fromLatin1(c.minutes)) << cells;
-        EXPECT_EQ(t.log().Hours->text(), QString::fromLatin1(c.hours)) << cells;
-        EXPECT_EQ(t.w1().runningHours->text(), QString::fromLatin1(c.hours)) << cells;
+        EXPECT_EQ(t.logWindow().Minutes->text(), QString::fromLatin1(c.minutes)) << cells;
+        EXPECT_EQ(t.panel().runningMinutes->text(), QString::fromLatin1(c.minutes)) << cells;
+        EXPECT_EQ(t.logWindow().Hours->text(), QString::fromLatin1(c.hours)) << cells;
+        EXPECT_EQ(t.panel().runningHours->text(), QString::fromLatin1(c.hours)) << cells;
     }
     EXPECT_FALSE(t.platform.fileExists(vellary::Module1::logFileName(QStringLiteral("Report"))))
         << "re-totalling writes nothing";
@@ -534,7 +534,7 @@ TEST_F(LogFile, ALogThatCannotBeReadIsNeverSavedOver)
     EXPECT_EQ(t.platform.messages.last(), QStringLiteral("Vellary did not save \"vellarylog-Report.txt\": the file "
                                                          "could not be read, and saving would replace it."));
     EXPECT_TRUE(QFile::exists(t.platform.filePath(name + QStringLiteral("/keep"))));
-    EXPECT_EQ(t.log().logList->listCount(), 1) << "the running clock stays in the list";
+    EXPECT_EQ(t.logWindow().logList->listCount(), 1) << "the running clock stays in the list";
 
     // Once it can be read it loads and saves as any other.
     ASSERT_TRUE(QDir(t.platform.filePath(name)).removeRecursively());
@@ -594,14 +594,14 @@ TEST(ProjectListFile, ReadsOneNamePerLineUpToAnEmptyLine)
     for (const Case &c : cases) {
         TestApp t;
         t.givenProjects(c.file);
-        t.app.Open();
-        QStringList list, combo = t.w1().projectChooser->rows();
-        for (int i = 0; i < t.w1().projectList->listCount(); ++i)
-            list.append(t.w1().projectList->cell(i, 0));
+        t.app.launch();
+        QStringList list, combo = t.panel().projectChooser->rows();
+        for (int i = 0; i < t.panel().projectList->listCount(); ++i)
+            list.append(t.panel().projectList->cell(i, 0));
         EXPECT_EQ(list, c.names) << c.why;
         EXPECT_EQ(combo, c.names) << c.why;
-        EXPECT_EQ(t.w1().projectChooser->text(), QString()) << c.why << ": the combo box's own text is not set";
-        EXPECT_EQ(t.w1().useProjectButton->caption(), QStringLiteral("Use")) << c.why;
+        EXPECT_EQ(t.panel().projectChooser->text(), QString()) << c.why << ": the combo box's own text is not set";
+        EXPECT_EQ(t.panel().useProjectButton->caption(), QStringLiteral("Use")) << c.why;
     }
 }
 
@@ -633,9 +633,9 @@ TEST(ProjectListFile, EveryKindOfLineEndIsReadWholeAndWrittenBackWithLineFeeds)
     for (const Case &c : cases) {
         TestApp t;
         t.givenProjects(c.file);
-        t.app.Open();
-        EXPECT_EQ(t.w1().projectChooser->rows(), c.names) << c.why;
-        EXPECT_TRUE(t.m1().saveProjects(*t.w1().projectList)) << c.why;
+        t.app.launch();
+        EXPECT_EQ(t.panel().projectChooser->rows(), c.names) << c.why;
+        EXPECT_TRUE(t.m1().saveProjects(*t.panel().projectList)) << c.why;
         EXPECT_EQ(t.platform.readFile(QStringLiteral("vellaryprojects.txt")), c.saved) << c.why;
     }
 }
@@ -649,26 +649,26 @@ TEST(ProjectListFile, AListThatCannotBeReadIsToldOnceAndNeverSavedOver)
         ASSERT_TRUE(list.made());
         t.givenReportPrefs();
         t.givenLog(QStringLiteral("Report"), "0\n" + ClosedLine + "\n");
-        t.app.Open();
+        t.app.launch();
         // One message, and not the first-run hint: the list is not empty.
         EXPECT_EQ(t.platform.messages,
                   QStringList{QStringLiteral("Vellary could not read \"vellaryprojects.txt\": %1. The project list is "
                                              "not shown, and it is not saved over until it can be read.")
                                   .arg(kind.reason)});
-        EXPECT_EQ(t.w1().projectList->listCount(), 0);
+        EXPECT_EQ(t.panel().projectList->listCount(), 0);
         EXPECT_EQ(t.m1().myProject(), QStringLiteral("Report")) << "the current project is still used";
 
         // Neither Add nor Delete replaces the list; both change nothing.
         const QString notSaved = QStringLiteral("Vellary did not save \"vellaryprojects.txt\": the file could not be "
                                                 "read, and saving would replace it.");
         t.platform.messages.clear();
-        t.w1().newProjectName->userType(QStringLiteral("Report"));
-        t.w1().addProjectButton->userClick();
+        t.panel().newProjectName->userType(QStringLiteral("Report"));
+        t.panel().addProjectButton->userClick();
         EXPECT_EQ(t.platform.messages, QStringList{notSaved});
-        EXPECT_EQ(t.w1().projectList->listCount(), 0);
+        EXPECT_EQ(t.panel().projectList->listCount(), 0);
         t.platform.messages.clear();
-        t.w1().projectChooser->userType(QStringLiteral("Report"));
-        t.w1().deleteProjectButton->userClick();
+        t.panel().projectChooser->userType(QStringLiteral("Report"));
+        t.panel().deleteProjectButton->userClick();
         EXPECT_EQ(t.platform.messages, QStringList{notSaved});
         EXPECT_TRUE(t.platform.questions.isEmpty());
         EXPECT_EQ(t.logFile(QStringLiteral("Report")), "0\n" + ClosedLine + "\n");
@@ -683,11 +683,11 @@ TEST(ProjectListFile, ANameNotInUtf8KeepsItsCharactersAndIsWrittenInUtf8)
     // A list saved with a byte order mark, a name in UTF-8 holding U+FFFD and
     // U+FEFF, and a name in Latin-1.
     t.givenProjects("\xef\xbb\xbfReport\nDraft \xef\xbf\xbd\xef\xbb\xbf\nCaf\xe9\n");
-    t.app.Open();
+    t.app.launch();
     const QStringList names{QStringLiteral("Report"), QStringLiteral("Draft \ufffd\ufeff"),
                             QStringLiteral("Caf\u00e9")};
-    EXPECT_EQ(t.w1().projectChooser->rows(), names);
-    EXPECT_TRUE(t.m1().saveProjects(*t.w1().projectList));
+    EXPECT_EQ(t.panel().projectChooser->rows(), names);
+    EXPECT_TRUE(t.m1().saveProjects(*t.panel().projectList));
     EXPECT_EQ(t.platform.readFile(QStringLiteral("vellaryprojects.txt")),
               "Report\nDraft \xef\xbf\xbd\xef\xbb\xbf\nCaf\xc3\xa9\n");
 }
@@ -702,50 +702,50 @@ TEST(ProjectListFile, EachListHearsOfTheWholeListOnce)
     for (int i = 1; i <= 300; ++i)
         file += "Project " + QByteArray::number(i) + "\n";
     t.givenProjects(file);
-    t.app.Open();
-    ASSERT_EQ(t.w1().projectList->listCount(), 300);
-    ASSERT_EQ(t.w1().projectChooser->rowCount(), 300);
+    t.app.launch();
+    ASSERT_EQ(t.panel().projectList->listCount(), 300);
+    ASSERT_EQ(t.panel().projectChooser->rowCount(), 300);
 
     // Counted on a second load, which appends the names once more.
     int listNotices = 0, comboNotices = 0;
-    kit::ListBox &list = *t.w1().projectList;
-    QAbstractItemModel &combo = t.w1().projectChooser->rowModel();
+    kit::ListBox &list = *t.panel().projectList;
+    QAbstractItemModel &combo = t.panel().projectChooser->rowModel();
     for (auto notice : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         QObject::connect(&list, notice, [&] { ++listNotices; });
     QObject::connect(&list, &QAbstractItemModel::modelReset, [&] { ++listNotices; });
     QObject::connect(&combo, &QAbstractItemModel::rowsInserted, [&] { ++comboNotices; });
     QObject::connect(&combo, &QAbstractItemModel::modelReset, [&] { ++comboNotices; });
-    t.m1().getProjects(*t.w1().projectList, *t.w1().projectChooser);
+    t.m1().getProjects(*t.panel().projectList, *t.panel().projectChooser);
     EXPECT_EQ(listNotices, 1);
     EXPECT_EQ(comboNotices, 1);
     EXPECT_EQ(list.listCount(), 600);
     EXPECT_EQ(list.cell(599, 0), QStringLiteral("Project 300"));
-    EXPECT_EQ(t.w1().projectChooser->rows().at(599), QStringLiteral("Project 300"));
+    EXPECT_EQ(t.panel().projectChooser->rows().at(599), QStringLiteral("Project 300"));
 }
 
 TEST(ProjectListFile, AMissingListIsCreatedEmpty)
 {
     TestApp t;
-    t.app.Open();
+    t.app.launch();
     EXPECT_TRUE(t.platform.fileExists(QStringLiteral("vellaryprojects.txt")));
     EXPECT_EQ(t.platform.readFile(QStringLiteral("vellaryprojects.txt")), QByteArray());
-    EXPECT_EQ(t.w1().projectList->listCount(), 0);
+    EXPECT_EQ(t.panel().projectList->listCount(), 0);
 }
 
 TEST(ProjectListFile, WritesTheHiddenListNotTheComboBox)
 {
     TestApp t;
     t.givenProjects("Report\nAlpha\nBeta\n");
-    t.app.Open();
-    kit::ListBox &list = *t.w1().projectList;
+    t.app.launch();
+    kit::ListBox &list = *t.panel().projectList;
     list.removeRow(1);
     list.addRow(QStringLiteral("Caf\u00e9 Client"));
-    t.w1().projectChooser->addRow(QStringLiteral("only in the combo box"));
-    EXPECT_TRUE(t.m1().saveProjects(*t.w1().projectList));
+    t.panel().projectChooser->addRow(QStringLiteral("only in the combo box"));
+    EXPECT_TRUE(t.m1().saveProjects(*t.panel().projectList));
     EXPECT_EQ(t.platform.readFile(QStringLiteral("vellaryprojects.txt")), "Report\nBeta\nCaf\xc3\xa9 Client\n");
 
     list.deleteAllRows();
-    EXPECT_TRUE(t.m1().saveProjects(*t.w1().projectList));
+    EXPECT_TRUE(t.m1().saveProjects(*t.panel().projectList));
     EXPECT_EQ(t.platform.readFile(QStringLiteral("vellaryprojects.txt")), QByteArray());
 }
 
@@ -834,7 +834,7 @@ struct FailedSave : ::testing::Test
         t.givenPrefs(Prefs);
         t.givenProjects(Projects);
         t.givenLog(QStringLiteral("Report"), Log);
-        t.app.Open();
+        t.app.launch();
         ASSERT_TRUE(t.platform.messages.isEmpty()) << t.platform.messages.join(" | ").toStdString();
     }
 
@@ -888,20 +888,20 @@ std::vector<FailedSave::Save> FailedSave::saves()
         {"the preferences", QStringLiteral("vellary.txt"), Prefs,
          [](TestApp &t) {
              t.prefs().setTimeBetweenBreaks(30);
-             t.w1().savePrefs();
+             t.panel().savePrefs();
          },
          [](TestApp &t) { EXPECT_EQ(t.prefs().timeBetweenBreaks(), 30); }},
         {"the project list", QStringLiteral("vellaryprojects.txt"), Projects,
          [](TestApp &t) {
-             t.w1().projectList->addRow(QStringLiteral("Alpha"));
-             EXPECT_FALSE(t.m1().saveProjects(*t.w1().projectList));
+             t.panel().projectList->addRow(QStringLiteral("Alpha"));
+             EXPECT_FALSE(t.m1().saveProjects(*t.panel().projectList));
          },
-         [](TestApp &t) { EXPECT_EQ(t.w1().projectList->listCount(), 2); }},
+         [](TestApp &t) { EXPECT_EQ(t.panel().projectList->listCount(), 2); }},
         {"the log, at Start Clock", QStringLiteral("vellarylog-Report.txt"), Log,
          [](TestApp &t) { t.pick(QStringLiteral("    Start Clock")); },
          [](TestApp &t) {
-             ASSERT_EQ(t.log().logList->listCount(), 2);
-             EXPECT_EQ(t.log().logList->cell(1, 0), QStringLiteral("1/5/13  9:00 AM"));
+             ASSERT_EQ(t.logWindow().logList->listCount(), 2);
+             EXPECT_EQ(t.logWindow().logList->cell(1, 0), QStringLiteral("1/5/13  9:00 AM"));
              EXPECT_EQ(t.app.core().statusTitle().state(), QStringLiteral("Running"));
          }},
         {"a new project's log", QStringLiteral("vellarylog-Alpha.txt"), QByteArray(),
@@ -922,7 +922,7 @@ TEST_F(FailedSave, OnAReadOnlyFilesystemKeepsTheOldFileAndSaysWhy)
     // The same saves go through once the filesystem can be written.
     ASSERT_TRUE(fs.makeWritable());
     t.platform.messages.clear();
-    t.w1().savePrefs();
+    t.panel().savePrefs();
     t.saveLog();
     EXPECT_TRUE(t.platform.messages.isEmpty()) << t.platform.messages.join(" | ").toStdString();
     EXPECT_TRUE(t.platform.readFile(QStringLiteral("vellary.txt")).contains("#TimeBetweenBreaks 30\n"));
@@ -938,7 +938,7 @@ TEST_F(FailedSave, OnAFullFilesystemKeepsTheOldFileAndSaysWhy)
         expectFailed(s, "full", QStringLiteral("No space left on device"));
     fs.unfill();
     t.platform.messages.clear();
-    t.w1().savePrefs();
+    t.panel().savePrefs();
     EXPECT_TRUE(t.platform.messages.isEmpty()) << t.platform.messages.join(" | ").toStdString();
 }
 
@@ -953,7 +953,7 @@ TEST_F(FailedSave, ALogLargerThanTheSpaceLeftKeepsTheOldFileAndSaysWhy)
         t.projectLog().appendRow({{QStringLiteral("1/5/13  9:05 AM"), {}, {}, {}}, {}});
     const Save s{"a log larger than the space left", QStringLiteral("vellarylog-Report.txt"), Log,
                  [](TestApp &app) { app.saveLog(); },
-                 [](TestApp &app) { EXPECT_EQ(app.log().logList->listCount(), 601); }};
+                 [](TestApp &app) { EXPECT_EQ(app.logWindow().logList->listCount(), 601); }};
     expectFailed(s, "nearly full", QStringLiteral("No space left on device"));
 }
 
@@ -969,7 +969,7 @@ TEST_F(FailedSave, ALoadedLogOfManyMebibytesLargerThanTheSpaceLeftKeepsTheOldFil
     ASSERT_GT(rows.size(), 2 << 20);
     const Save s{"a loaded log of many mebibytes", QStringLiteral("vellarylog-Report.txt"), Log,
                  [](TestApp &app) { app.saveLog(); },
-                 [](TestApp &app) { EXPECT_EQ(app.log().logList->listCount(), 50001); }};
+                 [](TestApp &app) { EXPECT_EQ(app.logWindow().logList->listCount(), 50001); }};
     expectFailed(s, "nearly full", QStringLiteral("No space left on device"));
 }
 

@@ -39,7 +39,7 @@ TEST(GuideText, HasTwentyEightLinesWithItsEmptyLinesAndSigns)
 TEST(HelpWindow, IsLaidOutAndShowsAtOnce)
 {
     Launched t;
-    vellary::HelpWindow &h = t.app.help();
+    vellary::HelpWindow &h = t.app.helpWindow();
     EXPECT_TRUE(h.isShown());
     EXPECT_EQ(h.title(), QStringLiteral("Vellary Help"));
     EXPECT_EQ(h.width(), 350);
@@ -61,7 +61,7 @@ TEST(HelpWindow, IsLaidOutAndShowsAtOnce)
 TEST(HelpWindow, NinePassagesAreBoldInBlueOrRedAndNothingElse)
 {
     Launched t;
-    const kit::TextArea &area = *t.app.help().guide;
+    const kit::TextArea &area = *t.app.helpWindow().guide;
     const QStringList lines = helpLines();
     const QString &line16 = lines[15];
     const QString &line23 = lines[22];
@@ -111,7 +111,7 @@ TEST(HelpWindow, NinePassagesAreBoldInBlueOrRedAndNothingElse)
 TEST(HelpWindow, MenuBarHasFileAndEditOnlyAndIsShared)
 {
     Launched t;
-    vellary::HelpWindow &first = t.app.help();
+    vellary::HelpWindow &first = t.app.helpWindow();
     kit::MenuBar *bar = first.menuBar();
     ASSERT_NE(bar, nullptr);
     const auto &menus = bar->root().children();
@@ -128,31 +128,31 @@ TEST(HelpWindow, MenuBarHasFileAndEditOnlyAndIsShared)
     EXPECT_TRUE(first.hasMenuHandler(QStringLiteral("FilePrintHelp")));
 
     first.userClose();
-    EXPECT_EQ(t.app.help().menuBar(), bar);
+    EXPECT_EQ(t.app.helpWindow().menuBar(), bar);
 }
 
 TEST(ShowHelp, OpensOneHelpWindowAndANewOneAfterItCloses)
 {
     Launched t;
-    EXPECT_FALSE(t.app.hasHelp());
-    t.w1().userPickMenu(QStringLiteral("HelpShow"));
-    ASSERT_TRUE(t.app.hasHelp());
-    vellary::HelpWindow *first = &t.app.help();
+    EXPECT_FALSE(t.app.hasHelpWindow());
+    t.panel().userPickMenu(QStringLiteral("HelpShow"));
+    ASSERT_TRUE(t.app.hasHelpWindow());
+    vellary::HelpWindow *first = &t.app.helpWindow();
     EXPECT_TRUE(first->isShown());
 
     first->guide->userSelect(3, 4);
-    t.w1().userPickMenu(QStringLiteral("HelpShow"));
-    EXPECT_EQ(&t.app.help(), first);
+    t.panel().userPickMenu(QStringLiteral("HelpShow"));
+    EXPECT_EQ(&t.app.helpWindow(), first);
     EXPECT_EQ(first->guide->selStart(), 3) << "the same window, brought forward";
 
     first->userClose();
-    EXPECT_FALSE(t.app.hasHelp());
-    t.w1().userPickMenu(QStringLiteral("HelpShow"));
-    ASSERT_TRUE(t.app.hasHelp());
-    vellary::HelpWindow &second = t.app.help();
+    EXPECT_FALSE(t.app.hasHelpWindow());
+    t.panel().userPickMenu(QStringLiteral("HelpShow"));
+    ASSERT_TRUE(t.app.hasHelpWindow());
+    vellary::HelpWindow &second = t.app.helpWindow();
     EXPECT_TRUE(second.isShown());
     EXPECT_EQ(second.guide->selStart(), 0);
-    EXPECT_EQ(second.guide->styledText().runs(), t.app.help().guide->styledText().runs());
+    EXPECT_EQ(second.guide->styledText().runs(), t.app.helpWindow().guide->styledText().runs());
 }
 
 // Where Print Help is chosen, and whether the dialog is confirmed.
@@ -172,20 +172,20 @@ TEST_P(PrintHelp, PrintsOrNotAndTheHelpWindowIsGone)
     const PrintHelpCase &p = GetParam();
     Launched t;
     t.platform.printer.confirm = p.confirm;
-    kit::Window *before = p.helpOpenBefore ? &t.app.help() : nullptr;
+    kit::Window *before = p.helpOpenBefore ? &t.app.helpWindow() : nullptr;
     bool shownDuringDialog = false;
-    t.platform.onPrintDialog = [&] { shownDuringDialog = t.app.hasHelp() && t.app.help().isShown(); };
+    t.platform.onPrintDialog = [&] { shownDuringDialog = t.app.hasHelpWindow() && t.app.helpWindow().isShown(); };
 
     if (p.fromHelpWindow)
-        t.app.help().userPickMenu(QStringLiteral("FilePrintHelp"));
+        t.app.helpWindow().userPickMenu(QStringLiteral("FilePrintHelp"));
     else
-        EXPECT_TRUE(t.w1().printHelp());
+        EXPECT_TRUE(t.panel().printHelp());
 
     EXPECT_TRUE(shownDuringDialog);
     ASSERT_EQ(t.platform.printer.dialogs.size(), 1u);
     EXPECT_FALSE(t.platform.printer.dialogs[0].landscape);
     EXPECT_EQ(t.platform.printer.jobs.size(), p.confirm ? 1u : 0u);
-    EXPECT_FALSE(t.app.hasHelp());
+    EXPECT_FALSE(t.app.hasHelpWindow());
     if (before) {
         EXPECT_TRUE(before->isClosed());
     }
@@ -219,21 +219,21 @@ TEST(PrintHelp, NotAvailableSaysWhyAndTheHelpWindowCloses)
         Launched t;
         t.platform.printer.unavailable = why;
         if (fromHelpWindow)
-            t.app.help().userPickMenu(QStringLiteral("FilePrintHelp"));
+            t.app.helpWindow().userPickMenu(QStringLiteral("FilePrintHelp"));
         else
-            t.w1().userPickMenu(QStringLiteral("FilePrintHelp"));
+            t.panel().userPickMenu(QStringLiteral("FilePrintHelp"));
         EXPECT_EQ(t.platform.messages, QStringList{message});
         EXPECT_TRUE(t.platform.printer.jobs.empty());
-        EXPECT_FALSE(t.app.hasHelp());
+        EXPECT_FALSE(t.app.hasHelpWindow());
     }
 }
 
 TEST(PrintHelp, ControlPanelMenuItemPrintsThroughANewHelpWindow)
 {
     Launched t;
-    t.w1().userPickMenu(QStringLiteral("FilePrintHelp"));
+    t.panel().userPickMenu(QStringLiteral("FilePrintHelp"));
     EXPECT_EQ(t.platform.printer.jobs.size(), 1u);
-    EXPECT_FALSE(t.app.hasHelp());
+    EXPECT_FALSE(t.app.hasHelpWindow());
 }
 
 // How tall a line of the guide is, and so how many pages it takes.
@@ -253,7 +253,7 @@ TEST_P(HelpPages, EachPageHasOneBodyBlockItsNumberAndTheSameStamp)
     t.platform.printer.styledLineHeight = GetParam().lineHeight;
     t.platform.onPrintDialog = [&] { t.platform.advanceMinutes(10); };
 
-    EXPECT_TRUE(t.app.help().printHelp());
+    EXPECT_TRUE(t.app.helpWindow().printHelp());
 
     const QStringList lines = headless::wrapLines(vellary::HelpWindow::guideText(), 492 / 6);
     const int perPage = std::max(1, int(672 / GetParam().lineHeight));
@@ -312,7 +312,7 @@ TEST(PrintStamp, IsTheShortTimeAndTheShortDate)
     for (const auto &c : cases) {
         TestApp t(QDateTime(QDate(1999, 12, 31), c.time));
         t.launchWith("0\n");
-        t.w1().printHelp();
+        t.panel().printHelp();
         const auto &strings = t.platform.printer.jobs.at(0).pages.back().strings;
         ASSERT_EQ(strings.size(), 2u);
         EXPECT_EQ(strings[1].text, QString::fromLatin1(c.stamp));

@@ -64,21 +64,21 @@ TEST(LaunchOrder, ControlPanelComesAfterPrefsAndStatusItemAndMakesTheLogWindowBe
     l.platform.onAttach = [&](kit::Window &window) {
         AttachSnapshot s;
         s.designTitle = window.title();
-        s.prefsLoaded = l.app.prefModule().timeBetweenBreaks() == 30 && l.app.prefModule().holdOffTime() == 7;
+        s.prefsLoaded = l.app.preferences().timeBetweenBreaks() == 30 && l.app.preferences().holdOffTime() == 7;
         s.statusItemMade = l.platform.statusItem != nullptr && l.app.statusItem() != nullptr;
         s.statusTitle = l.platform.statusItem ? l.platform.statusItem->title() : QString();
         s.statusItemInBar = l.platform.statusItem && l.platform.statusItem->inStatusBar();
         s.overlayMadeAndHidden = l.app.core().overlay() != nullptr && !l.app.core().overlay()->isShown();
-        s.controlPanelMade = l.app.hasWindow1();
+        s.controlPanelMade = l.app.hasControlPanel();
         if (s.controlPanelMade) {
-            vellary::ControlPanel &w = l.app.window1();
+            vellary::ControlPanel &w = l.app.controlPanel();
             s.controlPanelTitle = w.title();
             s.breakPeriodMs = l.app.clock().breakReminder().period();
             s.postponePeriodMs = l.app.clock().postponedBreakReminder().period();
         }
         seen.push_back(s);
     };
-    l.app.Open();
+    l.app.launch();
 
     ASSERT_EQ(seen.size(), 2u) << "one control panel and one log window, each made once";
     const AttachSnapshot &panel = seen[0];
@@ -102,7 +102,7 @@ TEST(LaunchOrder, ControlPanelComesAfterPrefsAndStatusItemAndMakesTheLogWindowBe
     EXPECT_EQ(l.platform.windows.size(), 2u);
     EXPECT_TRUE(l.platform.statusItem->inStatusBar());
     EXPECT_EQ(l.platform.statusItem->title(), QStringLiteral("\u25C9Running"));
-    EXPECT_EQ(l.app.window1().title(), QStringLiteral("Report Vellary"));
+    EXPECT_EQ(l.app.controlPanel().title(), QStringLiteral("Report Vellary"));
     EXPECT_TRUE(l.platform.messages.isEmpty());
 }
 
@@ -110,12 +110,12 @@ TEST(LaunchOrder, LogWindowIsParkedOffScreenAndShown)
 {
     TestApp t;
     t.launchWith("0\n");
-    EXPECT_EQ(t.log().top(), -1000);
-    EXPECT_EQ(t.log().left(), 70);
-    EXPECT_TRUE(t.log().isShown());
-    EXPECT_EQ(t.log().title(), QStringLiteral("Report Vellary Log"));
-    EXPECT_TRUE(t.w1().isShown());
-    EXPECT_EQ(t.w1().focus(), t.w1().focusTaker) << "with a project, no visible field holds the caret";
+    EXPECT_EQ(t.logWindow().top(), -1000);
+    EXPECT_EQ(t.logWindow().left(), 70);
+    EXPECT_TRUE(t.logWindow().isShown());
+    EXPECT_EQ(t.logWindow().title(), QStringLiteral("Report Vellary Log"));
+    EXPECT_TRUE(t.panel().isShown());
+    EXPECT_EQ(t.panel().focus(), t.panel().focusTaker) << "with a project, no visible field holds the caret";
 }
 
 TEST(FirstRun, EmptyFolderShowsTheHintOnceWithTheCaretInTheNewProjectField)
@@ -124,7 +124,7 @@ TEST(FirstRun, EmptyFolderShowsTheHintOnceWithTheCaretInTheNewProjectField)
     // What happens to the control panel, in order, and the hint among it.
     QStringList journal;
     l.platform.onAttach = [&](kit::Window &window) {
-        if (l.app.hasLog())
+        if (l.app.hasLogWindow())
             return;
         QObject::connect(&window, &kit::Window::showRequested, [&journal] { journal << QStringLiteral("show"); });
         QObject::connect(&window, &kit::Window::focusRequested, [&journal](kit::Control *c) {
@@ -136,9 +136,9 @@ TEST(FirstRun, EmptyFolderShowsTheHintOnceWithTheCaretInTheNewProjectField)
     l.platform.onMessage = [&](const QString &) {
         journal << QStringLiteral("hint");
         statusMenuBuilt = l.platform.statusItem && l.platform.statusItem->menu().size() == 6;
-        logLeftAtHint = l.app.hasLog() ? l.app.log().left() : -1;
+        logLeftAtHint = l.app.hasLogWindow() ? l.app.logWindow().left() : -1;
     };
-    l.app.Open();
+    l.app.launch();
 
     ASSERT_EQ(l.platform.messages, QStringList{FirstRunMessage});
     EXPECT_EQ(journal,
@@ -147,13 +147,13 @@ TEST(FirstRun, EmptyFolderShowsTheHintOnceWithTheCaretInTheNewProjectField)
     EXPECT_TRUE(statusMenuBuilt) << "the status menu is built before the hint";
     EXPECT_NE(logLeftAtHint, 70) << "the log window is placed only after the hint";
 
-    vellary::ControlPanel &w = l.app.window1();
+    vellary::ControlPanel &w = l.app.controlPanel();
     EXPECT_EQ(w.focus(), w.newProjectName);
     EXPECT_TRUE(w.isShown());
     EXPECT_EQ(w.title(), QStringLiteral(" Vellary"));
     EXPECT_EQ(l.platform.statusItem->title(), QStringLiteral("\u25C9Stopped"));
-    EXPECT_EQ(l.app.log().top(), -1000);
-    EXPECT_EQ(l.app.log().left(), 70);
+    EXPECT_EQ(l.app.logWindow().top(), -1000);
+    EXPECT_EQ(l.app.logWindow().left(), 70);
     EXPECT_TRUE(l.platform.fileExists(QStringLiteral("vellaryprojects.txt")));
     EXPECT_EQ(l.platform.readFile(QStringLiteral("vellaryprojects.txt")), QByteArray());
     // The defaults are in force.
@@ -195,7 +195,7 @@ TEST(UnreadableLog, IsToldOnceAtLaunchAndTheLaunchNeverWaitsOnIt)
         ASSERT_TRUE(log.made());
         t.givenReportPrefs();
         t.givenProjects("Report\n");
-        t.app.Open();
+        t.app.launch();
         ASSERT_EQ(t.platform.messages.size(), 1) << t.platform.messages.join(" | ").toStdString();
         EXPECT_TRUE(t.platform.messages.first().startsWith(QStringLiteral("Vellary could not read ")));
         EXPECT_EQ(t.app.core().statusTitle().state(), QStringLiteral("Stopped"));
@@ -234,7 +234,7 @@ TEST(FailedOverlay, SaysSoAndEverythingThatShowsDrawsOrHidesItStaysHarmless)
     t.launchWith("0\n");
     EXPECT_EQ(t.platform.messages, QStringList{QStringLiteral("Can't create overlay window!")});
     ASSERT_NE(t.app.core().overlay(), nullptr) << "the overlay object is kept although its window was not made";
-    EXPECT_EQ(t.w1().title(), QStringLiteral("Report Vellary")) << "the launch goes on";
+    EXPECT_EQ(t.panel().title(), QStringLiteral("Report Vellary")) << "the launch goes on";
 
     t.pick(QStringLiteral("    Start Clock"));
     EXPECT_EQ(t.app.core().overlay()->message(), QStringLiteral("Starting Time Clock"));
@@ -256,10 +256,10 @@ TEST(AlertSound, IsLoadedOnceHoweverOftenItIsAskedFor)
 {
     TestApp t;
     t.launchWith("0\n");
-    kit::Sound *first = t.app.Laser();
+    kit::Sound *first = t.app.alertSound();
     EXPECT_NE(first, nullptr);
-    EXPECT_EQ(t.app.Laser(), first);
-    EXPECT_EQ(t.app.Laser(), first);
+    EXPECT_EQ(t.app.alertSound(), first);
+    EXPECT_EQ(t.app.alertSound(), first);
     EXPECT_EQ(t.platform.soundLoads, 1);
 }
 
@@ -269,7 +269,7 @@ TEST(AlertSound, AFailedLoadIsNotRetriedAndTheReminderStillShows)
     t.platform.soundAvailable = false;
     t.launchWith("0\n1/5/13  9:00 AM\t\t\t\n");
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(t.app.Laser(), nullptr);
+        EXPECT_EQ(t.app.alertSound(), nullptr);
     EXPECT_EQ(t.platform.soundLoads, 1);
     t.platform.advanceMinutes(45);
     EXPECT_TRUE(t.platform.overlay->isShown());

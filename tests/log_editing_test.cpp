@@ -21,8 +21,8 @@ class LogEditing : public ::testing::Test
 protected:
     void SetUp() override { t.launchWith(TwoRows); }
 
-    vellary::LogWindow &log() { return t.log(); }
-    kit::ListBox &list() { return *t.log().logList; }
+    vellary::LogWindow &logWindow() { return t.logWindow(); }
+    kit::ListBox &list() { return *t.logWindow().logList; }
     QByteArray file() const { return t.logFile(Report); }
     QList<QByteArray> fileLines() const
     {
@@ -33,18 +33,18 @@ protected:
     }
     void fill(const QString &date, const QString &hours, const QString &minutes, const QString &note)
     {
-        log().entryDate->userType(date);
-        log().entryHours->userType(hours);
-        log().entryMinutes->userType(minutes);
-        log().entryNote->userType(note);
+        logWindow().entryDate->userType(date);
+        logWindow().entryHours->userType(hours);
+        logWindow().entryMinutes->userType(minutes);
+        logWindow().entryNote->userType(note);
     }
     // The running time as the four fields show it, hours then minutes.
     void expectRunningTime(const char *hours, const char *minutes)
     {
-        EXPECT_EQ(log().Hours->text(), QString::fromLatin1(hours));
-        EXPECT_EQ(t.w1().runningHours->text(), QString::fromLatin1(hours));
-        EXPECT_EQ(log().Minutes->text(), QString::fromLatin1(minutes));
-        EXPECT_EQ(t.w1().runningMinutes->text(), QString::fromLatin1(minutes));
+        EXPECT_EQ(logWindow().Hours->text(), QString::fromLatin1(hours));
+        EXPECT_EQ(t.panel().runningHours->text(), QString::fromLatin1(hours));
+        EXPECT_EQ(logWindow().Minutes->text(), QString::fromLatin1(minutes));
+        EXPECT_EQ(t.panel().runningMinutes->text(), QString::fromLatin1(minutes));
     }
 
     TestApp t;
@@ -120,7 +120,7 @@ TEST_F(LogEditing, EditingTheOpenRowsMinutesClosesItForTheTickAndTheNextLaunch)
 
     TestApp next(QDateTime(QDate(2013, 1, 5), QTime(11, 0, 0)));
     next.platform.setFolder(t.platform.folder());
-    next.app.Open();
+    next.app.launch();
     EXPECT_EQ(next.app.core().statusTitle().text(), QStringLiteral("\u25C9Stopped"));
     EXPECT_EQ(next.clock().clockTick().mode(), Timer::Mode::Off);
     EXPECT_EQ(next.prefs().myMinutes(), 110);
@@ -133,8 +133,8 @@ TEST_F(LogEditing, TabsAndLineBreaksNeverReachTheFile)
     EXPECT_EQ(list().cell(0, 3), QStringLiteral("one two three"));
     // Typed into the note field.
     fill(QStringLiteral("1/5/13"), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("a\tb\r\nc"));
-    EXPECT_EQ(log().entryNote->text(), QStringLiteral("a b  c"));
-    log().addRowButton->userClick();
+    EXPECT_EQ(logWindow().entryNote->text(), QStringLiteral("a b  c"));
+    logWindow().addRowButton->userClick();
     // Put into a cell by code: the writer writes blanks.
     t.projectLog().setCell(1, 3, QStringLiteral("x\ty\nz"));
     t.projectLog().setCell(1, 0, QStringLiteral("1/3/13\t"));
@@ -171,7 +171,7 @@ TEST(AddRowDates, TakenAndRefusedDates)
         SCOPED_TRACE(c.typed);
         TestApp t;
         t.launchWith("0\n");
-        vellary::LogWindow &log = t.log();
+        vellary::LogWindow &log = t.logWindow();
         log.entryDate->userType(QString::fromLatin1(c.typed));
         log.entryHours->userType(QStringLiteral("1"));
         log.entryMinutes->userType(QStringLiteral("0"));
@@ -221,8 +221,8 @@ TEST(AddRowRefusals, FirstFailingTestShowsItsMessageAndAddsNothing)
         if (c.running)
             t.pick(QStringLiteral("    Start Clock"));
         const QByteArray before = t.logFile(Report);
-        const int rows = t.log().logList->listCount();
-        vellary::LogWindow &log = t.log();
+        const int rows = t.logWindow().logList->listCount();
+        vellary::LogWindow &log = t.logWindow();
         log.entryDate->userType(QString::fromLatin1(c.date));
         log.entryHours->userType(QString::fromLatin1(c.hours));
         log.entryMinutes->userType(QString::fromLatin1(c.minutes));
@@ -245,7 +245,7 @@ TEST_F(LogEditing, AddedRowIsAManualRowAtTheEndAndIsSaved)
 {
     t.pick(QStringLiteral("Show Log"));
     fill(QStringLiteral("1/1/13"), QStringLiteral("2"), QStringLiteral("15"), QStringLiteral("planning"));
-    log().addRowButton->userClick();
+    logWindow().addRowButton->userClick();
 
     EXPECT_TRUE(t.platform.messages.isEmpty());
     ASSERT_EQ(list().listCount(), 3);
@@ -256,9 +256,10 @@ TEST_F(LogEditing, AddedRowIsAManualRowAtTheEndAndIsSaved)
     EXPECT_TRUE(t.projectLog().manual(2));
     EXPECT_EQ(t.prefs().myMinutes(), 240);
     expectRunningTime("4", "0");
-    for (kit::TextField *f : {log().entryDate, log().entryHours, log().entryMinutes, log().entryNote})
+    for (kit::TextField *f :
+         {logWindow().entryDate, logWindow().entryHours, logWindow().entryMinutes, logWindow().entryNote})
         EXPECT_TRUE(f->text().isEmpty()) << f->name().toStdString();
-    EXPECT_TRUE(log().entryDate->hasFocus());
+    EXPECT_TRUE(logWindow().entryDate->hasFocus());
     EXPECT_EQ(fileLines().value(0), "240");
     EXPECT_EQ(fileLines().value(3), "#1/1/13\t\t135\tplanning");
     // A hand-added row without minutes is running by the log's last row, but
@@ -269,7 +270,7 @@ TEST_F(LogEditing, AddedRowIsAManualRowAtTheEndAndIsSaved)
 TEST_F(LogEditing, ZeroHoursAndMinutesAddARowOfZero)
 {
     fill(QStringLiteral("1/1/13"), QStringLiteral("000"), QStringLiteral("0"), QStringLiteral("call"));
-    log().addRowButton->userClick();
+    logWindow().addRowButton->userClick();
     EXPECT_EQ(list().cell(2, 2), QStringLiteral("0"));
     EXPECT_EQ(fileLines().value(3), "#1/1/13\t\t0\tcall");
 }
@@ -281,7 +282,7 @@ TEST(AddRowScroll, TwentyFourthRowScrollsAndMovesTheMinutesTitle)
         log += "1/" + QByteArray::number(i) + "/13  9:00 AM\t1/" + QByteArray::number(i) + "/13  9:10 AM\t10\t\n";
     TestApp t;
     t.launchWith(log);
-    vellary::LogWindow &w = t.log();
+    vellary::LogWindow &w = t.logWindow();
     ASSERT_EQ(w.logList->listCount(), 23);
     EXPECT_EQ(w.minutesTitle->left(), 287);
     EXPECT_EQ(w.logList->scrollPosition(), 0);
@@ -307,12 +308,12 @@ TEST_F(LogEditing, EntryFieldsTakeWhatTheirMasksAllow)
     const QString sixty = QStringLiteral("abcdefghij").repeated(6);
     const QString wide = QString(56, QLatin1Char('n')) + QString::fromUtf8("\xF0\x9F\x93\x9D");
     const std::vector<Typing> cases{
-        {log().entryHours, QStringLiteral("12a34"), QStringLiteral("123")},
-        {log().entryMinutes, QStringLiteral("-5"), QStringLiteral("5")},
-        {log().entryMinutes, QStringLiteral("9999"), QStringLiteral("999")},
-        {log().entryNote, sixty, sixty.left(57)},
-        {log().entryNote, wide + QStringLiteral("xyz"), wide},
-        {log().entryDate, sixty, sixty},
+        {logWindow().entryHours, QStringLiteral("12a34"), QStringLiteral("123")},
+        {logWindow().entryMinutes, QStringLiteral("-5"), QStringLiteral("5")},
+        {logWindow().entryMinutes, QStringLiteral("9999"), QStringLiteral("999")},
+        {logWindow().entryNote, sixty, sixty.left(57)},
+        {logWindow().entryNote, wide + QStringLiteral("xyz"), wide},
+        {logWindow().entryDate, sixty, sixty},
     };
     for (const Typing &c : cases) {
         c.field->userType(c.typed);
@@ -326,7 +327,7 @@ TEST_F(LogEditing, DeleteRowRefusesWhileTheClockRunsEvenWithASelection)
 {
     t.pick(QStringLiteral("    Start Clock"));
     list().userSelect(0);
-    log().deleteRowButton->userClick();
+    logWindow().deleteRowButton->userClick();
     EXPECT_EQ(t.platform.messages,
               QStringList{QStringLiteral(
                   "First, you must Stop the Clock!  You can Start the Clock again after you delete the row.")});
@@ -336,7 +337,7 @@ TEST_F(LogEditing, DeleteRowRefusesWhileTheClockRunsEvenWithASelection)
 
 TEST_F(LogEditing, DeleteRowWithoutSelectionAsksForOne)
 {
-    log().deleteRowButton->userClick();
+    logWindow().deleteRowButton->userClick();
     EXPECT_EQ(t.platform.messages, QStringList{QStringLiteral("First, select a row!")});
     EXPECT_TRUE(t.platform.questions.isEmpty());
     EXPECT_EQ(file(), QByteArray(TwoRows));
@@ -350,8 +351,8 @@ TEST_F(LogEditing, DestructiveCommandsAnsweredNoChangeNothing)
         const char *question;
     };
     list().userSelect(0);
-    for (const Question &q : {Question{log().deleteRowButton, "OK to delete the row?"},
-                              Question{log().clearLogButton, "OK to clear the log?"}}) {
+    for (const Question &q : {Question{logWindow().deleteRowButton, "OK to delete the row?"},
+                              Question{logWindow().clearLogButton, "OK to clear the log?"}}) {
         SCOPED_TRACE(q.question);
         t.platform.questions.clear();
         t.platform.answerNo();
@@ -367,7 +368,7 @@ TEST_F(LogEditing, DeleteRowSavesBeforeItRetotals)
 {
     list().userSelect(0);
     t.platform.answerYes();
-    log().deleteRowButton->userClick();
+    logWindow().deleteRowButton->userClick();
     ASSERT_EQ(list().listCount(), 1);
     EXPECT_EQ(list().cell(0, 3), QStringLiteral("by hand"));
     EXPECT_EQ(list().listIndex(), -1);
@@ -382,10 +383,10 @@ TEST_F(LogEditing, DeleteRowSavesBeforeItRetotals)
 TEST_F(LogEditing, ClearLogRefusesWhileTheClockRuns)
 {
     auto expectRefused = [](TestApp &app, const char *why) {
-        app.log().clearLogButton->userClick();
+        app.logWindow().clearLogButton->userClick();
         EXPECT_EQ(app.platform.messages, QStringList{QStringLiteral("You must first stop the clock!")}) << why;
         EXPECT_TRUE(app.platform.questions.isEmpty()) << why;
-        EXPECT_EQ(app.log().logList->listCount(), 3) << why;
+        EXPECT_EQ(app.logWindow().logList->listCount(), 3) << why;
     };
     t.pick(QStringLiteral("    Start Clock"));
     expectRefused(t, "started from the status menu");
@@ -398,7 +399,7 @@ TEST_F(LogEditing, ClearLogRefusesWhileTheClockRuns)
 TEST_F(LogEditing, ClearLogEmptiesTheLogAndSavesBothFiles)
 {
     t.platform.answerYes();
-    log().clearLogButton->userClick();
+    logWindow().clearLogButton->userClick();
     EXPECT_EQ(list().listCount(), 0);
     expectRunningTime("0", "0");
     EXPECT_EQ(t.prefs().myMinutes(), 0);
@@ -415,32 +416,32 @@ TEST(ClearLogOtherProject, ComboShowingAnotherProjectKeepsTheCurrentOne)
     t.givenProjects("Report\nBudget\n");
     t.givenLog(Report, TwoRows);
     t.givenLog(QStringLiteral("Budget"), "30\n1/3/13  1:00 PM\t1/3/13  1:30 PM\t30\tsums\n");
-    t.app.Open();
-    t.w1().projectChooser->userType(QStringLiteral("Budget"));
+    t.app.launch();
+    t.panel().projectChooser->userType(QStringLiteral("Budget"));
 
     t.platform.answerYes();
-    t.log().clearLogButton->userClick();
+    t.logWindow().clearLogButton->userClick();
     EXPECT_EQ(t.m1().myProject(), Report);
     EXPECT_EQ(t.logFile(Report), QByteArray("0\n"));
     EXPECT_EQ(t.logFile(QStringLiteral("Budget")), QByteArray("30\n1/3/13  1:00 PM\t1/3/13  1:30 PM\t30\tsums\n"));
-    EXPECT_EQ(t.log().title(), QStringLiteral("Report Vellary Log"));
+    EXPECT_EQ(t.logWindow().title(), QStringLiteral("Report Vellary Log"));
 }
 
 // ---------------------------------------------------------------- note, hide
 
 TEST_F(LogEditing, NoteMakesAddTheDefaultButtonWhileItHoldsText)
 {
-    EXPECT_FALSE(log().addRowButton->isDefault());
-    log().entryNote->userType(QStringLiteral("x"));
-    EXPECT_TRUE(log().addRowButton->isDefault());
-    log().entryNote->userType(QString());
-    EXPECT_FALSE(log().addRowButton->isDefault());
+    EXPECT_FALSE(logWindow().addRowButton->isDefault());
+    logWindow().entryNote->userType(QStringLiteral("x"));
+    EXPECT_TRUE(logWindow().addRowButton->isDefault());
+    logWindow().entryNote->userType(QString());
+    EXPECT_FALSE(logWindow().addRowButton->isDefault());
 
     // Return adds the row once a note is typed.
     fill(QStringLiteral("2/2/13"), QStringLiteral("0"), QStringLiteral("45"), QStringLiteral("review"));
-    log().userPressReturn();
+    logWindow().userPressReturn();
     EXPECT_EQ(list().listCount(), 3);
-    EXPECT_FALSE(log().addRowButton->isDefault());
+    EXPECT_FALSE(logWindow().addRowButton->isDefault());
 }
 
 TEST_F(LogEditing, HideLogParksTheWindowEmptiesTheEntryFieldsAndShowsTheControlPanel)
@@ -451,19 +452,20 @@ TEST_F(LogEditing, HideLogParksTheWindowEmptiesTheEntryFieldsAndShowsTheControlP
     // request of its own tells that Hide Log brings it to the front (from
     // behind other windows, or minimised).
     int panelShows = 0;
-    QObject::connect(&t.w1(), &kit::Window::showRequested, [&] { ++panelShows; });
-    log().hideLogButton->userClick();
-    EXPECT_EQ(log().top(), -1000);
-    EXPECT_TRUE(log().isShown());
-    for (kit::TextField *f : {log().entryDate, log().entryHours, log().entryMinutes, log().entryNote})
+    QObject::connect(&t.panel(), &kit::Window::showRequested, [&] { ++panelShows; });
+    logWindow().hideLogButton->userClick();
+    EXPECT_EQ(logWindow().top(), -1000);
+    EXPECT_TRUE(logWindow().isShown());
+    for (kit::TextField *f :
+         {logWindow().entryDate, logWindow().entryHours, logWindow().entryMinutes, logWindow().entryNote})
         EXPECT_TRUE(f->text().isEmpty()) << f->name().toStdString();
     EXPECT_EQ(list().listCount(), 2);
     EXPECT_EQ(panelShows, 1);
-    EXPECT_TRUE(t.w1().isShown());
+    EXPECT_TRUE(t.panel().isShown());
 
     t.pick(QStringLiteral("Show Log"));
-    EXPECT_EQ(log().top(), 70);
-    EXPECT_TRUE(log().entryNote->text().isEmpty());
+    EXPECT_EQ(logWindow().top(), 70);
+    EXPECT_TRUE(logWindow().entryNote->text().isEmpty());
 }
 
 } // namespace

@@ -22,18 +22,18 @@ TEST(LogWindowMaking, OneLogWindowMadeInsideTheControlPanelBeforeItsOpen)
     // The control panel's Open asks for a first project when the list is
     // empty: by then the log window must already exist.
     t.platform.onMessage = [&](const QString &) {
-        logBeforePanelOpen = t.app.hasLog();
+        logBeforePanelOpen = t.app.hasLogWindow();
         windowsThen = t.platform.windows.size();
     };
-    t.app.Open();
+    t.app.launch();
 
     EXPECT_TRUE(logBeforePanelOpen);
     EXPECT_EQ(windowsThen, 2u);
     ASSERT_EQ(t.platform.windows.size(), 2u);
-    EXPECT_EQ(t.platform.windows[0], &t.w1());
-    EXPECT_EQ(t.platform.windows[1], &t.log());
+    EXPECT_EQ(t.platform.windows[0], &t.panel());
+    EXPECT_EQ(t.platform.windows[1], &t.logWindow());
     // Every later use hands out the same window.
-    EXPECT_EQ(&t.log(), &t.app.log());
+    EXPECT_EQ(&t.logWindow(), &t.app.logWindow());
     EXPECT_EQ(t.platform.windows.size(), 2u);
 }
 
@@ -52,7 +52,7 @@ TEST(LogWindowMaking, DesignValuesAndPlaceAfterLaunch)
 {
     TestApp t;
     t.launchWith(ThreeRows);
-    vellary::LogWindow &log = t.log();
+    vellary::LogWindow &log = t.logWindow();
     EXPECT_EQ(log.width(), 700);
     EXPECT_EQ(log.height(), 520);
     EXPECT_FALSE(log.frame().closeButton);
@@ -118,7 +118,7 @@ TEST(LogWindowControls, TwentyOneControlsInCreationOrder)
     };
     TestApp t;
     t.launchWith(ThreeRows); // 75 + 30 + "< 1": the totals read 1 : 45
-    const std::vector<Control *> controls = t.log().controls();
+    const std::vector<Control *> controls = t.logWindow().controls();
     ASSERT_EQ(controls.size(), design.size());
     for (size_t i = 0; i < design.size(); ++i) {
         const ControlDesign &d = design[i];
@@ -145,7 +145,7 @@ TEST(LogWindowControls, EntryAndTotalFields)
 {
     TestApp t;
     t.launchWith("0\n");
-    vellary::LogWindow &log = t.log();
+    vellary::LogWindow &log = t.logWindow();
     struct FieldRule
     {
         kit::TextField *field;
@@ -175,7 +175,7 @@ class LogListColumns : public ::testing::Test
 {
 protected:
     void SetUp() override { t.launchWith(ThreeRows); }
-    kit::ListBox &list() { return *t.log().logList; }
+    kit::ListBox &list() { return *t.logWindow().logList; }
     TestApp t;
 };
 
@@ -244,7 +244,7 @@ TEST(LogWindowMenuBar, FileMenuPrintLogAndTheSharedEditMenu)
 {
     TestApp t;
     t.launchWith("0\n");
-    kit::MenuBar *bar = t.log().menuBar();
+    kit::MenuBar *bar = t.logWindow().menuBar();
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar, &t.app.logWindowMenuBar());
     const auto &menus = bar->root().children();
@@ -257,7 +257,7 @@ TEST(LogWindowMenuBar, FileMenuPrintLogAndTheSharedEditMenu)
     EXPECT_EQ(print.name(), QStringLiteral("FilePrint"));
     EXPECT_EQ(print.text(), QStringLiteral("Print Log"));
     EXPECT_EQ(print.shortcut(), QStringLiteral("Ctrl+P"));
-    EXPECT_TRUE(t.log().hasMenuHandler(QStringLiteral("FilePrint")));
+    EXPECT_TRUE(t.logWindow().hasMenuHandler(QStringLiteral("FilePrint")));
 
     // The Edit menu is the control panel's, item for item.
     const kit::MenuItem *panelEdit = t.app.controlPanelMenuBar().find(QStringLiteral("EditMenu"));
@@ -281,7 +281,7 @@ TEST(LogWindowPlace, ShowLogBringsBackTheParkedWindowWithTheSameRows)
 {
     TestApp t;
     t.launchWith(ThreeRows);
-    vellary::LogWindow &log = t.log();
+    vellary::LogWindow &log = t.logWindow();
     ASSERT_EQ(log.top(), -1000);
     log.entryNote->userType(QStringLiteral("half typed"));
 
@@ -323,23 +323,23 @@ TEST(LogWindowPlace, ShowLogPutsTheWindowWhereItIsSeenWhole)
         t.platform.screen = c.screen;
         t.platform.frame = QMargins(0, 22, 0, 0);
         t.launchWith(ThreeRows);
-        ASSERT_EQ(t.log().top(), -1000) << "parked out of sight at launch, as always";
-        t.log().setLeft(c.movedLeft);
+        ASSERT_EQ(t.logWindow().top(), -1000) << "parked out of sight at launch, as always";
+        t.logWindow().setLeft(c.movedLeft);
         t.pick(QStringLiteral("Show Log"));
-        EXPECT_EQ(t.log().top(), c.top);
-        EXPECT_EQ(t.log().left(), c.left);
-        EXPECT_TRUE(t.log().isShown());
+        EXPECT_EQ(t.logWindow().top(), c.top);
+        EXPECT_EQ(t.logWindow().left(), c.left);
+        EXPECT_TRUE(t.logWindow().isShown());
     }
 }
 
 TEST(LogWindowPlace, ShowLogWithoutProjectRefusesAndLeavesTheWindowParked)
 {
     TestApp t;
-    t.app.Open(); // no preferences: no current project
+    t.app.launch(); // no preferences: no current project
     t.platform.messages.clear();
     t.pick(QStringLiteral("Show Log"));
     EXPECT_EQ(t.platform.messages, QStringList{QStringLiteral("First, choose a project!")});
-    EXPECT_EQ(t.log().top(), -1000);
+    EXPECT_EQ(t.logWindow().top(), -1000);
 }
 
 } // namespace

@@ -72,7 +72,7 @@ TEST_P(LogPaging, RowsFillPagesOfCPlusOneRowsUnderTheHeader)
     t.launchWith(logOf(p.rows));
     t.platform.printer.textHeight = p.textHeight;
 
-    EXPECT_FALSE(t.log().printLog());
+    EXPECT_FALSE(t.logWindow().printLog());
 
     ASSERT_EQ(t.platform.printer.jobs.size(), 1u);
     const headless::PrintJob &job = t.platform.printer.jobs[0];
@@ -128,12 +128,12 @@ TEST(LogPrinting, CancelledDialogPrintsNothingAndReturnsTrue)
     t.launchWith(logOf(3));
     t.platform.printer.confirm = false;
 
-    EXPECT_TRUE(t.log().printLog());
+    EXPECT_TRUE(t.logWindow().printLog());
 
     ASSERT_EQ(t.platform.printer.dialogs.size(), 1u);
     EXPECT_TRUE(t.platform.printer.dialogs[0].landscape);
     EXPECT_TRUE(t.platform.printer.jobs.empty());
-    EXPECT_EQ(t.log().logList->listCount(), 3);
+    EXPECT_EQ(t.logWindow().logList->listCount(), 3);
 }
 
 // Where printing cannot be had at all, a message says so and why; nothing
@@ -144,21 +144,21 @@ TEST(LogPrinting, NotAvailableSaysWhyAndPrintsNothing)
     t.launchWith(logOf(3));
     t.platform.printer.unavailable = QStringLiteral("\"/opt/lib/vellary/vellary-print.so\" is missing");
 
-    t.log().userPickMenu(QStringLiteral("FilePrint"));
+    t.logWindow().userPickMenu(QStringLiteral("FilePrint"));
 
     EXPECT_EQ(t.platform.messages,
               QStringList{QStringLiteral("Vellary cannot print: \"/opt/lib/vellary/vellary-print.so\" "
                                          "is missing. Reinstall Vellary to print.")});
     EXPECT_TRUE(t.platform.printer.jobs.empty());
-    EXPECT_TRUE(t.log().printLog()) << "nothing printed";
-    EXPECT_EQ(t.log().logList->listCount(), 3);
+    EXPECT_TRUE(t.logWindow().printLog()) << "nothing printed";
+    EXPECT_EQ(t.logWindow().logList->listCount(), 3);
 }
 
 TEST(LogPrinting, PrintLogMenuItemPrints)
 {
     TestApp t;
     t.launchWith(logOf(2));
-    t.log().userPickMenu(QStringLiteral("FilePrint"));
+    t.logWindow().userPickMenu(QStringLiteral("FilePrint"));
     ASSERT_EQ(t.platform.printer.jobs.size(), 1u);
     EXPECT_EQ(t.platform.printer.jobs[0].pages[0].strings.size(), 6u + 8u);
 }
@@ -170,12 +170,12 @@ TEST(LogPrinting, RunningClockPrintsTheShownTimeAndAnOpenRow)
     t.pick(QStringLiteral("    Start Clock"));
     t.platform.advanceMinutes(35);
 
-    EXPECT_FALSE(t.log().printLog());
+    EXPECT_FALSE(t.logWindow().printLog());
 
     const PrintedPage &page = t.platform.printer.jobs.at(0).pages.at(0);
-    expectHeader(
-        page, QStringLiteral("Report Vellary Log"),
-        QStringLiteral("Running Time (Hours : Minutes) %1 : %2").arg(t.log().Hours->text(), t.log().Minutes->text()));
+    expectHeader(page, QStringLiteral("Report Vellary Log"),
+                 QStringLiteral("Running Time (Hours : Minutes) %1 : %2")
+                     .arg(t.logWindow().Hours->text(), t.logWindow().Minutes->text()));
     EXPECT_EQ(at(page, 40)[1].text, QStringLiteral("Running Time (Hours : Minutes) 2 : 5"));
     const std::vector<DrawnString> open = at(page, 92);
     ASSERT_EQ(open.size(), 4u);
@@ -187,8 +187,8 @@ TEST(LogPrinting, RunningClockPrintsTheShownTimeAndAnOpenRow)
 TEST(LogPrinting, NoCurrentProjectKeepsTheLeadingBlank)
 {
     TestApp t;
-    t.app.Open();
-    EXPECT_FALSE(t.log().printLog());
+    t.app.launch();
+    EXPECT_FALSE(t.logWindow().printLog());
     expectHeader(t.platform.printer.jobs.at(0).pages.at(0), QStringLiteral(" Vellary Log"),
                  QStringLiteral("Running Time (Hours : Minutes) 0 : 0"));
 }
@@ -197,7 +197,7 @@ TEST(LogPrinting, ManualRowPrintsWithoutItsMark)
 {
     TestApp t;
     t.launchWith("45\n#1/4/13\t\t45\tby hand\n");
-    EXPECT_FALSE(t.log().printLog());
+    EXPECT_FALSE(t.logWindow().printLog());
     const std::vector<DrawnString> row = at(t.platform.printer.jobs.at(0).pages.at(0), 80);
     ASSERT_EQ(row.size(), 4u);
     EXPECT_EQ(row[0].text, QStringLiteral("1/4/13"));

@@ -36,11 +36,11 @@ protected:
         t.givenProjects("Report\nBudget\n");
         t.givenLog(Report, ReportLog);
         t.givenLog(Budget, BudgetLog);
-        t.app.Open();
+        t.app.launch();
         t.platform.messages.clear();
     }
 
-    vellary::ControlPanel &w() { return t.w1(); }
+    vellary::ControlPanel &w() { return t.panel(); }
     QByteArray projectsFile() const { return t.platform.readFile(ProjectsFile); }
     void add(const QString &name)
     {
@@ -119,15 +119,15 @@ TEST_F(Projects, AddOfANewNameListsItAndMakesItsEmptyLog)
 
     // The new project is not current: the log and its total stay.
     EXPECT_EQ(t.m1().myProject(), Report);
-    EXPECT_EQ(t.log().title(), QStringLiteral("Report Vellary Log"));
-    EXPECT_EQ(t.log().logList->listCount(), 1);
-    EXPECT_EQ(t.log().Minutes->text(), QStringLiteral("15"));
+    EXPECT_EQ(t.logWindow().title(), QStringLiteral("Report Vellary Log"));
+    EXPECT_EQ(t.logWindow().logList->listCount(), 1);
+    EXPECT_EQ(t.logWindow().Minutes->text(), QStringLiteral("15"));
     EXPECT_EQ(t.prefs().myMinutes(), 75);
 
     // Return now makes it current.
     w().userPressReturn();
     EXPECT_EQ(t.m1().myProject(), QStringLiteral("Garden"));
-    EXPECT_EQ(t.log().logList->listCount(), 0);
+    EXPECT_EQ(t.logWindow().logList->listCount(), 0);
     EXPECT_FALSE(w().useProjectButton->isDefault());
 }
 
@@ -188,7 +188,7 @@ TEST_F(Projects, LongestNameThatFitsAFileNameIsAddedClockedSavedAgainAndDeleted)
     t.platform.advanceMinutes(20);
     t.pick(headless::menu::Stop);
     EXPECT_EQ(t.logFile(longest), QByteArray("20\n1/5/13  9:00 AM\t1/5/13  9:20 AM\t20\t\n"));
-    t.log().logList->userEditCell(0, 3, QStringLiteral("long"));
+    t.logWindow().logList->userEditCell(0, 3, QStringLiteral("long"));
     EXPECT_EQ(t.logFile(longest), QByteArray("20\n1/5/13  9:00 AM\t1/5/13  9:20 AM\t20\tlong\n"));
     EXPECT_TRUE(t.platform.messages.isEmpty()) << t.platform.messages.join(" | ").toStdString();
 
@@ -213,7 +213,7 @@ TEST(UnusableProjects, ANameFromTheFilesThatCannotNameALogIsShownToldOnceAndNeve
     t.givenPrefs(headless::PrefsText().myProject("a/b"));
     t.givenProjects("Report\na/b\nc\td\n" + longName.toLatin1() + "\n");
     t.givenLog(Report, ReportLog);
-    t.app.Open();
+    t.app.launch();
 
     auto told = [](const QString &name, const char *why) {
         return QStringLiteral("Vellary cannot use the project \"%1\": %2. Quit Vellary and rename it in "
@@ -226,31 +226,31 @@ TEST(UnusableProjects, ANameFromTheFilesThatCannotNameALogIsShownToldOnceAndNeve
         told(longName, "its name is too long for a file name"),
     };
     // Listed and seen, each told once; none is the current project.
-    EXPECT_EQ(rowsOf(*t.w1().projectList), (QStringList{Report, "a/b", "c\td", longName}));
-    EXPECT_EQ(t.w1().projectChooser->rows(), (QStringList{Report, "a/b", "c\td", longName}));
+    EXPECT_EQ(rowsOf(*t.panel().projectList), (QStringList{Report, "a/b", "c\td", longName}));
+    EXPECT_EQ(t.panel().projectChooser->rows(), (QStringList{Report, "a/b", "c\td", longName}));
     EXPECT_EQ(t.platform.messages, messages);
     EXPECT_TRUE(t.m1().myProject().isEmpty());
-    EXPECT_TRUE(t.w1().projectChooser->text().isEmpty());
-    EXPECT_EQ(t.w1().title(), QStringLiteral(" Vellary"));
-    EXPECT_EQ(t.w1().useProjectButton->caption(), QStringLiteral("Use"));
+    EXPECT_TRUE(t.panel().projectChooser->text().isEmpty());
+    EXPECT_EQ(t.panel().title(), QStringLiteral(" Vellary"));
+    EXPECT_EQ(t.panel().useProjectButton->caption(), QStringLiteral("Use"));
 
     // Use refuses each of them as a failed Use does.
     for (int row = 1; row <= 3; ++row) {
         t.platform.messages.clear();
-        t.w1().projectChooser->userChoose(row);
-        t.w1().useProjectButton->userClick();
+        t.panel().projectChooser->userChoose(row);
+        t.panel().useProjectButton->userClick();
         EXPECT_EQ(t.platform.messages, QStringList{messages[row - 1]});
         EXPECT_TRUE(t.m1().myProject().isEmpty());
-        EXPECT_TRUE(t.w1().projectChooser->text().isEmpty());
-        EXPECT_EQ(t.w1().useProjectButton->caption(), QStringLiteral("Use"));
+        EXPECT_TRUE(t.panel().projectChooser->text().isEmpty());
+        EXPECT_EQ(t.panel().useProjectButton->caption(), QStringLiteral("Use"));
     }
 
     // The list file keeps them until the user renames them.
     t.platform.messages.clear();
-    t.w1().projectChooser->userChoose(0);
-    t.w1().useProjectButton->userClick();
+    t.panel().projectChooser->userChoose(0);
+    t.panel().useProjectButton->userClick();
     EXPECT_EQ(t.m1().myProject(), Report);
-    t.w1().Close();
+    t.panel().Close();
     EXPECT_TRUE(t.platform.readFile(QStringLiteral("vellary.txt")).contains("\n#MyProject Report\n"));
     EXPECT_EQ(t.platform.readFile(ProjectsFile), "Report\na/b\nc\td\n" + longName.toLatin1() + "\n");
     EXPECT_TRUE(t.platform.messages.isEmpty());
@@ -262,12 +262,12 @@ TEST(UnusableProjects, AnUnlistedCurrentProjectThatCannotNameALogIsToldAndDroppe
     t.givenPrefs(headless::PrefsText().myProject("../Report"));
     t.givenProjects("Report\n");
     t.givenLog(Report, ReportLog);
-    t.app.Open();
+    t.app.launch();
     EXPECT_EQ(t.platform.messages,
               QStringList{QStringLiteral("Vellary cannot use the project \"../Report\" named in \"vellary.txt\": its "
                                          "name contains \"/\". Choose a project and click Use.")});
     EXPECT_TRUE(t.m1().myProject().isEmpty());
-    EXPECT_TRUE(t.w1().projectChooser->text().isEmpty());
+    EXPECT_TRUE(t.panel().projectChooser->text().isEmpty());
     // Rows clocked now stay in the list only, as with no current project.
     t.pick(headless::menu::Start);
     EXPECT_EQ(t.logFile(Report), QByteArray(ReportLog));
@@ -363,7 +363,7 @@ TEST_F(Projects, UseWhileTheCaptionReadsUsingDoesNothing)
     t.projectLog().setCell(0, 3, QStringLiteral("changed in memory"));
     w().useProjectButton->userClick();
     EXPECT_TRUE(t.platform.messages.isEmpty());
-    EXPECT_EQ(t.log().logList->cell(0, 3), QStringLiteral("changed in memory"));
+    EXPECT_EQ(t.logWindow().logList->cell(0, 3), QStringLiteral("changed in memory"));
 }
 
 TEST_F(Projects, UseOfAnUnlistedNameIsRefused)
@@ -374,7 +374,7 @@ TEST_F(Projects, UseOfAnUnlistedNameIsRefused)
     EXPECT_TRUE(w().projectChooser->text().isEmpty());
     EXPECT_EQ(w().useProjectButton->caption(), QStringLiteral("Use"));
     EXPECT_EQ(t.m1().myProject(), Report);
-    EXPECT_EQ(t.log().logList->listCount(), 2);
+    EXPECT_EQ(t.logWindow().logList->listCount(), 2);
     EXPECT_EQ(t.clock().clockTick().mode(), Timer::Mode::Repeating);
     EXPECT_EQ(t.app.core().statusTitle().state(), QStringLiteral("Running"));
 }
@@ -388,11 +388,11 @@ TEST_F(Projects, UseMakesTheProjectCurrentAndLoadsItsLog)
     EXPECT_EQ(w().useProjectButton->caption(), QStringLiteral("Using"));
     EXPECT_FALSE(w().useProjectButton->isDefault());
     EXPECT_EQ(w().title(), QStringLiteral("Budget Vellary"));
-    EXPECT_EQ(t.log().title(), QStringLiteral("Budget Vellary Log"));
-    ASSERT_EQ(t.log().logList->listCount(), 1);
-    EXPECT_EQ(t.log().logList->cell(0, 3), QStringLiteral("sums"));
+    EXPECT_EQ(t.logWindow().title(), QStringLiteral("Budget Vellary Log"));
+    ASSERT_EQ(t.logWindow().logList->listCount(), 1);
+    EXPECT_EQ(t.logWindow().logList->cell(0, 3), QStringLiteral("sums"));
     EXPECT_EQ(t.prefs().myMinutes(), 30);
-    for (kit::TextField *f : {w().runningMinutes, t.log().Minutes})
+    for (kit::TextField *f : {w().runningMinutes, t.logWindow().Minutes})
         EXPECT_EQ(f->text(), QStringLiteral("30"));
     EXPECT_EQ(t.app.core().statusTitle().state(), QStringLiteral("Stopped"));
 }
@@ -407,9 +407,9 @@ TEST_F(Projects, UseOfANameTypedInOtherLetterCaseTakesTheListedSpelling)
     EXPECT_EQ(w().projectChooser->text(), Budget);
     EXPECT_EQ(w().useProjectButton->caption(), QStringLiteral("Using"));
     EXPECT_EQ(w().title(), QStringLiteral("Budget Vellary"));
-    EXPECT_EQ(t.log().title(), QStringLiteral("Budget Vellary Log"));
-    ASSERT_EQ(t.log().logList->listCount(), 1);
-    EXPECT_EQ(t.log().logList->cell(0, 3), QStringLiteral("sums"));
+    EXPECT_EQ(t.logWindow().title(), QStringLiteral("Budget Vellary Log"));
+    ASSERT_EQ(t.logWindow().logList->listCount(), 1);
+    EXPECT_EQ(t.logWindow().logList->cell(0, 3), QStringLiteral("sums"));
     EXPECT_EQ(t.prefs().myMinutes(), 30);
 
     t.pick(headless::menu::Start);
@@ -450,9 +450,9 @@ TEST_F(Projects, SwitchingNeverClosesTheOtherProjectsClock)
     EXPECT_TRUE(t.logFile(Budget).endsWith("1/5/13  8:00 AM\t\t\t\n"));
     t.platform.advanceSeconds(6);
     EXPECT_EQ(t.prefs().myMinutes(), 75 + 20);
-    for (kit::TextField *f : {w().runningHours, t.log().Hours})
+    for (kit::TextField *f : {w().runningHours, t.logWindow().Hours})
         EXPECT_EQ(f->text(), QStringLiteral("1"));
-    for (kit::TextField *f : {w().runningMinutes, t.log().Minutes})
+    for (kit::TextField *f : {w().runningMinutes, t.logWindow().Minutes})
         EXPECT_EQ(f->text(), QStringLiteral("35"));
 }
 
@@ -499,7 +499,7 @@ TEST_F(Projects, DeleteWithAnEmptyComboTextAsksNothing)
 TEST_F(Projects, DeleteOfAnotherProjectLeavesNoCurrentProject)
 {
     t.pick(QStringLiteral("Show Log"));
-    ASSERT_EQ(t.log().top(), 70);
+    ASSERT_EQ(t.logWindow().top(), 70);
     w().projectChooser->userChoose(1);
     t.platform.answerYes();
     w().deleteProjectButton->userClick();
@@ -512,13 +512,13 @@ TEST_F(Projects, DeleteOfAnotherProjectLeavesNoCurrentProject)
     EXPECT_EQ(projectsFile(), QByteArray("Report\n"));
     EXPECT_TRUE(t.m1().myProject().isEmpty());
     EXPECT_EQ(w().useProjectButton->caption(), QStringLiteral("Use"));
-    EXPECT_EQ(t.log().top(), -1000);
+    EXPECT_EQ(t.logWindow().top(), -1000);
     EXPECT_EQ(w().runningHours->text(), QStringLiteral("0"));
     EXPECT_EQ(w().runningMinutes->text(), QStringLiteral("0"));
     EXPECT_EQ(w().projectChooser->text(), Report);
     EXPECT_TRUE(w().isShown());
     // The log list is not touched.
-    EXPECT_EQ(t.log().logList->listCount(), 1);
+    EXPECT_EQ(t.logWindow().logList->listCount(), 1);
 
     // With no current project Show Log refuses, and Use makes one current.
     t.pick(QStringLiteral("Show Log"));
@@ -592,7 +592,7 @@ TEST_F(Projects, DeleteWhileTheClockRunsKeepsItRunning)
     EXPECT_EQ(t.app.core().statusTitle().state(), QStringLiteral("Running"));
     EXPECT_EQ(t.clock().clockTick().mode(), Timer::Mode::Repeating);
     EXPECT_EQ(w().runningLabel->text(), QStringLiteral("Running"));
-    EXPECT_EQ(t.log().logList->listCount(), 2);
+    EXPECT_EQ(t.logWindow().logList->listCount(), 2);
     EXPECT_EQ(w().runningMinutes->text(), QStringLiteral("0"));
     t.platform.advanceSeconds(6);
     EXPECT_EQ(w().runningHours->text(), QStringLiteral("1"));

@@ -63,8 +63,8 @@ State makeState(bool b)
 // saves the log, the preferences and the project list, in that order.
 void saveState(vellary::App &app, const State &s)
 {
-    vellary::ControlPanel &w = app.window1();
-    vellary::PrefModule &prefs = app.prefModule();
+    vellary::ControlPanel &w = app.controlPanel();
+    vellary::Preferences &prefs = app.preferences();
     vellary::Module1 &m = app.module1();
     w.setTop(s.top);
     w.setLeft(s.left);
@@ -100,7 +100,7 @@ int main(int argc, char **argv)
     headless::Platform platform;
     platform.setFolder(args[2]);
     vellary::App app(platform);
-    app.Open();
+    app.launch();
     if (write) {
         saveState(app, makeState(args[3] == QLatin1String("b")));
         const QStringList failed = platform.messages.filter(QStringLiteral("could not save"));

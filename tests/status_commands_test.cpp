@@ -28,7 +28,7 @@ QStringList rowOf(TestApp &t, int i)
 {
     QStringList cells;
     for (int c = 0; c < 4; ++c)
-        cells << t.log().logList->cell(i, c);
+        cells << t.logWindow().logList->cell(i, c);
     return cells;
 }
 
@@ -36,7 +36,8 @@ QStringList rowOf(TestApp &t, int i)
 // log window's.
 QStringList displays(TestApp &t)
 {
-    return {t.w1().runningHours->text(), t.w1().runningMinutes->text(), t.log().Hours->text(), t.log().Minutes->text()};
+    return {t.panel().runningHours->text(), t.panel().runningMinutes->text(), t.logWindow().Hours->text(),
+            t.logWindow().Minutes->text()};
 }
 
 using Mode = kit::Timer::Mode;
@@ -85,7 +86,7 @@ TEST(StatusCommand, ClicksOnTheItemItselfOnlyWriteToTheDebugLog)
               (QStringList{QStringLiteral("Statusitem.Action"), QStringLiteral("Statusitem.DoubleAction")}));
     EXPECT_EQ(t.platform.statusItem->title(), QStringLiteral("\u25C9Stopped"));
     EXPECT_FALSE(t.platform.overlay->isShown());
-    EXPECT_EQ(t.log().logList->listCount(), 0);
+    EXPECT_EQ(t.logWindow().logList->listCount(), 0);
 }
 
 TEST(StatusCommand, StartClockStampsAnOpenRowArmsTheTimersAndShowsItsNotice)
@@ -102,14 +103,14 @@ TEST(StatusCommand, StartClockStampsAnOpenRowArmsTheTimersAndShowsItsNotice)
     EXPECT_EQ(t.platform.overlay->drawn.back().text, QStringLiteral("Starting Time Clock"));
     EXPECT_EQ(t.platform.statusItem->title(), QStringLiteral("\u25C9Running"));
     EXPECT_TRUE(t.platform.statusItem->running());
-    EXPECT_EQ(t.w1().runningLabel->text(), QStringLiteral("Running"));
+    EXPECT_EQ(t.panel().runningLabel->text(), QStringLiteral("Running"));
     EXPECT_EQ(timerModes(t), (std::vector<Mode>{Once, Off, Once, Repeating, Repeating}));
     EXPECT_EQ(t.platform.virtualTimers().remaining(t.clock().breakReminder()), 45 * 60000);
-    ASSERT_EQ(t.log().logList->listCount(), 2);
+    ASSERT_EQ(t.logWindow().logList->listCount(), 2);
     EXPECT_EQ(rowOf(t, 1), (QStringList{QStringLiteral("1/5/13  9:05 AM"), QString(), QString(), QString()}));
     EXPECT_FALSE(t.projectLog().manual(1)) << "a clock row is no row added by hand";
     EXPECT_EQ(t.logFile(Report), "30\n" + Closed30 + "1/5/13  9:05 AM\t\t\t\n");
-    EXPECT_EQ(t.log().top(), -1000) << "the log window stays where it was";
+    EXPECT_EQ(t.logWindow().top(), -1000) << "the log window stays where it was";
     EXPECT_EQ(t.platform.readFile(QStringLiteral("vellary.txt")), prefs) << "Start writes no preferences";
 }
 
@@ -121,7 +122,7 @@ TEST(StatusCommand, StartClockTwiceAddsOneRowAndTheSecondPickChangesNothing)
     t.platform.advance(400);
     const QByteArray once = t.logFile(Report);
     t.pick(Start);
-    EXPECT_EQ(t.log().logList->listCount(), 1);
+    EXPECT_EQ(t.logWindow().logList->listCount(), 1);
     EXPECT_EQ(t.logFile(Report), once);
     EXPECT_EQ(t.platform.virtualTimers().remaining(t.clock().noticeHider()), 600)
         << "the notice's countdown was not restarted";
@@ -166,7 +167,7 @@ TEST(StatusCommand, StopClockStopsTheTimersAndShowsItsNotice)
     EXPECT_EQ(t.platform.overlay->drawn.back().text, QStringLiteral("Stopping Time Clock"));
     EXPECT_EQ(t.platform.statusItem->title(), QStringLiteral("\u25C9Stopped"));
     EXPECT_FALSE(t.platform.statusItem->running());
-    EXPECT_EQ(t.w1().runningLabel->text(), QString());
+    EXPECT_EQ(t.panel().runningLabel->text(), QString());
     EXPECT_EQ(timerModes(t), (std::vector<Mode>{Off, Off, Once, Off, Off}));
     t.platform.advanceMinutes(60);
     EXPECT_TRUE(t.platform.soundPlays.empty()) << "no break reminder after the clock stopped";
@@ -303,7 +304,7 @@ TEST(StatusCommand, StopClockTotalsAllRowsIntoEveryDisplayAndKeepsTheNotes)
         ASSERT_EQ(displays(t), c.beforeStop);
         t.pick(Stop);
         EXPECT_EQ(t.prefs().myMinutes(), c.total);
-        EXPECT_EQ(t.w1().runningHours->text(), QString::number(c.total / 60));
+        EXPECT_EQ(t.panel().runningHours->text(), QString::number(c.total / 60));
         EXPECT_EQ(displays(t), c.afterStop);
         EXPECT_EQ(t.logFile(Report), QByteArray::number(c.total) + "\n" + closed +
                                          "1/5/13  8:35 AM\t1/5/13  9:" + QByteArray::number(c.stopMinute) + " AM\t" +
@@ -348,10 +349,10 @@ TEST(StatusCommand, StopClockNeverOverwritesAClosedRow)
         TestApp t;
         t.launchWith("75\n" + (c.withStale ? staleLine : QByteArray()) + Closed30 + Closed45);
         t.pick(Start);
-        c.userAction(*t.log().logList);
+        c.userAction(*t.logWindow().logList);
         t.platform.advanceMinutes(10);
         t.pick(Stop);
-        ASSERT_EQ(t.log().logList->listCount(), int(c.rows.size()));
+        ASSERT_EQ(t.logWindow().logList->listCount(), int(c.rows.size()));
         for (int i = 0; i < int(c.rows.size()); ++i)
             EXPECT_EQ(rowOf(t, i), c.rows[size_t(i)]) << "row " << i;
         EXPECT_EQ(t.platform.statusItem->title(), QStringLiteral("\u25C9Stopped"));
@@ -377,7 +378,7 @@ TEST(StatusCommand, ThankYouHidesTheReminderAndKeepsTheClockAndTheArmedReminder)
     EXPECT_TRUE(t.app.core().overlay()->message().isEmpty());
     EXPECT_EQ(t.clock().clockTick().mode(), kit::Timer::Mode::Repeating);
     EXPECT_EQ(t.platform.statusItem->title(), QStringLiteral("\u25C9Running"));
-    EXPECT_EQ(t.log().logList->cell(0, 1), QString());
+    EXPECT_EQ(t.logWindow().logList->cell(0, 1), QString());
 }
 
 TEST(StatusCommand, PostponeBreakPutsOffAShowingReminder)
@@ -415,7 +416,7 @@ TEST(StatusCommand, PostponeBreakDoesNothingUnlessABreakReminderShowsWithBreaksO
         {"reminder with breaks switched off",
          [](TestApp &t) {
              reachBreakReminder(t);
-             t.w1().breaksBox->userClick();
+             t.panel().breaksBox->userClick();
          }},
         {"reminder dismissed",
          [](TestApp &t) {
@@ -449,7 +450,7 @@ TEST(StatusCommand, TimeAndSettingsHidesTheOverlayKeepsItsMessageAndShowsTheCont
     t.launchWith("0\n");
     reachBreakReminder(t);
     int shows = 0;
-    QObject::connect(&t.w1(), &kit::Window::showRequested, [&] { ++shows; });
+    QObject::connect(&t.panel(), &kit::Window::showRequested, [&] { ++shows; });
     t.pick(Settings);
     EXPECT_FALSE(t.platform.overlay->isShown());
     EXPECT_EQ(t.app.core().overlay()->message(), QStringLiteral("Time for a Break!"));
@@ -474,20 +475,20 @@ TEST(StatusCommand, ShowLogBringsTheLogOnScreenAndScrollsOnlyALongLog)
             log += "1/4/13  8:00 AM\t1/4/13  8:30 AM\t30\t\n";
         TestApp app;
         app.launchWith(log);
-        kit::ListBox &list = *app.log().logList;
+        kit::ListBox &list = *app.logWindow().logList;
         list.userScroll(3);
         int redraws = 0;
-        QObject::connect(&app.log(), &kit::Window::refreshRequested, [&] { ++redraws; });
+        QObject::connect(&app.logWindow(), &kit::Window::refreshRequested, [&] { ++redraws; });
         app.pick(ShowLog);
-        EXPECT_EQ(app.log().top(), 70);
-        EXPECT_TRUE(app.log().isShown());
-        EXPECT_EQ(app.log().minutesTitle->left(), c.titleLeft);
+        EXPECT_EQ(app.logWindow().top(), 70);
+        EXPECT_TRUE(app.logWindow().isShown());
+        EXPECT_EQ(app.logWindow().minutesTitle->left(), c.titleLeft);
         if (c.scrolled)
             EXPECT_GE(list.scrollPosition(), c.rows - 1) << "the last row shows";
         else
             EXPECT_EQ(list.scrollPosition(), 3);
         EXPECT_EQ(redraws, 1);
-        EXPECT_EQ(app.log().focus(), app.log().entryDate);
+        EXPECT_EQ(app.logWindow().focus(), app.logWindow().entryDate);
         EXPECT_EQ(list.listCount(), c.rows);
     }
 }
@@ -498,7 +499,7 @@ TEST(StatusCommand, ShowLogShowsWhatIsInMemoryNotTheFile)
     t.launchWith("30\n" + Closed30);
     t.givenLog(Report, "0\n");
     t.pick(ShowLog);
-    EXPECT_EQ(t.log().logList->listCount(), 1);
+    EXPECT_EQ(t.logWindow().logList->listCount(), 1);
 }
 
 TEST(StatusCommand, ShowLogWithoutAProjectAsksForOne)
@@ -506,12 +507,12 @@ TEST(StatusCommand, ShowLogWithoutAProjectAsksForOne)
     TestApp t;
     t.givenPrefs(NoProjectPrefs);
     t.givenProjects("Report\n");
-    t.app.Open();
+    t.app.launch();
     ASSERT_TRUE(t.m1().myProject().isEmpty());
     t.pick(ShowLog);
     EXPECT_EQ(t.platform.messages, QStringList{QStringLiteral("First, choose a project!")});
-    EXPECT_EQ(t.log().top(), -1000);
-    EXPECT_NE(t.log().focus(), t.log().entryDate);
+    EXPECT_EQ(t.logWindow().top(), -1000);
+    EXPECT_NE(t.logWindow().focus(), t.logWindow().entryDate);
 }
 
 TEST(StatusCommand, AClockWithoutAProjectRunsInMemoryAndWritesNothing)
@@ -520,7 +521,7 @@ TEST(StatusCommand, AClockWithoutAProjectRunsInMemoryAndWritesNothing)
     t.givenPrefs(NoProjectPrefs);
     t.givenProjects("Report\n");
     t.givenLog(Report, "30\n" + Closed30);
-    t.app.Open();
+    t.app.launch();
     const QDir folder(t.platform.folder());
     const QStringList files = folder.entryList(QDir::Files);
     QStringList contents;
@@ -529,12 +530,12 @@ TEST(StatusCommand, AClockWithoutAProjectRunsInMemoryAndWritesNothing)
 
     t.pick(Start);
     EXPECT_EQ(t.platform.statusItem->title(), QStringLiteral("\u25C9Running"));
-    ASSERT_EQ(t.log().logList->listCount(), 1);
+    ASSERT_EQ(t.logWindow().logList->listCount(), 1);
     t.platform.advanceMinutes(12);
     t.pick(Stop);
     EXPECT_EQ(rowOf(t, 0), (QStringList{QStringLiteral("1/5/13  9:00 AM"), QStringLiteral("1/5/13  9:12 AM"),
                                         QStringLiteral("12"), QString()}));
-    EXPECT_EQ(t.w1().runningMinutes->text(), QStringLiteral("12"));
+    EXPECT_EQ(t.panel().runningMinutes->text(), QStringLiteral("12"));
 
     EXPECT_EQ(folder.entryList(QDir::Files), files);
     for (int i = 0; i < files.size(); ++i)

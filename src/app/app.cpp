@@ -31,18 +31,18 @@ App::~App()
     updateWindow_.reset();
     checkForUpdatesDialog_.reset();
     aboutBox_.reset();
-    help_.reset();
-    log_.reset();
-    window1_.reset();
+    helpWindow_.reset();
+    logWindow_.reset();
+    controlPanel_.reset();
 }
 
-void App::Open()
+void App::launch()
 {
-    prefModule().loadPrefs();
+    preferences().loadPrefs();
 
     userScreen_ = platform().availableScreenSize();
 
-    CreateWindow();
+    createOverlay();
     BreakOverlay &overlay = *core_.overlay();
     overlay.setScale(std::int32_t(double(overlay.screenWidth()) / 340.0));
     overlay.Hide();
@@ -53,17 +53,17 @@ void App::Open()
     title.setSign(QStringLiteral("\u25C9"));
     title.setState(QStringLiteral("Stopped"));
 
-    window1().show();
+    controlPanel().show();
 
-    LogWindow &logWindow = log();
-    logWindow.setTop(LogWindow::ParkedTop);
-    logWindow.setLeft(70);
-    logWindow.show();
+    LogWindow &parked = logWindow();
+    parked.setTop(LogWindow::ParkedTop);
+    parked.setLeft(70);
+    parked.show();
 
-    window1().show();
+    controlPanel().show();
 }
 
-void App::CreateWindow()
+void App::createOverlay()
 {
     core_.setOverlay(std::make_unique<BreakOverlay>(platform().newOverlayWindow()));
     BreakOverlay &w = *core_.overlay();
@@ -75,7 +75,7 @@ void App::CreateWindow()
         w.Show();
 }
 
-void App::EnableMenuItems()
+void App::enableMenuItems()
 {
     for (const char *name : {"HelpShow", "VellaryHelpAbout"})
         if (kit::MenuItem *item = controlPanelMenuBar().find(QString::fromLatin1(name)))
@@ -125,34 +125,34 @@ kit::MenuBar &App::controlPanelMenuBar() { return menuBarOnFirstUse(controlPanel
 kit::MenuBar &App::logWindowMenuBar() { return menuBarOnFirstUse(logWindowMenuBar_, logWindowMenuDesign); }
 kit::MenuBar &App::helpWindowMenuBar() { return menuBarOnFirstUse(helpWindowMenuBar_, helpWindowMenuDesign); }
 
-ControlPanel &App::window1()
+ControlPanel &App::controlPanel()
 {
-    if (window1_)
-        return *window1_;
+    if (controlPanel_)
+        return *controlPanel_;
     ControlPanel::Links links{
-        [this]() -> LogWindow & { return log(); },
-        [this]() -> HelpWindow & { return help(); },
+        [this]() -> LogWindow & { return logWindow(); },
+        [this]() -> HelpWindow & { return helpWindow(); },
         [this]() -> AboutBox & { return aboutBox(); },
         [this] { return checkForUpdateNow(); },
-        [this] { EnableMenuItems(); },
+        [this] { enableMenuItems(); },
         [this](int exitCode) { quit(exitCode); },
         [this] { statusItem_->setUpMenu(statusCommands(*this), core_.statusTitle().text()); },
     };
-    return madeOnFirstUse(window1_, core_, controlPanelMenuBar(), std::move(links));
+    return madeOnFirstUse(controlPanel_, core_, controlPanelMenuBar(), std::move(links));
 }
 
-LogWindow &App::log()
+LogWindow &App::logWindow()
 {
-    if (log_)
-        return *log_;
+    if (logWindow_)
+        return *logWindow_;
     LogWindow::Links links{
-        [this]() -> kit::Window & { return window1(); },
-        [this] { window1().savePrefs(); },
+        [this]() -> kit::Window & { return controlPanel(); },
+        [this] { controlPanel().savePrefs(); },
     };
-    return madeOnFirstUse(log_, core_, logWindowMenuBar(), std::move(links));
+    return madeOnFirstUse(logWindow_, core_, logWindowMenuBar(), std::move(links));
 }
 
-HelpWindow &App::help() { return openOrMake(help_, platform(), helpWindowMenuBar()); }
+HelpWindow &App::helpWindow() { return openOrMake(helpWindow_, platform(), helpWindowMenuBar()); }
 AboutBox &App::aboutBox() { return openOrMake(aboutBox_, platform()); }
 CheckForUpdatesDialog &App::checkForUpdatesDialog()
 {
@@ -168,7 +168,7 @@ UpdateWindow &App::updateWindow()
     });
 }
 
-bool App::hasHelp() const { return help_ && !help_->isClosed(); }
+bool App::hasHelpWindow() const { return helpWindow_ && !helpWindow_->isClosed(); }
 bool App::hasAboutBox() const { return aboutBox_ && !aboutBox_->isClosed(); }
 bool App::hasCheckForUpdatesDialog() const { return checkForUpdatesDialog_ && !checkForUpdatesDialog_->isClosed(); }
 bool App::hasUpdateWindow() const { return updateWindow_ && !updateWindow_->isClosed(); }
@@ -186,17 +186,17 @@ void App::endSession()
     if (quitAsked_)
         return;
     core_.files().sessionEnds();
-    if (!window1_) {
+    if (!controlPanel_) {
         // The launch has not made the control panel yet: the settings have
         // only been read, and there is nothing to save.
         quit(0);
-    } else if (window1_->isClosing()) {
+    } else if (controlPanel_->isClosing()) {
         // The user's close is under way; it only waits in the message that
         // the settings could not be saved.
         core_.files().setUnsavedAtSessionEnd();
         quit(1);
     } else {
-        window1_->userClose();
+        controlPanel_->userClose();
     }
 }
 

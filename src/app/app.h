@@ -32,30 +32,30 @@ public:
 
     kit::Platform &platform() const { return core_.platform(); }
     Core &core() { return core_; }
-    PrefModule &prefModule() { return core_.prefModule(); }
+    Preferences &preferences() { return core_.preferences(); }
     Module1 &module1() { return core_.module1(); }
     Clock &clock() { return core_.clock(); }
 
     // The launch: preferences, screen, overlay, status item, control panel and
     // log window, in that order.
-    void Open();
-    void EnableMenuItems();
+    void launch();
+    void enableMenuItems();
     // Check for Update > Check Now: shows the check-for-updates dialog, and
     // answers false (not marked handled).
     bool checkForUpdateNow();
-    void CreateWindow();
+    void createOverlay();
 
     // The single windows, made on first use. While a window is being made,
     // these hand out that same window.
-    ControlPanel &window1();
-    LogWindow &log();
-    bool hasWindow1() const { return window1_ != nullptr; }
-    bool hasLog() const { return log_ != nullptr; }
+    ControlPanel &controlPanel();
+    LogWindow &logWindow();
+    bool hasControlPanel() const { return controlPanel_ != nullptr; }
+    bool hasLogWindow() const { return logWindow_ != nullptr; }
     // The help window that is open, or a new one, which shows at once; a
     // help window that has closed is let go then.
-    HelpWindow &help();
+    HelpWindow &helpWindow();
     // Whether a help window is open.
-    bool hasHelp() const;
+    bool hasHelpWindow() const;
     // The windows that can be closed: the open one, or a new one when there
     // is none or the last one was closed.
     AboutBox &aboutBox();
@@ -76,7 +76,7 @@ public:
     StatusItem *statusItem() const { return statusItem_.get(); }
 
     // The alert sound, loaded on the first call; nothing when it cannot be.
-    kit::Sound *Laser() { return core_.Laser(); }
+    kit::Sound *alertSound() { return core_.alertSound(); }
 
     // Version of this build.
     static constexpr int MajorVersion = version::Major, MinorVersion = version::Minor, BugVersion = version::Bug;
@@ -107,9 +107,9 @@ private:
     // The main screen's usable size, as the launch found it.
     QSize userScreen_;
     std::unique_ptr<StatusItem> statusItem_;
-    std::unique_ptr<ControlPanel> window1_;
-    std::unique_ptr<LogWindow> log_;
-    std::unique_ptr<HelpWindow> help_;
+    std::unique_ptr<ControlPanel> controlPanel_;
+    std::unique_ptr<LogWindow> logWindow_;
+    std::unique_ptr<HelpWindow> helpWindow_;
     std::unique_ptr<AboutBox> aboutBox_;
     std::unique_ptr<CheckForUpdatesDialog> checkForUpdatesDialog_;
     std::unique_ptr<UpdateWindow> updateWindow_;

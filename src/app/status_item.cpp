@@ -79,7 +79,7 @@ void StartClock(App &app)
         return;
     showNotice(app, QStringLiteral("Starting Time Clock"));
     app.clock().start();
-    app.window1().refresh();
+    app.controlPanel().refresh();
     app.core().projectLog().startClock(app.platform().now());
 }
 
@@ -89,7 +89,7 @@ void StopClock(App &app)
         return;
     showNotice(app, QStringLiteral("Stopping Time Clock"));
     app.clock().stop();
-    app.window1().refresh();
+    app.controlPanel().refresh();
     app.core().projectLog().stopClock(app.platform().now());
 }
 
@@ -98,7 +98,7 @@ void PostponeBreak(App &app) { app.clock().postpone(); }
 void TimeAndSettings(App &app)
 {
     app.core().overlay()->Hide();
-    app.window1().show();
+    app.controlPanel().show();
 }
 
 void ShowLog(App &app)
@@ -108,7 +108,7 @@ void ShowLog(App &app)
         app.platform().messageBox(QStringLiteral("First, choose a project!"));
         return;
     }
-    LogWindow &log = app.log();
+    LogWindow &log = app.logWindow();
     log.setTop(LogWindow::ShownTop);
     log.placeOnScreen();
     log.show();

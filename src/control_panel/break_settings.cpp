@@ -8,14 +8,14 @@ namespace vellary {
 
 void ControlPanel::showMinutesBetweenBreaks()
 {
-    const std::int32_t minutes = core_.prefModule().timeBetweenBreaks();
+    const std::int32_t minutes = core_.preferences().timeBetweenBreaks();
     minutesBetweenBreaks->setText(QString::number(minutes));
     core_.clock().setMinutesBetweenBreaks(minutes);
 }
 
 void ControlPanel::showMinutesToPostpone()
 {
-    const std::int32_t minutes = core_.prefModule().holdOffTime();
+    const std::int32_t minutes = core_.preferences().holdOffTime();
     minutesToPostpone->setText(QString::number(minutes));
     core_.clock().setMinutesToPostpone(minutes);
 }
@@ -34,7 +34,7 @@ void ControlPanel::minutesToPostponeChanged()
 // fewer to postpone than between breaks.
 void ControlPanel::moreMinutesBetweenBreaks()
 {
-    PrefModule &p = core_.prefModule();
+    Preferences &p = core_.preferences();
     if (p.timeBetweenBreaks() < 120) {
         p.setTimeBetweenBreaks(p.timeBetweenBreaks() + 1);
         minutesBetweenBreaks->setText(QString::number(p.timeBetweenBreaks()));
@@ -44,7 +44,7 @@ void ControlPanel::moreMinutesBetweenBreaks()
 
 void ControlPanel::fewerMinutesBetweenBreaks()
 {
-    PrefModule &p = core_.prefModule();
+    Preferences &p = core_.preferences();
     if (p.timeBetweenBreaks() > 2 && std::int64_t(p.holdOffTime()) + 1 < p.timeBetweenBreaks()) {
         p.setTimeBetweenBreaks(p.timeBetweenBreaks() - 1);
         minutesBetweenBreaks->setText(QString::number(p.timeBetweenBreaks()));
@@ -54,7 +54,7 @@ void ControlPanel::fewerMinutesBetweenBreaks()
 
 void ControlPanel::moreMinutesToPostpone()
 {
-    PrefModule &p = core_.prefModule();
+    Preferences &p = core_.preferences();
     if (p.holdOffTime() < 30 && p.holdOffTime() < std::int64_t(p.timeBetweenBreaks()) - 1) {
         p.setHoldOffTime(p.holdOffTime() + 1);
         minutesToPostpone->setText(QString::number(p.holdOffTime()));
@@ -64,7 +64,7 @@ void ControlPanel::moreMinutesToPostpone()
 
 void ControlPanel::fewerMinutesToPostpone()
 {
-    PrefModule &p = core_.prefModule();
+    Preferences &p = core_.preferences();
     if (p.holdOffTime() > 1) {
         p.setHoldOffTime(p.holdOffTime() - 1);
         minutesToPostpone->setText(QString::number(p.holdOffTime()));
@@ -84,7 +84,7 @@ void ControlPanel::enableBreakSettings(bool on)
 
 void ControlPanel::showBreaksOn()
 {
-    const bool on = core_.prefModule().useBreak();
+    const bool on = core_.preferences().useBreak();
     breaksBox->setValue(on);
     enableBreakSettings(on);
 }

@@ -156,12 +156,12 @@ void ControlPanel::AddMenuHandlers()
         return false;
     };
     onEnableMenuItems = [this] {
-        EnableMenuItems();
+        enableMenuItems();
         links_.enableMenuItems();
     };
 }
 
-void ControlPanel::EnableMenuItems()
+void ControlPanel::enableMenuItems()
 {
     if (kit::MenuItem *item = menuBar()->find(QStringLiteral("FilePrintHelp")))
         item->setEnabled(true);
@@ -170,7 +170,7 @@ void ControlPanel::EnableMenuItems()
 // The help window: the open one brought to the front, or a new one.
 bool ControlPanel::showHelp()
 {
-    links_.help().show();
+    links_.helpWindow().show();
     return true;
 }
 // The about box: the open one brought to the front, or a new one.
@@ -181,11 +181,11 @@ bool ControlPanel::showAbout()
 }
 // The help window's own Print Help, on the open help window or a new one
 // made for it; either way the help window is gone afterwards.
-bool ControlPanel::printHelp() { return links_.help().printHelp(); }
+bool ControlPanel::printHelp() { return links_.helpWindow().printHelp(); }
 
 void ControlPanel::Open()
 {
-    PrefModule &prefs = core_.prefModule();
+    Preferences &prefs = core_.preferences();
     setTop(prefs.controlPanelTop());
     setLeft(prefs.controlPanelLeft());
     if (prefs.shrinkWindow()) {
@@ -222,16 +222,16 @@ void ControlPanel::Close()
     links_.quit(0);
 }
 
-void ControlPanel::savePrefs() { core_.prefModule().savePrefs(listedSpelling(projectChooser->text()), top(), left()); }
+void ControlPanel::savePrefs() { core_.preferences().savePrefs(listedSpelling(projectChooser->text()), top(), left()); }
 
 void ControlPanel::toggleSettings()
 {
     if (height() == CollapsedHeight) {
         setHeight(ExpandedHeight);
-        core_.prefModule().setShrinkWindow(false);
+        core_.preferences().setShrinkWindow(false);
     } else {
         setHeight(CollapsedHeight);
-        core_.prefModule().setShrinkWindow(true);
+        core_.preferences().setShrinkWindow(true);
     }
 }
 

@@ -21,8 +21,8 @@ public:
     // handler and menu update, the quit, and the status menu.
     struct Links
     {
-        std::function<LogWindow &()> log;
-        std::function<HelpWindow &()> help;
+        std::function<LogWindow &()> logWindow;
+        std::function<HelpWindow &()> helpWindow;
         std::function<AboutBox &()> aboutBox;
         // Check for Update > Check Now.
         std::function<bool()> checkForUpdateNow;
@@ -101,7 +101,7 @@ public:
     // Saves the settings with the project the chooser names and this
     // window's place.
     void savePrefs();
-    void EnableMenuItems();
+    void enableMenuItems();
     void AddMenuHandlers() override;
     // Help > Show Help, Help > About... and File > Print Help.
     bool showHelp();

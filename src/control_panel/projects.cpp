@@ -66,7 +66,7 @@ void ControlPanel::setUpProjectChooser()
 {
     projectChooser->setText(core_.module1().myProject());
     focusTaker->setFocus();
-    LogWindow &log = links_.log();
+    LogWindow &log = links_.logWindow();
     log.setTop(LogWindow::ParkedTop);
     core_.projectLog().load();
 }
@@ -109,7 +109,7 @@ void ControlPanel::useProject()
     projectChooser->setText(name);
     useProjectButton->setCaption(QStringLiteral("Using"));
     setTitle(m.myProject() + QStringLiteral(" Vellary"));
-    LogWindow &log = links_.log();
+    LogWindow &log = links_.logWindow();
     core_.projectLog().load();
     log.setTitle(m.myProject() + QStringLiteral(" Vellary Log"));
     useProjectButton->setDefault(false);
@@ -165,7 +165,7 @@ void ControlPanel::deleteSelectedProject()
     core_.module1().saveProjects(*projectList);
     core_.module1().setMyProject(QString());
     useProjectButton->setCaption(QStringLiteral("Use"));
-    links_.log().setTop(LogWindow::ParkedTop);
+    links_.logWindow().setTop(LogWindow::ParkedTop);
     show();
     if (projectChooser->rowCount() == 0)
         newProjectName->setFocus();

@@ -1,7 +1,7 @@
 #include "clock.h"
 
 #include "break_overlay.h"
-#include "prefs.h"
+#include "preferences.h"
 #include "running_time.h"
 #include "status_title.h"
 #include "text.h"

@@ -15,7 +15,7 @@
 namespace vellary {
 
 class BreakOverlay;
-class PrefModule;
+class Preferences;
 class RunningTime;
 class StatusTitle;
 
@@ -25,7 +25,7 @@ public:
     struct Links
     {
         kit::Platform &platform;
-        PrefModule &prefs;
+        Preferences &prefs;
         RunningTime &runningTime;
         StatusTitle &statusTitle;
         // The break overlay; nothing before the launch makes it.

@@ -3,10 +3,10 @@
 namespace vellary {
 
 Core::Core(kit::Platform &platform)
-    : platform_(platform), files_(platform), module1_(platform, files_), prefModule_(files_, module1_),
-      projectLog_(platform, files_, prefModule_, runningTime_, module1_),
-      clock_(
-          {platform, prefModule_, runningTime_, statusTitle_, [this] { return overlay(); }, [this] { return Laser(); }})
+    : platform_(platform), files_(platform), module1_(platform, files_), preferences_(files_, module1_),
+      projectLog_(platform, files_, preferences_, runningTime_, module1_),
+      clock_({platform, preferences_, runningTime_, statusTitle_, [this] { return overlay(); },
+              [this] { return alertSound(); }})
 {
     clock_.tickTotal = [this] { return projectLog_.totalSoFar(platform_.now()); };
 }
@@ -20,13 +20,13 @@ void Core::restoreClock()
     projectLog_.showTotal(ProjectLog::Rounding::RunningSumWhole);
 }
 
-kit::Sound *Core::Laser()
+kit::Sound *Core::alertSound()
 {
-    if (!laserLoaded_) {
-        laserLoaded_ = true;
-        laser_ = platform_.loadSound(QStringLiteral("Laser.wav"));
+    if (!alertSoundLoaded_) {
+        alertSoundLoaded_ = true;
+        alertSound_ = platform_.loadSound(QStringLiteral("Laser.wav"));
     }
-    return laser_.get();
+    return alertSound_.get();
 }
 
 } // namespace vellary

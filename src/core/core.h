@@ -9,7 +9,7 @@
 #include "data_files.h"
 #include "module1.h"
 #include "platform.h"
-#include "prefs.h"
+#include "preferences.h"
 #include "project_log.h"
 #include "running_time.h"
 #include "status_title.h"
@@ -27,7 +27,7 @@ public:
 
     kit::Platform &platform() const { return platform_; }
     DataFiles &files() { return files_; }
-    PrefModule &prefModule() { return prefModule_; }
+    Preferences &preferences() { return preferences_; }
     Module1 &module1() { return module1_; }
     Clock &clock() { return clock_; }
     ProjectLog &projectLog() { return projectLog_; }
@@ -39,7 +39,7 @@ public:
 
     // The break reminder's alert sound, loaded on the first call; nothing
     // when it cannot be.
-    kit::Sound *Laser();
+    kit::Sound *alertSound();
 
     // At launch and on Use: the clock runs when the log's last row is open,
     // else it is found stopped, and the log's total is shown.
@@ -50,12 +50,12 @@ private:
     DataFiles files_;
     RunningTime runningTime_;
     Module1 module1_;
-    PrefModule prefModule_;
+    Preferences preferences_;
     ProjectLog projectLog_;
     StatusTitle statusTitle_;
     std::unique_ptr<BreakOverlay> overlay_;
-    std::unique_ptr<kit::Sound> laser_;
-    bool laserLoaded_ = false;
+    std::unique_ptr<kit::Sound> alertSound_;
+    bool alertSoundLoaded_ = false;
     Clock clock_;
 };
 

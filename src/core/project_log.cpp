@@ -3,7 +3,7 @@
 #include "data_files.h"
 #include "log_file.h"
 #include "module1.h"
-#include "prefs.h"
+#include "preferences.h"
 #include "running_time.h"
 #include "timestamp.h"
 
@@ -15,7 +15,7 @@ namespace vellary {
 
 using Kind = ProjectLog::Change::Kind;
 
-ProjectLog::ProjectLog(kit::Platform &platform, DataFiles &files, PrefModule &prefs, RunningTime &runningTime,
+ProjectLog::ProjectLog(kit::Platform &platform, DataFiles &files, Preferences &prefs, RunningTime &runningTime,
                        const Module1 &projects)
     : platform_(platform), files_(files), prefs_(prefs), runningTime_(runningTime), projects_(projects)
 {}

@@ -22,7 +22,7 @@ namespace vellary {
 
 class DataFiles;
 class Module1;
-class PrefModule;
+class Preferences;
 class RunningTime;
 
 class ProjectLog
@@ -54,7 +54,7 @@ public:
         virtual void logChanged(const Change &change) = 0;
     };
 
-    ProjectLog(kit::Platform &platform, DataFiles &files, PrefModule &prefs, RunningTime &runningTime,
+    ProjectLog(kit::Platform &platform, DataFiles &files, Preferences &prefs, RunningTime &runningTime,
                const Module1 &projects);
     ProjectLog(const ProjectLog &) = delete;
     ProjectLog &operator=(const ProjectLog &) = delete;
@@ -141,7 +141,7 @@ private:
 
     kit::Platform &platform_;
     DataFiles &files_;
-    PrefModule &prefs_;
+    Preferences &prefs_;
     RunningTime &runningTime_;
     const Module1 &projects_;
     std::vector<Observer *> observers_;

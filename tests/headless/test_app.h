@@ -80,7 +80,7 @@ struct TestApp
         givenReportPrefs(useBreak);
         givenProjects("Report\n");
         givenLog(QStringLiteral("Report"), log);
-        app.Open();
+        app.launch();
     }
 
     void pick(const QString &title) { pickStatusMenu(*platform.statusItem, title); }
@@ -89,11 +89,11 @@ struct TestApp
     void saveLog() { app.core().projectLog().save(); }
     vellary::ProjectLog &projectLog() { return app.core().projectLog(); }
 
-    vellary::ControlPanel &w1() { return app.window1(); }
-    vellary::LogWindow &log() { return app.log(); }
+    vellary::ControlPanel &panel() { return app.controlPanel(); }
+    vellary::LogWindow &logWindow() { return app.logWindow(); }
     vellary::Clock &clock() { return app.clock(); }
     vellary::Module1 &m1() { return app.module1(); }
-    vellary::PrefModule &prefs() { return app.prefModule(); }
+    vellary::Preferences &prefs() { return app.preferences(); }
 
     Platform platform;
     vellary::App app;

@@ -71,7 +71,7 @@ struct LogListRows : ::testing::TestWithParam<int>
         write(data.filePath(QStringLiteral("vellarylog-Other.txt")), log(otherRows));
         platform = std::make_unique<kit::qt::QtPlatform>();
         app = std::make_unique<vellary::App>(*platform);
-        app->Open();
+        app->launch();
         settle();
     }
     void quit()
@@ -99,7 +99,7 @@ struct LogListRows : ::testing::TestWithParam<int>
             QTest::qWait(5);
         }
     }
-    kit::ListBox &list() const { return *app->log().logList; }
+    kit::ListBox &list() const { return *app->logWindow().logList; }
     // The rows the list shows at once, as the application measures them
     // when it launches with an empty log: the 23 of its layout at the
     // default font, fewer at a larger one.
@@ -121,13 +121,13 @@ struct LogListRows : ::testing::TestWithParam<int>
     }
     void useOther()
     {
-        app->window1().projectChooser->userType(QStringLiteral("Other"));
-        app->window1().useProjectButton->userClick();
+        app->controlPanel().projectChooser->userType(QStringLiteral("Other"));
+        app->controlPanel().useProjectButton->userClick();
         settle();
     }
     ListView *view() const
     {
-        kit::qt::WindowView *window = platform->viewOf(app->log());
+        kit::qt::WindowView *window = platform->viewOf(app->logWindow());
         return window ? dynamic_cast<ListView *>(window->widgetOf(&list().control())) : nullptr;
     }
     bool wholeInView(int row) const
@@ -146,14 +146,14 @@ struct LogListRows : ::testing::TestWithParam<int>
         if (!scrolls) {
             EXPECT_EQ(view()->rowAt(0), 0) << "no row is left above the view";
         }
-        EXPECT_EQ(app->log().minutesTitle->left(), scrolls ? 280 : 287);
+        EXPECT_EQ(app->logWindow().minutesTitle->left(), scrolls ? 280 : 287);
     }
     // How far the "Minutes" title's middle lies from its column's middle,
     // in pixels, and the column's width.
     std::pair<double, int> titleOffset() const
     {
         const ListView *v = view();
-        const QWidget *title = platform->viewOf(app->log())->widgetOf(app->log().minutesTitle);
+        const QWidget *title = platform->viewOf(app->logWindow())->widgetOf(app->logWindow().minutesTitle);
         const QRect column = v->visualRect(list().model().index(0, 2));
         const QPoint columnLeft = v->viewport()->mapTo(title->parentWidget(), column.topLeft());
         const double columnMiddle = columnLeft.x() + column.width() / 2.0;
@@ -212,7 +212,7 @@ TEST_P(LogListRows, ARowAddedByHandBeyondWhatFitsIsInView)
         launch(rows, 0);
         showLog();
         ASSERT_NE(view(), nullptr);
-        vellary::LogWindow &log = app->log();
+        vellary::LogWindow &log = app->logWindow();
         log.entryDate->userType(QStringLiteral("5/7/13"));
         log.entryHours->userType(QStringLiteral("1"));
         log.entryMinutes->userType(QStringLiteral("30"));

@@ -77,7 +77,7 @@ struct LongTexts : ::testing::Test
     void launch()
     {
         app = std::make_unique<vellary::App>(platform);
-        app->Open();
+        app->launch();
     }
     template <class W = QWidget>
     W *widget(const kit::Window &window, const kit::Control &control) const
@@ -127,8 +127,8 @@ TEST_F(LongTexts, TheLogWindowShowsAndEditsATwentyMegabyteNoteAtOnce)
     launch();
     vellary::StatusCommands::ShowLog(*app);
     drawAll();
-    kit::ListBox &list = *app->log().logList;
-    auto *view = widget<kit::qt::ListView>(app->log(), list.control());
+    kit::ListBox &list = *app->logWindow().logList;
+    auto *view = widget<kit::qt::ListView>(app->logWindow(), list.control());
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(view->isVisible());
     const QModelIndex noteCell = list.model().index(1, 3);
@@ -199,7 +199,7 @@ TEST_F(LongTexts, AnEightMegabyteProjectNameIsToldAndListedAtOnce)
 
     // Listed whole, shown cut in the combo box's rows and in its text when
     // chosen; Delete asks with the name cut and acts on the whole name.
-    vellary::ControlPanel &panel = app->window1();
+    vellary::ControlPanel &panel = app->controlPanel();
     EXPECT_EQ(panel.projectChooser->rows().at(1).size(), name.size());
     auto *combo = widget<QComboBox>(panel, *panel.projectChooser);
     ASSERT_NE(combo, nullptr);

@@ -202,7 +202,7 @@ struct LaunchedWithModules
         projects.write("Report\n");
         projects.close();
         app = std::make_unique<vellary::App>(platform);
-        app->Open();
+        app->launch();
     }
     ~LaunchedWithModules()
     {
@@ -227,7 +227,7 @@ TEST(DamagedNetModule, UpdateCheckEndsInItsCommunicationErrorAndTheProgramGoesOn
 {
     LaunchedWithModules t(NetModuleFile, cutInsideTheSegments);
     MessageBoxes boxes;
-    t.app->window1().userPickMenu(QStringLiteral("CheckforUpdateCheckNow"));
+    t.app->controlPanel().userPickMenu(QStringLiteral("CheckforUpdateCheckNow"));
     ASSERT_TRUE(t.app->hasCheckForUpdatesDialog());
     // Runs the update window until it closes.
     t.app->checkForUpdatesDialog().checkForUpdatesButton->userClick();
@@ -235,7 +235,7 @@ TEST(DamagedNetModule, UpdateCheckEndsInItsCommunicationErrorAndTheProgramGoesOn
                                                       "again later. (Code: %1)")
                                            .arg(kit::qt::QtHTTPSocket::NoModuleError)});
     EXPECT_FALSE(t.app->hasUpdateWindow());
-    EXPECT_TRUE(t.app->window1().isShown());
+    EXPECT_TRUE(t.app->controlPanel().isShown());
 }
 
 // Print Log and Print Help, with the printing module missing or damaged,
@@ -258,11 +258,11 @@ TEST(PrintModuleNotAvailable, PrintingSaysWhy)
         const QString message = QStringLiteral("Vellary cannot print: \"%1\" %2. Reinstall Vellary to print.")
                                     .arg(t.modulePath(PrintModuleFile), QLatin1String(c.fault));
         MessageBoxes boxes;
-        EXPECT_TRUE(t.app->log().printLog()) << "nothing printed";
-        t.app->window1().userPickMenu(QStringLiteral("FilePrintHelp"));
+        EXPECT_TRUE(t.app->logWindow().printLog()) << "nothing printed";
+        t.app->controlPanel().userPickMenu(QStringLiteral("FilePrintHelp"));
         EXPECT_EQ(boxes.texts, QStringList({message, message}));
-        EXPECT_FALSE(t.app->hasHelp());
-        EXPECT_TRUE(t.app->window1().isShown());
+        EXPECT_FALSE(t.app->hasHelpWindow());
+        EXPECT_TRUE(t.app->controlPanel().isShown());
     }
 }
 

@@ -144,7 +144,7 @@ struct Launched : PrintToPdf
     void launch()
     {
         app = std::make_unique<vellary::App>(platform);
-        app->Open();
+        app->launch();
     }
     viewtest::DataFolder data;
     std::unique_ptr<vellary::App> app;
@@ -158,7 +158,7 @@ TEST_F(Launched, LogPrintsThirtyEightRowsAPageOnLandscapePages)
     write(QStringLiteral("vellarylog-Report.txt"), log);
     launch();
 
-    EXPECT_FALSE(app->log().printLog());
+    EXPECT_FALSE(app->logWindow().printLog());
 
     const std::vector<Page> pages = readPdf(platform.printToFile);
     ASSERT_EQ(pages.size(), 2u) << "38 rows fill the first page; a header-only page follows";
@@ -193,7 +193,7 @@ TEST_F(Launched, LogWithANoteOfManyMegabytesPrintsAtOnceAsFarAsThePaperGoes)
         launch();
         QElapsedTimer clock;
         clock.start();
-        EXPECT_FALSE(app->log().printLog());
+        EXPECT_FALSE(app->logWindow().printLog());
         *ms = clock.elapsed();
         app.reset();
         return readPdf(platform.printToFile);
@@ -217,8 +217,8 @@ TEST_F(Launched, HelpPrintsWholeWithFootersAndColoursAndTheWindowCloses)
 {
     write(QStringLiteral("vellarylog-Report.txt"), "0\n");
     launch();
-    app->window1().userPickMenu(QStringLiteral("FilePrintHelp"));
-    EXPECT_FALSE(app->hasHelp());
+    app->controlPanel().userPickMenu(QStringLiteral("FilePrintHelp"));
+    EXPECT_FALSE(app->hasHelpWindow());
 
     const std::vector<Page> pages = readPdf(platform.printToFile);
     ASSERT_GE(pages.size(), 1u);

@@ -42,7 +42,7 @@ struct WindowFrames : ::testing::Test
         write(data.filePath(QStringLiteral("vellarylog-Report.txt")), "0\n");
         platform = std::make_unique<kit::qt::QtPlatform>();
         app = std::make_unique<vellary::App>(*platform);
-        app->Open();
+        app->launch();
     }
     void TearDown() override
     {
@@ -67,10 +67,10 @@ struct WindowFrames : ::testing::Test
     static std::vector<Case> cases()
     {
         return {
-            {"control panel", [](vellary::App &a) -> kit::Window & { return a.window1(); },
+            {"control panel", [](vellary::App &a) -> kit::Window & { return a.controlPanel(); },
              Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint},
-            {"log window", [](vellary::App &a) -> kit::Window & { return a.log(); }, {}},
-            {"help window", [](vellary::App &a) -> kit::Window & { return a.help(); }, Qt::WindowCloseButtonHint},
+            {"log window", [](vellary::App &a) -> kit::Window & { return a.logWindow(); }, {}},
+            {"help window", [](vellary::App &a) -> kit::Window & { return a.helpWindow(); }, Qt::WindowCloseButtonHint},
             {"about box", [](vellary::App &a) -> kit::Window & { return a.aboutBox(); }, Qt::WindowCloseButtonHint},
             {"check-for-updates dialog", [](vellary::App &a) -> kit::Window & { return a.checkForUpdatesDialog(); },
              Qt::WindowCloseButtonHint},

@@ -38,9 +38,9 @@ TEST_F(LaunchedPlace, AControlPanelStoredOffTheScreenIsShownWholeOnItAndSavedThe
         write(QStringLiteral("vellarylog-Report.txt"), "0\n");
         QtPlatform platform;
         vellary::App app(platform);
-        app.Open();
+        app.launch();
         settle();
-        vellary::ControlPanel &w = app.window1();
+        vellary::ControlPanel &w = app.controlPanel();
         const kit::qt::WindowView *view = platform.viewOf(w);
         ASSERT_NE(view, nullptr);
         ASSERT_TRUE(view->isVisible());

@@ -23,7 +23,7 @@ struct Settings
 
     static Settings of(TestApp &t)
     {
-        const vellary::PrefModule &p = t.prefs();
+        const vellary::Preferences &p = t.prefs();
         return {p.controlPanelTop(), p.controlPanelLeft(), p.timeBetweenBreaks(), p.holdOffTime(),
                 p.myMinutes(),       p.shrinkWindowText(), t.m1().myProject(),    p.useBreakText()};
     }
@@ -151,11 +151,11 @@ TEST(LoadPrefs, AProjectNameNotInUtf8KeepsItsCharactersAndIsSavedInUtf8)
     TestApp t;
     t.givenPrefs("\xef\xbb\xbf#MyProject Caf\xe9\n#UseBreak True\n");
     t.givenProjects("Caf\xc3\xa9\n");
-    t.app.Open();
+    t.app.launch();
     EXPECT_EQ(t.m1().myProject(), QStringLiteral("Caf\u00e9"));
     EXPECT_EQ(t.prefs().useBreakText(), QStringLiteral("True"));
-    EXPECT_EQ(t.w1().useProjectButton->caption(), QStringLiteral("Using"));
-    t.w1().Close();
+    EXPECT_EQ(t.panel().useProjectButton->caption(), QStringLiteral("Using"));
+    t.panel().Close();
     EXPECT_TRUE(t.platform.readFile(QStringLiteral("vellary.txt")).contains("\n#MyProject Caf\xc3\xa9\n"));
 }
 
@@ -176,10 +176,10 @@ TEST(LoadPrefs, AFileThatIsNoRegularFileOrTooLargeGivesTheDefaultsAndIsNeverSave
         headless::UnreadableFile prefs(kind, t.platform.filePath(QStringLiteral("vellary.txt")));
         ASSERT_TRUE(prefs.made());
         t.givenProjects("Report\n");
-        t.app.Open();
+        t.app.launch();
         EXPECT_EQ(Settings::of(t), Defaults);
         EXPECT_TRUE(t.platform.messages.isEmpty()) << t.platform.messages.join(" | ").toStdString();
-        t.w1().Close();
+        t.panel().Close();
         EXPECT_EQ(t.platform.messages, QStringList{QStringLiteral("Vellary did not save \"vellary.txt\": the file "
                                                                   "could not be read, and saving would replace it.")});
         EXPECT_TRUE(prefs.intact());
@@ -204,7 +204,7 @@ TEST(ExtractDirectives, KeepsLowerCasedKeysInFileOrderAfterAnEmptyFirstElement)
 TEST(ExtractDirectives, FalseOnlyWhenThereIsNoReadableFile)
 {
     TestApp t;
-    vellary::PrefModule &p = t.prefs();
+    vellary::Preferences &p = t.prefs();
     EXPECT_FALSE(p.extractDirectives(QString()));
     EXPECT_FALSE(p.extractDirectives(t.platform.filePath(QStringLiteral("missing.txt"))));
     EXPECT_FALSE(p.extractDirectives(t.platform.folder()));
@@ -224,7 +224,7 @@ struct SavePrefs : ::testing::Test
         t.givenPrefs(FullFile);
         t.givenProjects("Report\n");
         t.givenLog(QStringLiteral("Report"), "75\n1/5/13  9:05 AM\t1/5/13  10:20 AM\t75\tdraft\n");
-        t.app.Open();
+        t.app.launch();
         ASSERT_TRUE(t.platform.messages.isEmpty()) << t.platform.messages.join(" | ").toStdString();
     }
     QByteArray file() const { return t.platform.readFile(QStringLiteral("vellary.txt")); }
@@ -233,7 +233,7 @@ struct SavePrefs : ::testing::Test
 
 TEST_F(SavePrefs, WritesTheSevenDirectivesInOrder)
 {
-    t.w1().savePrefs();
+    t.panel().savePrefs();
     EXPECT_EQ(file(), FullFile);
     EXPECT_TRUE(t.platform.messages.isEmpty());
 }
@@ -264,18 +264,18 @@ TEST(SavePrefsLineEnds, EveryKindOfLineEndIsReadWholeAndWrittenBackWithLineFeeds
         t.givenPrefs(c.file);
         t.givenProjects("Report\n");
         t.givenLog(QStringLiteral("Report"), "75\n1/5/13  9:05 AM\t1/5/13  10:20 AM\t75\tdraft\n");
-        t.app.Open();
+        t.app.launch();
         EXPECT_EQ(Settings::of(t), (Settings{150, 150, 30, 7, 75, "True", "Report", "False"})) << c.why;
-        t.w1().savePrefs();
+        t.panel().savePrefs();
         EXPECT_EQ(t.platform.readFile(QStringLiteral("vellary.txt")), saved) << c.why;
     }
 }
 
 TEST_F(SavePrefs, TakesThePositionOfTheLiveWindow)
 {
-    t.w1().setTop(300);
-    t.w1().setLeft(40);
-    t.w1().savePrefs();
+    t.panel().setTop(300);
+    t.panel().setLeft(40);
+    t.panel().savePrefs();
     EXPECT_TRUE(file().startsWith("#Window1Position 300,40\n")) << file().toStdString();
     EXPECT_EQ(t.prefs().controlPanelTop(), 150);
     EXPECT_EQ(t.prefs().controlPanelLeft(), 150);
@@ -283,16 +283,16 @@ TEST_F(SavePrefs, TakesThePositionOfTheLiveWindow)
 
 TEST_F(SavePrefs, TakesTheProjectOfTheComboBoxAndKeepsTheCurrentOne)
 {
-    t.w1().projectChooser->setText(QStringLiteral("Other"));
-    t.w1().savePrefs();
+    t.panel().projectChooser->setText(QStringLiteral("Other"));
+    t.panel().savePrefs();
     EXPECT_TRUE(file().contains("\n#MyMinutes 75\n#ShrinkWindow False\n#MyProject Other\n")) << file().toStdString();
     EXPECT_EQ(t.m1().myProject(), QStringLiteral("Report"));
 }
 
 TEST_F(SavePrefs, AnEmptyComboBoxSavesNoProjectAndNoMinutes)
 {
-    t.w1().projectChooser->setText(QString());
-    t.w1().savePrefs();
+    t.panel().projectChooser->setText(QString());
+    t.panel().savePrefs();
     EXPECT_EQ(file(), "#Window1Position 150,150\n#TimeBetweenBreaks 45\n#HoldOffTime 5\n#MyMinutes 0\n"
                       "#ShrinkWindow False\n#MyProject \n#UseBreak True\n");
     EXPECT_EQ(t.prefs().myMinutes(), 0);
@@ -306,8 +306,8 @@ TEST_F(SavePrefs, ALineBreakInAStoredTextIsWrittenAsABlank)
     t.givenPrefs("#ShrinkWindow Fal\rse\n#UseBreak Tr\rue\n");
     t.prefs().loadPrefs();
     ASSERT_EQ(t.prefs().useBreakText(), QStringLiteral("Tr\rue"));
-    t.w1().projectChooser->setText(QStringLiteral("Big\r\nClient"));
-    t.w1().savePrefs();
+    t.panel().projectChooser->setText(QStringLiteral("Big\r\nClient"));
+    t.panel().savePrefs();
     EXPECT_TRUE(file().endsWith("#ShrinkWindow Fal se\n#MyProject Big  Client\n#UseBreak Tr ue\n"))
         << file().toStdString();
     EXPECT_EQ(file().count('\n'), 7);
@@ -326,12 +326,12 @@ TEST_F(SavePrefs, AnOnOffTextFromTheFileIsWrittenBackAsItWasUntilTheSettingChang
         t.prefs().loadPrefs();
         EXPECT_EQ(t.prefs().useBreak(), c.on);
         EXPECT_EQ(t.prefs().shrinkWindow(), c.on);
-        t.w1().savePrefs();
+        t.panel().savePrefs();
         EXPECT_TRUE(file().contains(QByteArray("\n#ShrinkWindow ") + c.stored + "\n")) << file().toStdString();
         EXPECT_TRUE(file().endsWith(QByteArray("\n#UseBreak ") + c.stored + "\n")) << file().toStdString();
         t.prefs().setUseBreak(c.on);
         t.prefs().setShrinkWindow(!c.on);
-        t.w1().savePrefs();
+        t.panel().savePrefs();
         EXPECT_TRUE(file().contains(c.on ? "\n#ShrinkWindow False\n" : "\n#ShrinkWindow True\n"))
             << file().toStdString();
         EXPECT_TRUE(file().endsWith(c.on ? "\n#UseBreak True\n" : "\n#UseBreak False\n")) << file().toStdString();
@@ -341,20 +341,20 @@ TEST_F(SavePrefs, AnOnOffTextFromTheFileIsWrittenBackAsItWasUntilTheSettingChang
 TEST_F(SavePrefs, ReplacesALongerFileWhole)
 {
     t.givenPrefs(FullFile + "'a comment the user added\n#Unknown 1\n" + QByteArray(5000, 'x') + "\n");
-    t.w1().savePrefs();
+    t.panel().savePrefs();
     EXPECT_EQ(file(), FullFile);
 }
 
 TEST_F(SavePrefs, WhatIsWrittenLoadsBackEverySetting)
 {
-    t.w1().setTop(-20);
-    t.w1().setLeft(2000);
+    t.panel().setTop(-20);
+    t.panel().setLeft(2000);
     t.prefs().setTimeBetweenBreaks(-5);
     t.prefs().setHoldOffTime(30);
     t.prefs().setShrinkWindow(true);
     t.prefs().setUseBreak(false);
-    t.w1().projectChooser->setText(QStringLiteral("Caf\u00e9 Client"));
-    t.w1().savePrefs();
+    t.panel().projectChooser->setText(QStringLiteral("Caf\u00e9 Client"));
+    t.panel().savePrefs();
 
     TestApp next;
     next.platform.setFolder(t.platform.folder());
@@ -368,18 +368,18 @@ TEST(SettingsFolder, OneThatCannotBeHadIsToldOnceAndNothingIsWritten)
     TestApp t;
     t.platform.setFolder(QString());
     t.platform.folderError = QStringLiteral("Permission denied");
-    t.app.Open();
+    t.app.launch();
     EXPECT_EQ(Settings::of(t), Defaults);
 
     // The clock, a new project and the quit all save; none of them writes or
     // reports again.
-    t.w1().newProjectName->userType(QStringLiteral("Report"));
-    t.w1().addProjectButton->userClick();
+    t.panel().newProjectName->userType(QStringLiteral("Report"));
+    t.panel().addProjectButton->userClick();
     t.pick(QStringLiteral("    Start Clock"));
     t.platform.advanceMinutes(2);
     t.pick(QStringLiteral("    Stop Clock"));
-    t.w1().savePrefs();
-    t.m1().saveProjects(*t.w1().projectList);
+    t.panel().savePrefs();
+    t.m1().saveProjects(*t.panel().projectList);
     t.saveLog();
 
     int folderMessages = 0;

@@ -39,10 +39,10 @@ private:
     QString text_;
 };
 
-class PrefModule
+class Preferences
 {
 public:
-    PrefModule(DataFiles &files, Module1 &module1) : files_(files), module1_(module1) {}
+    Preferences(DataFiles &files, Module1 &module1) : files_(files), module1_(module1) {}
 
     static QString fileName() { return QStringLiteral("vellary.txt"); }
 

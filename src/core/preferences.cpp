@@ -1,4 +1,4 @@
-#include "prefs.h"
+#include "preferences.h"
 
 #include "data_files.h"
 #include "module1.h"
@@ -23,7 +23,7 @@ void Switch::set(bool on)
     text_ = on ? QStringLiteral("True") : QStringLiteral("False");
 }
 
-bool PrefModule::extractDirectives(const QString &path)
+bool Preferences::extractDirectives(const QString &path)
 {
     if (path.isEmpty())
         return false;
@@ -46,7 +46,7 @@ bool PrefModule::extractDirectives(const QString &path)
     return true;
 }
 
-void PrefModule::loadPrefs()
+void Preferences::loadPrefs()
 {
     const QString path = files_.path(fileName());
     if (extractDirectives(path)) {
@@ -83,7 +83,7 @@ void PrefModule::loadPrefs()
     UseBreak = Switch(true);
 }
 
-void PrefModule::savePrefs(const QString &project, std::int32_t panelTop, std::int32_t panelLeft)
+void Preferences::savePrefs(const QString &project, std::int32_t panelTop, std::int32_t panelLeft)
 {
     const QString path = files_.path(fileName());
     if (path.isEmpty())
