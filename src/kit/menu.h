@@ -57,7 +57,7 @@ class MenuBar : public QObject
 {
     Q_OBJECT
 public:
-    // A menu bar made line by line from its design.
+    // A menu bar made line by line from a table of menu lines.
     static std::unique_ptr<MenuBar> fromDesign(std::span<const MenuLine> design);
 
     MenuItem &root() { return root_; }

@@ -30,9 +30,9 @@ TEST(QtTimers, OnceFiresOnceAndRepeatingKeepsFiring)
 {
     QtTimerEngine engine;
     int once = 0, repeating = 0;
-    kit::Timer onceTimer(engine, QStringLiteral("Timer3"), kit::Timer::Mode::Off, 10);
+    kit::Timer onceTimer(engine, QStringLiteral("noticeHider"), kit::Timer::Mode::Off, 10);
     onceTimer.action = [&] { ++once; };
-    kit::Timer pulse(engine, QStringLiteral("Pulse"), kit::Timer::Mode::Off, 10);
+    kit::Timer pulse(engine, QStringLiteral("blink"), kit::Timer::Mode::Off, 10);
     pulse.action = [&] { ++repeating; };
     EXPECT_EQ(engine.armedCount(), 0) << "timers that are off do not count";
 
@@ -55,7 +55,7 @@ TEST(QtTimers, ActionMayArmItsOwnTimerAgain)
 {
     QtTimerEngine engine;
     int fires = 0;
-    kit::Timer timer(engine, QStringLiteral("Timer2"), kit::Timer::Mode::Off, 5);
+    kit::Timer timer(engine, QStringLiteral("postponedBreakReminder"), kit::Timer::Mode::Off, 5);
     timer.action = [&] {
         if (++fires < 3)
             timer.setMode(kit::Timer::Mode::Once);
@@ -71,7 +71,7 @@ TEST(QtTimers, DestroyedTimerNeverFires)
     QtTimerEngine engine;
     int fires = 0;
     {
-        kit::Timer timer(engine, QStringLiteral("Timer1"), kit::Timer::Mode::Repeating, 5);
+        kit::Timer timer(engine, QStringLiteral("breakReminder"), kit::Timer::Mode::Repeating, 5);
         timer.action = [&] { ++fires; };
     }
     QTest::qWait(40);
