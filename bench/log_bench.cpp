@@ -59,7 +59,7 @@ void BM_UseProject(benchmark::State &state)
         w.projectChooser->setText(QStringLiteral("Report"));
         w.useProjectButton->userClick();
     }
-    if (a.t.m1().myProject() != QStringLiteral("Report"))
+    if (a.t.projects().currentProject() != QStringLiteral("Report"))
         state.SkipWithError("Use did not make the project current");
     checkRows(state, a, bench::LargeLogRows);
 }

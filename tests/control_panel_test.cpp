@@ -42,7 +42,7 @@ struct DesignLaunch
     {
         platform.writeFile(QStringLiteral("vellary.txt"), prefs);
         platform.writeFile(QStringLiteral("vellaryprojects.txt"), "Report\n");
-        platform.writeFile(vellary::Module1::logFileName(QStringLiteral("Report")), "0\n");
+        platform.writeFile(vellary::ProjectList::logFileName(QStringLiteral("Report")), "0\n");
     }
     DesignPlatform platform;
     vellary::App app{platform};
@@ -499,7 +499,7 @@ TEST(ControlPanelClose, TheNextLaunchOpensAsTheLastOneClosed)
 {
     headless::Platform platform;
     platform.writeFile(QStringLiteral("vellaryprojects.txt"), "Report\n");
-    platform.writeFile(vellary::Module1::logFileName(QStringLiteral("Report")), "0\n");
+    platform.writeFile(vellary::ProjectList::logFileName(QStringLiteral("Report")), "0\n");
     {
         vellary::App first(platform);
         first.launch();

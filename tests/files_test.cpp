@@ -48,7 +48,7 @@ struct LogFile : ::testing::Test
     {
         t.app.launch();
         t.platform.messages.clear();
-        t.m1().setMyProject(QStringLiteral("Report"));
+        t.projects().setCurrentProject(QStringLiteral("Report"));
     }
 
     std::vector<LogRow> rows()
@@ -207,11 +207,11 @@ TEST_F(LogFile, LoadingEmptiesTheEntryRowButAMissingFileLeavesIt)
     EXPECT_EQ(entry(), QStringList({"", "", "", ""}));
 
     typeEntry();
-    t.m1().setMyProject(QStringLiteral("No log yet"));
+    t.projects().setCurrentProject(QStringLiteral("No log yet"));
     t.loadLog();
     EXPECT_TRUE(rows().empty());
     EXPECT_EQ(entry(), QStringList({"5/7/13", "1", "30", "by hand"}));
-    EXPECT_FALSE(t.platform.fileExists(vellary::Module1::logFileName(QStringLiteral("No log yet"))));
+    EXPECT_FALSE(t.platform.fileExists(vellary::ProjectList::logFileName(QStringLiteral("No log yet"))));
 }
 
 TEST_F(LogFile, TwentyFourRowsOrMoreScrollToTheEnd)
@@ -399,8 +399,8 @@ TEST_F(LogFile, LoadingAgainReadsTheFileWheneverTheFileOrTheListChanged)
 
 TEST_F(LogFile, NoCurrentProjectWritesNothing)
 {
-    t.platform.writeFile(vellary::Module1::logFileName(QString()), "0\nstale\t\t\t\n");
-    t.m1().setMyProject(QString());
+    t.platform.writeFile(vellary::ProjectList::logFileName(QString()), "0\nstale\t\t\t\n");
+    t.projects().setCurrentProject(QString());
     setRows({Closed});
     t.saveLog();
     EXPECT_EQ(QDir(t.platform.folder()).entryList({QStringLiteral("vellarylog-*")}, QDir::Files), QStringList());
@@ -409,13 +409,13 @@ TEST_F(LogFile, NoCurrentProjectWritesNothing)
 
 TEST_F(LogFile, ANewProjectStartsWithTheTotalZeroAlone)
 {
-    vellary::Module1 &m = t.m1();
+    vellary::ProjectList &projects = t.projects();
     t.givenLog(QStringLiteral("Alpha"), "90\nleft from before\t\t\t\n");
-    EXPECT_TRUE(m.makeNewLog(QStringLiteral("Alpha")));
+    EXPECT_TRUE(projects.makeNewLog(QStringLiteral("Alpha")));
     EXPECT_EQ(t.logFile(QStringLiteral("Alpha")), "0\n");
 
     const QStringList before = QDir(t.platform.folder()).entryList(QDir::Files);
-    EXPECT_TRUE(m.makeNewLog(QString()));
+    EXPECT_TRUE(projects.makeNewLog(QString()));
     EXPECT_EQ(QDir(t.platform.folder()).entryList(QDir::Files), before);
     EXPECT_TRUE(t.platform.messages.isEmpty());
 }
@@ -454,7 +454,7 @@ TEST_F(LogFile, TheTotalAfterAnEditAddsEachRowsWholeMinutes)
         EXPECT_EQ(t.logWindow().Hours->text(), QString::fromLatin1(c.hours)) << cells;
         EXPECT_EQ(t.panel().runningHours->text(), QString::fromLatin1(c.hours)) << cells;
     }
-    EXPECT_FALSE(t.platform.fileExists(vellary::Module1::logFileName(QStringLiteral("Report"))))
+    EXPECT_FALSE(t.platform.fileExists(vellary::ProjectList::logFileName(QStringLiteral("Report"))))
         << "re-totalling writes nothing";
 }
 
@@ -484,7 +484,7 @@ TEST(ProjectNames, OnlyNamesThatCanNameALogFile)
         {QString(121, QChar(0xe9)), false},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(vellary::Module1::projectNameProblem(c.name).isEmpty(), c.ok)
+        EXPECT_EQ(vellary::ProjectList::projectNameProblem(c.name).isEmpty(), c.ok)
             << "\"" << c.name.left(20).toStdString() << "\" of " << c.name.size() << " characters";
 }
 
@@ -496,7 +496,7 @@ TEST_F(LogFile, ANameThatCannotBeAFileIsNeverReadNorWritten)
     t.platform.writeFile(QStringLiteral("vellarylog-a\tb.txt"), "0\n" + ClosedLine + "\n");
     for (const QString &name : {QStringLiteral("x/y"), QStringLiteral("a\tb"), QString(241, QLatin1Char('x'))}) {
         const QStringList before = QDir(t.platform.folder()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
-        t.m1().setMyProject(name);
+        t.projects().setCurrentProject(name);
         setRows({{"stale", "", "", ""}});
         t.loadLog();
         EXPECT_TRUE(rows().empty()) << name.left(20).toStdString();
@@ -511,7 +511,7 @@ TEST_F(LogFile, ANameThatCannotBeAFileIsNeverReadNorWritten)
     EXPECT_TRUE(t.platform.messages.isEmpty()) << t.platform.messages.join(" | ").toStdString();
 
     // Nor is a log made for such a name: the user is told why.
-    EXPECT_FALSE(t.m1().makeNewLog(QStringLiteral("x/z")));
+    EXPECT_FALSE(t.projects().makeNewLog(QStringLiteral("x/z")));
     EXPECT_EQ(t.platform.messages, QStringList{QStringLiteral("A project name cannot contain \"/\".")});
     EXPECT_FALSE(QFile::exists(t.platform.filePath(QStringLiteral("vellarylog-x/z.txt"))));
 }
@@ -519,7 +519,7 @@ TEST_F(LogFile, ANameThatCannotBeAFileIsNeverReadNorWritten)
 TEST_F(LogFile, ALogThatCannotBeReadIsNeverSavedOver)
 {
     // A folder where the log should be: it exists and cannot be read.
-    const QString name = vellary::Module1::logFileName(QStringLiteral("Report"));
+    const QString name = vellary::ProjectList::logFileName(QStringLiteral("Report"));
     ASSERT_TRUE(QDir(t.platform.folder()).mkdir(name));
     ASSERT_TRUE(QFile(t.platform.filePath(name + QStringLiteral("/keep"))).open(QIODevice::WriteOnly));
     t.loadLog();
@@ -548,7 +548,7 @@ TEST_F(LogFile, ALogThatCannotBeReadIsNeverSavedOver)
 
 TEST_F(LogFile, ALogThatIsNoRegularFileOrTooLargeIsToldOnceNotReadAndNeverSavedOver)
 {
-    const QString name = vellary::Module1::logFileName(QStringLiteral("Report"));
+    const QString name = vellary::ProjectList::logFileName(QStringLiteral("Report"));
     for (const headless::Unreadable &kind : headless::unreadableKinds()) {
         SCOPED_TRACE(kind.what);
         // Read once as a log, then replaced.
@@ -635,7 +635,7 @@ TEST(ProjectListFile, EveryKindOfLineEndIsReadWholeAndWrittenBackWithLineFeeds)
         t.givenProjects(c.file);
         t.app.launch();
         EXPECT_EQ(t.panel().projectChooser->rows(), c.names) << c.why;
-        EXPECT_TRUE(t.m1().saveProjects(*t.panel().projectList)) << c.why;
+        EXPECT_TRUE(t.projects().save(t.panel().listedProjects())) << c.why;
         EXPECT_EQ(t.platform.readFile(QStringLiteral("vellaryprojects.txt")), c.saved) << c.why;
     }
 }
@@ -656,7 +656,7 @@ TEST(ProjectListFile, AListThatCannotBeReadIsToldOnceAndNeverSavedOver)
                                              "not shown, and it is not saved over until it can be read.")
                                   .arg(kind.reason)});
         EXPECT_EQ(t.panel().projectList->listCount(), 0);
-        EXPECT_EQ(t.m1().myProject(), QStringLiteral("Report")) << "the current project is still used";
+        EXPECT_EQ(t.projects().currentProject(), QStringLiteral("Report")) << "the current project is still used";
 
         // Neither Add nor Delete replaces the list; both change nothing.
         const QString notSaved = QStringLiteral("Vellary did not save \"vellaryprojects.txt\": the file could not be "
@@ -687,7 +687,7 @@ TEST(ProjectListFile, ANameNotInUtf8KeepsItsCharactersAndIsWrittenInUtf8)
     const QStringList names{QStringLiteral("Report"), QStringLiteral("Draft \ufffd\ufeff"),
                             QStringLiteral("Caf\u00e9")};
     EXPECT_EQ(t.panel().projectChooser->rows(), names);
-    EXPECT_TRUE(t.m1().saveProjects(*t.panel().projectList));
+    EXPECT_TRUE(t.projects().save(t.panel().listedProjects()));
     EXPECT_EQ(t.platform.readFile(QStringLiteral("vellaryprojects.txt")),
               "Report\nDraft \xef\xbf\xbd\xef\xbb\xbf\nCaf\xc3\xa9\n");
 }
@@ -715,7 +715,7 @@ TEST(ProjectListFile, EachListHearsOfTheWholeListOnce)
     QObject::connect(&list, &QAbstractItemModel::modelReset, [&] { ++listNotices; });
     QObject::connect(&combo, &QAbstractItemModel::rowsInserted, [&] { ++comboNotices; });
     QObject::connect(&combo, &QAbstractItemModel::modelReset, [&] { ++comboNotices; });
-    t.m1().getProjects(*t.panel().projectList, *t.panel().projectChooser);
+    t.panel().loadProjects();
     EXPECT_EQ(listNotices, 1);
     EXPECT_EQ(comboNotices, 1);
     EXPECT_EQ(list.listCount(), 600);
@@ -741,11 +741,11 @@ TEST(ProjectListFile, WritesTheHiddenListNotTheComboBox)
     list.removeRow(1);
     list.addRow(QStringLiteral("Caf\u00e9 Client"));
     t.panel().projectChooser->addRow(QStringLiteral("only in the combo box"));
-    EXPECT_TRUE(t.m1().saveProjects(*t.panel().projectList));
+    EXPECT_TRUE(t.projects().save(t.panel().listedProjects()));
     EXPECT_EQ(t.platform.readFile(QStringLiteral("vellaryprojects.txt")), "Report\nBeta\nCaf\xc3\xa9 Client\n");
 
     list.deleteAllRows();
-    EXPECT_TRUE(t.m1().saveProjects(*t.panel().projectList));
+    EXPECT_TRUE(t.projects().save(t.panel().listedProjects()));
     EXPECT_EQ(t.platform.readFile(QStringLiteral("vellaryprojects.txt")), QByteArray());
 }
 
@@ -894,7 +894,7 @@ std::vector<FailedSave::Save> FailedSave::saves()
         {"the project list", QStringLiteral("vellaryprojects.txt"), Projects,
          [](TestApp &t) {
              t.panel().projectList->addRow(QStringLiteral("Alpha"));
-             EXPECT_FALSE(t.m1().saveProjects(*t.panel().projectList));
+             EXPECT_FALSE(t.projects().save(t.panel().listedProjects()));
          },
          [](TestApp &t) { EXPECT_EQ(t.panel().projectList->listCount(), 2); }},
         {"the log, at Start Clock", QStringLiteral("vellarylog-Report.txt"), Log,
@@ -905,7 +905,7 @@ std::vector<FailedSave::Save> FailedSave::saves()
              EXPECT_EQ(t.app.core().statusTitle().state(), QStringLiteral("Running"));
          }},
         {"a new project's log", QStringLiteral("vellarylog-Alpha.txt"), QByteArray(),
-         [](TestApp &t) { EXPECT_FALSE(t.m1().makeNewLog(QStringLiteral("Alpha"))); }, [](TestApp &) {}},
+         [](TestApp &t) { EXPECT_FALSE(t.projects().makeNewLog(QStringLiteral("Alpha"))); }, [](TestApp &) {}},
     };
 }
 

@@ -58,7 +58,7 @@ TEST(LaunchOrder, ControlPanelComesAfterPrefsAndStatusItemAndMakesTheLogWindowBe
     l.platform.writeFile(QStringLiteral("vellary.txt"),
                          headless::PrefsText().controlPanelPosition(120, 340).timeBetweenBreaks(30).holdOffTime(7));
     l.platform.writeFile(QStringLiteral("vellaryprojects.txt"), "Report\n");
-    l.platform.writeFile(vellary::Module1::logFileName(QStringLiteral("Report")), "0\n1/5/13  8:00 AM\t\t\t\n");
+    l.platform.writeFile(vellary::ProjectList::logFileName(QStringLiteral("Report")), "0\n1/5/13  8:00 AM\t\t\t\n");
 
     std::vector<AttachSnapshot> seen;
     l.platform.onAttach = [&](kit::Window &window) {
@@ -191,7 +191,7 @@ TEST(UnreadableLog, IsToldOnceAtLaunchAndTheLaunchNeverWaitsOnIt)
         SCOPED_TRACE(kind.what);
         TestApp t;
         headless::UnreadableFile log(kind,
-                                     t.platform.filePath(vellary::Module1::logFileName(QStringLiteral("Report"))));
+                                     t.platform.filePath(vellary::ProjectList::logFileName(QStringLiteral("Report"))));
         ASSERT_TRUE(log.made());
         t.givenReportPrefs();
         t.givenProjects("Report\n");

@@ -421,7 +421,7 @@ TEST(ClearLogOtherProject, ComboShowingAnotherProjectKeepsTheCurrentOne)
 
     t.platform.answerYes();
     t.logWindow().clearLogButton->userClick();
-    EXPECT_EQ(t.m1().myProject(), Report);
+    EXPECT_EQ(t.projects().currentProject(), Report);
     EXPECT_EQ(t.logFile(Report), QByteArray("0\n"));
     EXPECT_EQ(t.logFile(QStringLiteral("Budget")), QByteArray("30\n1/3/13  1:00 PM\t1/3/13  1:30 PM\t30\tsums\n"));
     EXPECT_EQ(t.logWindow().title(), QStringLiteral("Report Vellary Log"));

@@ -311,7 +311,7 @@ TEST(OverlayDraw, ARedrawLeavesNoTraceOfTheOldMessageAndOneCoatOfVeil)
     platform.writeFile(QStringLiteral("vellary.txt"),
                        headless::PrefsText().without("Window1Position").without("MyMinutes").without("ShrinkWindow"));
     platform.writeFile(QStringLiteral("vellaryprojects.txt"), "Report\n");
-    platform.writeFile(vellary::Module1::logFileName(QStringLiteral("Report")), "0\n1/5/13  9:00 AM\t\t\t\n");
+    platform.writeFile(vellary::ProjectList::logFileName(QStringLiteral("Report")), "0\n1/5/13  9:00 AM\t\t\t\n");
     app.launch();
     const Picture &picture = platform.pictureOverlay->picture;
 

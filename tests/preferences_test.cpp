@@ -24,8 +24,8 @@ struct Settings
     static Settings of(TestApp &t)
     {
         const vellary::Preferences &p = t.prefs();
-        return {p.controlPanelTop(), p.controlPanelLeft(), p.timeBetweenBreaks(), p.holdOffTime(),
-                p.myMinutes(),       p.shrinkWindowText(), t.m1().myProject(),    p.useBreakText()};
+        return {p.controlPanelTop(), p.controlPanelLeft(), p.timeBetweenBreaks(),         p.holdOffTime(),
+                p.myMinutes(),       p.shrinkWindowText(), t.projects().currentProject(), p.useBreakText()};
     }
     bool operator==(const Settings &) const = default;
 };
@@ -152,7 +152,7 @@ TEST(LoadPrefs, AProjectNameNotInUtf8KeepsItsCharactersAndIsSavedInUtf8)
     t.givenPrefs("\xef\xbb\xbf#MyProject Caf\xe9\n#UseBreak True\n");
     t.givenProjects("Caf\xc3\xa9\n");
     t.app.launch();
-    EXPECT_EQ(t.m1().myProject(), QStringLiteral("Caf\u00e9"));
+    EXPECT_EQ(t.projects().currentProject(), QStringLiteral("Caf\u00e9"));
     EXPECT_EQ(t.prefs().useBreakText(), QStringLiteral("True"));
     EXPECT_EQ(t.panel().useProjectButton->caption(), QStringLiteral("Using"));
     t.panel().Close();
@@ -286,7 +286,7 @@ TEST_F(SavePrefs, TakesTheProjectOfTheComboBoxAndKeepsTheCurrentOne)
     t.panel().projectChooser->setText(QStringLiteral("Other"));
     t.panel().savePrefs();
     EXPECT_TRUE(file().contains("\n#MyMinutes 75\n#ShrinkWindow False\n#MyProject Other\n")) << file().toStdString();
-    EXPECT_EQ(t.m1().myProject(), QStringLiteral("Report"));
+    EXPECT_EQ(t.projects().currentProject(), QStringLiteral("Report"));
 }
 
 TEST_F(SavePrefs, AnEmptyComboBoxSavesNoProjectAndNoMinutes)
@@ -296,7 +296,7 @@ TEST_F(SavePrefs, AnEmptyComboBoxSavesNoProjectAndNoMinutes)
     EXPECT_EQ(file(), "#Window1Position 150,150\n#TimeBetweenBreaks 45\n#HoldOffTime 5\n#MyMinutes 0\n"
                       "#ShrinkWindow False\n#MyProject \n#UseBreak True\n");
     EXPECT_EQ(t.prefs().myMinutes(), 0);
-    EXPECT_EQ(t.m1().myProject(), QStringLiteral("Report"));
+    EXPECT_EQ(t.projects().currentProject(), QStringLiteral("Report"));
 }
 
 TEST_F(SavePrefs, ALineBreakInAStoredTextIsWrittenAsABlank)
@@ -379,7 +379,7 @@ TEST(SettingsFolder, OneThatCannotBeHadIsToldOnceAndNothingIsWritten)
     t.platform.advanceMinutes(2);
     t.pick(QStringLiteral("    Stop Clock"));
     t.panel().savePrefs();
-    t.m1().saveProjects(*t.panel().projectList);
+    t.projects().save(t.panel().listedProjects());
     t.saveLog();
 
     int folderMessages = 0;

@@ -60,7 +60,7 @@ protected:
         EXPECT_EQ(projectsFile(), QByteArray("Report\nBudget\n"));
         EXPECT_EQ(t.logFile(Report), QByteArray(ReportLog));
         EXPECT_EQ(t.logFile(Budget), QByteArray(BudgetLog));
-        EXPECT_EQ(t.m1().myProject(), Report);
+        EXPECT_EQ(t.projects().currentProject(), Report);
     }
 
     TestApp t;
@@ -93,7 +93,7 @@ TEST_F(Projects, AddOfAListedNameInOtherLetterCaseIsRefused)
     EXPECT_EQ(t.platform.messages,
               QStringList{QStringLiteral("That project name already exists.  Choose a unique name.")});
     EXPECT_TRUE(w().newProjectName->text().isEmpty());
-    EXPECT_FALSE(t.platform.fileExists(vellary::Module1::logFileName(QStringLiteral("bUdGeT"))));
+    EXPECT_FALSE(t.platform.fileExists(vellary::ProjectList::logFileName(QStringLiteral("bUdGeT"))));
     expectProjectsUnchanged();
 }
 
@@ -118,7 +118,7 @@ TEST_F(Projects, AddOfANewNameListsItAndMakesItsEmptyLog)
     EXPECT_FALSE(w().addProjectButton->isDefault());
 
     // The new project is not current: the log and its total stay.
-    EXPECT_EQ(t.m1().myProject(), Report);
+    EXPECT_EQ(t.projects().currentProject(), Report);
     EXPECT_EQ(t.logWindow().title(), QStringLiteral("Report Vellary Log"));
     EXPECT_EQ(t.logWindow().logList->listCount(), 1);
     EXPECT_EQ(t.logWindow().Minutes->text(), QStringLiteral("15"));
@@ -126,7 +126,7 @@ TEST_F(Projects, AddOfANewNameListsItAndMakesItsEmptyLog)
 
     // Return now makes it current.
     w().userPressReturn();
-    EXPECT_EQ(t.m1().myProject(), QStringLiteral("Garden"));
+    EXPECT_EQ(t.projects().currentProject(), QStringLiteral("Garden"));
     EXPECT_EQ(t.logWindow().logList->listCount(), 0);
     EXPECT_FALSE(w().useProjectButton->isDefault());
 }
@@ -182,7 +182,7 @@ TEST_F(Projects, LongestNameThatFitsAFileNameIsAddedClockedSavedAgainAndDeleted)
     EXPECT_EQ(t.logFile(longest), QByteArray("0\n"));
     EXPECT_EQ(projectsFile(), QByteArray("Report\nBudget\n") + longest.toLatin1() + "\n");
     w().useProjectButton->userClick();
-    ASSERT_EQ(t.m1().myProject(), longest);
+    ASSERT_EQ(t.projects().currentProject(), longest);
     t.pick(headless::menu::Start);
     EXPECT_EQ(t.logFile(longest), QByteArray("0\n1/5/13  9:00 AM\t\t\t\n"));
     t.platform.advanceMinutes(20);
@@ -194,7 +194,7 @@ TEST_F(Projects, LongestNameThatFitsAFileNameIsAddedClockedSavedAgainAndDeleted)
 
     t.platform.answerYes();
     w().deleteProjectButton->userClick();
-    EXPECT_FALSE(t.platform.fileExists(vellary::Module1::logFileName(longest)));
+    EXPECT_FALSE(t.platform.fileExists(vellary::ProjectList::logFileName(longest)));
     EXPECT_EQ(projectsFile(), QByteArray("Report\nBudget\n"));
 
     // One character more is refused before anything changes.
@@ -229,7 +229,7 @@ TEST(UnusableProjects, ANameFromTheFilesThatCannotNameALogIsShownToldOnceAndNeve
     EXPECT_EQ(rowsOf(*t.panel().projectList), (QStringList{Report, "a/b", "c\td", longName}));
     EXPECT_EQ(t.panel().projectChooser->rows(), (QStringList{Report, "a/b", "c\td", longName}));
     EXPECT_EQ(t.platform.messages, messages);
-    EXPECT_TRUE(t.m1().myProject().isEmpty());
+    EXPECT_TRUE(t.projects().currentProject().isEmpty());
     EXPECT_TRUE(t.panel().projectChooser->text().isEmpty());
     EXPECT_EQ(t.panel().title(), QStringLiteral(" Vellary"));
     EXPECT_EQ(t.panel().useProjectButton->caption(), QStringLiteral("Use"));
@@ -240,7 +240,7 @@ TEST(UnusableProjects, ANameFromTheFilesThatCannotNameALogIsShownToldOnceAndNeve
         t.panel().projectChooser->userChoose(row);
         t.panel().useProjectButton->userClick();
         EXPECT_EQ(t.platform.messages, QStringList{messages[row - 1]});
-        EXPECT_TRUE(t.m1().myProject().isEmpty());
+        EXPECT_TRUE(t.projects().currentProject().isEmpty());
         EXPECT_TRUE(t.panel().projectChooser->text().isEmpty());
         EXPECT_EQ(t.panel().useProjectButton->caption(), QStringLiteral("Use"));
     }
@@ -249,7 +249,7 @@ TEST(UnusableProjects, ANameFromTheFilesThatCannotNameALogIsShownToldOnceAndNeve
     t.platform.messages.clear();
     t.panel().projectChooser->userChoose(0);
     t.panel().useProjectButton->userClick();
-    EXPECT_EQ(t.m1().myProject(), Report);
+    EXPECT_EQ(t.projects().currentProject(), Report);
     t.panel().Close();
     EXPECT_TRUE(t.platform.readFile(QStringLiteral("vellary.txt")).contains("\n#MyProject Report\n"));
     EXPECT_EQ(t.platform.readFile(ProjectsFile), "Report\na/b\nc\td\n" + longName.toLatin1() + "\n");
@@ -266,7 +266,7 @@ TEST(UnusableProjects, AnUnlistedCurrentProjectThatCannotNameALogIsToldAndDroppe
     EXPECT_EQ(t.platform.messages,
               QStringList{QStringLiteral("Vellary cannot use the project \"../Report\" named in \"vellary.txt\": its "
                                          "name contains \"/\". Choose a project and click Use.")});
-    EXPECT_TRUE(t.m1().myProject().isEmpty());
+    EXPECT_TRUE(t.projects().currentProject().isEmpty());
     EXPECT_TRUE(t.panel().projectChooser->text().isEmpty());
     // Rows clocked now stay in the list only, as with no current project.
     t.pick(headless::menu::Start);
@@ -308,7 +308,7 @@ TEST_F(Projects, AddWhoseLogCannotBeWrittenAddsNothing)
     ASSERT_EQ(t.platform.messages.size(), 1);
     EXPECT_TRUE(t.platform.messages[0].contains(QStringLiteral("vellarylog-Garden.txt")));
     expectProjectsUnchanged();
-    EXPECT_FALSE(t.platform.fileExists(vellary::Module1::logFileName(QStringLiteral("Garden"))));
+    EXPECT_FALSE(t.platform.fileExists(vellary::ProjectList::logFileName(QStringLiteral("Garden"))));
     EXPECT_EQ(w().projectChooser->text(), Report);
     EXPECT_FALSE(w().useProjectButton->isDefault());
 
@@ -373,7 +373,7 @@ TEST_F(Projects, UseOfAnUnlistedNameIsRefused)
     EXPECT_EQ(t.platform.messages, QStringList{QStringLiteral("That is not a valid project name!")});
     EXPECT_TRUE(w().projectChooser->text().isEmpty());
     EXPECT_EQ(w().useProjectButton->caption(), QStringLiteral("Use"));
-    EXPECT_EQ(t.m1().myProject(), Report);
+    EXPECT_EQ(t.projects().currentProject(), Report);
     EXPECT_EQ(t.logWindow().logList->listCount(), 2);
     EXPECT_EQ(t.clock().clockTick().mode(), Timer::Mode::Repeating);
     EXPECT_EQ(t.app.core().statusTitle().state(), QStringLiteral("Running"));
@@ -384,7 +384,7 @@ TEST_F(Projects, UseMakesTheProjectCurrentAndLoadsItsLog)
     add(QStringLiteral("Garden")); // makes Use the default button
     use(Budget);
     EXPECT_TRUE(t.platform.messages.isEmpty());
-    EXPECT_EQ(t.m1().myProject(), Budget);
+    EXPECT_EQ(t.projects().currentProject(), Budget);
     EXPECT_EQ(w().useProjectButton->caption(), QStringLiteral("Using"));
     EXPECT_FALSE(w().useProjectButton->isDefault());
     EXPECT_EQ(w().title(), QStringLiteral("Budget Vellary"));
@@ -403,7 +403,7 @@ TEST_F(Projects, UseOfANameTypedInOtherLetterCaseTakesTheListedSpelling)
     // names the log, the titles and the current project of the next launch.
     use(QStringLiteral("bUdGeT"));
     EXPECT_TRUE(t.platform.messages.isEmpty());
-    EXPECT_EQ(t.m1().myProject(), Budget);
+    EXPECT_EQ(t.projects().currentProject(), Budget);
     EXPECT_EQ(w().projectChooser->text(), Budget);
     EXPECT_EQ(w().useProjectButton->caption(), QStringLiteral("Using"));
     EXPECT_EQ(w().title(), QStringLiteral("Budget Vellary"));
@@ -505,12 +505,12 @@ TEST_F(Projects, DeleteOfAnotherProjectLeavesNoCurrentProject)
     w().deleteProjectButton->userClick();
 
     EXPECT_EQ(w().title(), QStringLiteral("Vellary"));
-    EXPECT_FALSE(t.platform.fileExists(vellary::Module1::logFileName(Budget)));
+    EXPECT_FALSE(t.platform.fileExists(vellary::ProjectList::logFileName(Budget)));
     EXPECT_EQ(t.logFile(Report), QByteArray(ReportLog));
     EXPECT_EQ(rowsOf(*w().projectList), QStringList{Report});
     EXPECT_EQ(w().projectChooser->rows(), QStringList{Report});
     EXPECT_EQ(projectsFile(), QByteArray("Report\n"));
-    EXPECT_TRUE(t.m1().myProject().isEmpty());
+    EXPECT_TRUE(t.projects().currentProject().isEmpty());
     EXPECT_EQ(w().useProjectButton->caption(), QStringLiteral("Use"));
     EXPECT_EQ(t.logWindow().top(), -1000);
     EXPECT_EQ(w().runningHours->text(), QStringLiteral("0"));
@@ -524,7 +524,7 @@ TEST_F(Projects, DeleteOfAnotherProjectLeavesNoCurrentProject)
     t.pick(QStringLiteral("Show Log"));
     EXPECT_EQ(t.platform.messages, QStringList{QStringLiteral("First, choose a project!")});
     w().useProjectButton->userClick();
-    EXPECT_EQ(t.m1().myProject(), Report);
+    EXPECT_EQ(t.projects().currentProject(), Report);
 }
 
 TEST_F(Projects, DeleteOfTheLastProjectEmptiesTheListsAndAsksForANewName)
@@ -538,10 +538,10 @@ TEST_F(Projects, DeleteOfTheLastProjectEmptiesTheListsAndAsksForANewName)
     EXPECT_EQ(w().projectChooser->rowCount(), 0);
     EXPECT_EQ(projectsFile(), QByteArray());
     EXPECT_TRUE(t.platform.fileExists(ProjectsFile));
-    EXPECT_FALSE(t.platform.fileExists(vellary::Module1::logFileName(Report)));
-    EXPECT_FALSE(t.platform.fileExists(vellary::Module1::logFileName(Budget)));
+    EXPECT_FALSE(t.platform.fileExists(vellary::ProjectList::logFileName(Report)));
+    EXPECT_FALSE(t.platform.fileExists(vellary::ProjectList::logFileName(Budget)));
     EXPECT_TRUE(w().newProjectName->hasFocus());
-    EXPECT_TRUE(t.m1().myProject().isEmpty());
+    EXPECT_TRUE(t.projects().currentProject().isEmpty());
 }
 
 TEST_F(Projects, DeleteOfAnUnlistedTypedNameDeletesItsLogFile)
@@ -551,11 +551,11 @@ TEST_F(Projects, DeleteOfAnUnlistedTypedNameDeletesItsLogFile)
     t.platform.answerYes();
     w().deleteProjectButton->userClick();
     EXPECT_EQ(t.platform.questions, QStringList{QStringLiteral("OK to delete Project Old?")});
-    EXPECT_FALSE(t.platform.fileExists(vellary::Module1::logFileName(QStringLiteral("Old"))));
+    EXPECT_FALSE(t.platform.fileExists(vellary::ProjectList::logFileName(QStringLiteral("Old"))));
     EXPECT_EQ(rowsOf(*w().projectList), (QStringList{Report, Budget}));
     EXPECT_EQ(projectsFile(), QByteArray("Report\nBudget\n"));
     EXPECT_EQ(t.logFile(Report), QByteArray(ReportLog));
-    EXPECT_TRUE(t.m1().myProject().isEmpty());
+    EXPECT_TRUE(t.projects().currentProject().isEmpty());
     EXPECT_EQ(w().projectChooser->text(), Report);
 }
 
@@ -565,7 +565,7 @@ TEST_F(Projects, DeleteOfANameTypedInOtherLetterCaseDeletesTheListedProject)
     t.platform.answerYes();
     w().deleteProjectButton->userClick();
     EXPECT_EQ(t.platform.questions, QStringList{QStringLiteral("OK to delete Project Budget?")});
-    EXPECT_FALSE(t.platform.fileExists(vellary::Module1::logFileName(Budget)));
+    EXPECT_FALSE(t.platform.fileExists(vellary::ProjectList::logFileName(Budget)));
     EXPECT_EQ(rowsOf(*w().projectList), QStringList{Report});
     EXPECT_EQ(projectsFile(), QByteArray("Report\n"));
     EXPECT_EQ(t.logFile(Report), QByteArray(ReportLog));
@@ -601,8 +601,8 @@ TEST_F(Projects, DeleteWhileTheClockRunsKeepsItRunning)
     // Stopping writes no log file: there is no current project.
     t.pick(QStringLiteral("    Stop Clock"));
     EXPECT_EQ(t.app.core().statusTitle().state(), QStringLiteral("Stopped"));
-    EXPECT_FALSE(t.platform.fileExists(vellary::Module1::logFileName(Report)));
-    EXPECT_FALSE(t.platform.fileExists(vellary::Module1::logFileName(QString())));
+    EXPECT_FALSE(t.platform.fileExists(vellary::ProjectList::logFileName(Report)));
+    EXPECT_FALSE(t.platform.fileExists(vellary::ProjectList::logFileName(QString())));
 }
 
 } // namespace

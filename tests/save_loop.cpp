@@ -65,15 +65,15 @@ void saveState(vellary::App &app, const State &s)
 {
     vellary::ControlPanel &w = app.controlPanel();
     vellary::Preferences &prefs = app.preferences();
-    vellary::Module1 &m = app.module1();
+    vellary::ProjectList &projects = app.projectList();
     w.setTop(s.top);
     w.setLeft(s.left);
     prefs.setTimeBetweenBreaks(s.timeBetweenBreaks);
     prefs.setHoldOffTime(s.holdOffTime);
     prefs.setShrinkWindow(s.shrinkWindow);
     prefs.setUseBreak(s.useBreak);
-    m.setMyProject(QStringLiteral("Report"));
-    w.projectChooser->setText(m.myProject());
+    projects.setCurrentProject(QStringLiteral("Report"));
+    w.projectChooser->setText(projects.currentProject());
     w.projectList->deleteAllRows();
     for (const QString &name : s.projects)
         w.projectList->addRow(name);
@@ -82,7 +82,7 @@ void saveState(vellary::App &app, const State &s)
     prefs.setMyMinutes(s.total);
     log.save();
     w.savePrefs();
-    m.saveProjects(*w.projectList);
+    projects.save(w.listedProjects());
 }
 
 } // namespace

@@ -508,7 +508,7 @@ TEST(StatusCommand, ShowLogWithoutAProjectAsksForOne)
     t.givenPrefs(NoProjectPrefs);
     t.givenProjects("Report\n");
     t.app.launch();
-    ASSERT_TRUE(t.m1().myProject().isEmpty());
+    ASSERT_TRUE(t.projects().currentProject().isEmpty());
     t.pick(ShowLog);
     EXPECT_EQ(t.platform.messages, QStringList{QStringLiteral("First, choose a project!")});
     EXPECT_EQ(t.logWindow().top(), -1000);

@@ -33,7 +33,7 @@ public:
     kit::Platform &platform() const { return core_.platform(); }
     Core &core() { return core_; }
     Preferences &preferences() { return core_.preferences(); }
-    Module1 &module1() { return core_.module1(); }
+    ProjectList &projectList() { return core_.projectList(); }
     Clock &clock() { return core_.clock(); }
 
     // The launch: preferences, screen, overlay, status item, control panel and

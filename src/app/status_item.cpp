@@ -103,8 +103,8 @@ void TimeAndSettings(App &app)
 
 void ShowLog(App &app)
 {
-    Module1 &m = app.module1();
-    if (m.myProject().isEmpty()) {
+    ProjectList &projects = app.projectList();
+    if (projects.currentProject().isEmpty()) {
         app.platform().messageBox(QStringLiteral("First, choose a project!"));
         return;
     }

@@ -196,16 +196,16 @@ void ControlPanel::Open()
     // then, a hand-edited file) would hide the window where no one can bring
     // it back; it is judged at the height the window is shown with.
     placeOnScreen();
-    Module1 &m = core_.module1();
-    m.getProjects(*projectList, *projectChooser);
-    if (m.myProject().isEmpty())
+    ProjectList &projects = core_.projectList();
+    loadProjects();
+    if (projects.currentProject().isEmpty())
         useProjectButton->setCaption(QStringLiteral("Use"));
-    setTitle(m.myProject() + QStringLiteral(" Vellary"));
+    setTitle(projects.currentProject() + QStringLiteral(" Vellary"));
     links_.setUpStatusMenu();
     show();
     if (projectList->listCount() >= 1) {
         focusTaker->setFocus();
-    } else if (m.projectListUnreadable()) {
+    } else if (projects.projectListUnreadable()) {
         // The user was told why the list is empty: it is no first run.
         newProjectName->setFocus();
     } else {

@@ -83,6 +83,11 @@ public:
     void showClock(Clock::Change change);
 
     // Projects.
+    // Appends the names of the project list file to the project list and the
+    // project chooser, each told of all of them at once.
+    void loadProjects();
+    // The names of the project list, in its order: what is saved.
+    QStringList listedProjects() const;
     void newProjectNameChanged();
     void addProject();
     void setUpProjectChooser();

@@ -8,6 +8,25 @@
 
 namespace vellary {
 
+void ControlPanel::loadProjects()
+{
+    const QStringList names = core_.projectList().read();
+    kit::ListBox::Batch batch(*projectList);
+    projectList->reserve(projectList->listCount() + int(names.size()));
+    for (const QString &name : names)
+        projectList->addRow(name);
+    projectChooser->addRows(names);
+}
+
+QStringList ControlPanel::listedProjects() const
+{
+    QStringList names;
+    names.reserve(projectList->listCount());
+    for (int i = 0; i < projectList->listCount(); ++i)
+        names.append(projectList->cell(i, 0));
+    return names;
+}
+
 void ControlPanel::newProjectNameChanged()
 {
     const bool any = !newProjectName->text().isEmpty();
@@ -29,26 +48,26 @@ void ControlPanel::addProject()
     }
     // The name becomes part of a file name: refuse what cannot be one before
     // anything changes.
-    if (const QString problem = Module1::projectNameProblem(name); !problem.isEmpty()) {
+    if (const QString problem = ProjectList::projectNameProblem(name); !problem.isEmpty()) {
         platform().messageBox(problem);
         return;
     }
-    Module1 &m = core_.module1();
+    ProjectList &projects = core_.projectList();
     // A list that could not be read is not replaced: a log of a name it holds
     // would be replaced too.
-    if (m.projectListUnreadable()) {
-        core_.files().tellNotSaved(Module1::projectsFileName());
+    if (projects.projectListUnreadable()) {
+        core_.files().tellNotSaved(ProjectList::projectsFileName());
         return;
     }
     projectList->addRow(name);
     const int row = projectList->lastIndex();
     projectChooser->addRow(name);
     // The new log first: when it cannot be written, nothing is half-added.
-    const bool logMade = m.makeNewLog(name);
-    if (!logMade || !m.saveProjects(*projectList)) {
+    const bool logMade = projects.makeNewLog(name);
+    if (!logMade || !projects.save(listedProjects())) {
         // The project list still reads as before: the new log goes as well.
         if (logMade)
-            QFile::remove(core_.files().path(Module1::logFileName(name)));
+            QFile::remove(core_.files().path(ProjectList::logFileName(name)));
         projectList->removeRow(row);
         projectChooser->deleteAllRows();
         for (int i = 0; i < projectList->listCount(); ++i)
@@ -64,7 +83,7 @@ void ControlPanel::addProject()
 
 void ControlPanel::setUpProjectChooser()
 {
-    projectChooser->setText(core_.module1().myProject());
+    projectChooser->setText(core_.projectList().currentProject());
     focusTaker->setFocus();
     LogWindow &log = links_.logWindow();
     log.setTop(LogWindow::ParkedTop);
@@ -73,7 +92,7 @@ void ControlPanel::setUpProjectChooser()
 
 void ControlPanel::projectChooserTextChanged()
 {
-    useProjectButton->setCaption(kit::sameText(projectChooser->text(), core_.module1().myProject())
+    useProjectButton->setCaption(kit::sameText(projectChooser->text(), core_.projectList().currentProject())
                                      ? QStringLiteral("Using")
                                      : QStringLiteral("Use"));
     focusTaker->setFocus();
@@ -83,7 +102,7 @@ void ControlPanel::projectChosen() { focusTaker->setFocus(); }
 
 void ControlPanel::useProject()
 {
-    Module1 &m = core_.module1();
+    ProjectList &projects = core_.projectList();
     if (kit::sameText(useProjectButton->caption(), QStringLiteral("Using")))
         return;
     bool listed = false;
@@ -99,19 +118,19 @@ void ControlPanel::useProject()
     const QString name = listedSpelling(projectChooser->text());
     // A listed name that cannot name a log file is never made current: its
     // rows could not be saved.
-    if (Module1::nameProblem(name) != Module1::NameProblem::None) {
-        platform().messageBox(Module1::unusableProjectMessage(name, true));
+    if (ProjectList::nameProblem(name) != ProjectList::NameProblem::None) {
+        platform().messageBox(ProjectList::unusableProjectMessage(name, true));
         projectChooser->setText(QString());
         useProjectButton->setCaption(QStringLiteral("Use"));
         return;
     }
-    m.setMyProject(name);
+    projects.setCurrentProject(name);
     projectChooser->setText(name);
     useProjectButton->setCaption(QStringLiteral("Using"));
-    setTitle(m.myProject() + QStringLiteral(" Vellary"));
+    setTitle(projects.currentProject() + QStringLiteral(" Vellary"));
     LogWindow &log = links_.logWindow();
     core_.projectLog().load();
-    log.setTitle(m.myProject() + QStringLiteral(" Vellary Log"));
+    log.setTitle(projects.currentProject() + QStringLiteral(" Vellary Log"));
     useProjectButton->setDefault(false);
     core_.restoreClock();
 }
@@ -134,17 +153,17 @@ void ControlPanel::deleteSelectedProject()
     QString name = listedSpelling(projectChooser->text());
     if (name.isEmpty())
         return;
-    if (core_.module1().projectListUnreadable()) {
-        core_.files().tellNotSaved(Module1::projectsFileName());
+    if (core_.projectList().projectListUnreadable()) {
+        core_.files().tellNotSaved(ProjectList::projectsFileName());
         return;
     }
-    const QString fileName = Module1::logFileName(name);
+    const QString fileName = ProjectList::logFileName(name);
     if (platform().askYesNo(QStringLiteral("OK to delete Project ") + kit::shownText(name) + QStringLiteral("?")) !=
         kit::Platform::Answer::Yes)
         return;
     setTitle(QStringLiteral("Vellary"));
     // A name that cannot name a log file has no log file to delete.
-    if (Module1::projectNameProblem(name).isEmpty()) {
+    if (ProjectList::projectNameProblem(name).isEmpty()) {
         const QString path = core_.files().path(fileName);
         if (!path.isEmpty() && QFile::exists(path))
             QFile::remove(path);
@@ -162,8 +181,8 @@ void ControlPanel::deleteSelectedProject()
     projectChooser->deleteAllRows();
     for (int i = 0; i < projectList->listCount(); ++i)
         projectChooser->addRow(projectList->cell(i, 0));
-    core_.module1().saveProjects(*projectList);
-    core_.module1().setMyProject(QString());
+    core_.projectList().save(listedProjects());
+    core_.projectList().setCurrentProject(QString());
     useProjectButton->setCaption(QStringLiteral("Use"));
     links_.logWindow().setTop(LogWindow::ParkedTop);
     show();

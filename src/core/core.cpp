@@ -3,8 +3,8 @@
 namespace vellary {
 
 Core::Core(kit::Platform &platform)
-    : platform_(platform), files_(platform), module1_(platform, files_), preferences_(files_, module1_),
-      projectLog_(platform, files_, preferences_, runningTime_, module1_),
+    : platform_(platform), files_(platform), projectList_(platform, files_), preferences_(files_, projectList_),
+      projectLog_(platform, files_, preferences_, runningTime_, projectList_),
       clock_({platform, preferences_, runningTime_, statusTitle_, [this] { return overlay(); },
               [this] { return alertSound(); }})
 {

@@ -1,13 +1,13 @@
 #pragma once
 // The application's state below its windows: the data files, the settings,
-// the projects (Module1), the current project's log, the clock and the
+// the project list, the current project's log, the clock and the
 // running-time display, with the platform they use. The application object owns one and
 // gives it to every window it makes.
 
 #include "break_overlay.h"
 #include "clock.h"
 #include "data_files.h"
-#include "module1.h"
+#include "project_list.h"
 #include "platform.h"
 #include "preferences.h"
 #include "project_log.h"
@@ -28,7 +28,7 @@ public:
     kit::Platform &platform() const { return platform_; }
     DataFiles &files() { return files_; }
     Preferences &preferences() { return preferences_; }
-    Module1 &module1() { return module1_; }
+    ProjectList &projectList() { return projectList_; }
     Clock &clock() { return clock_; }
     ProjectLog &projectLog() { return projectLog_; }
     RunningTime &runningTime() { return runningTime_; }
@@ -49,7 +49,7 @@ private:
     kit::Platform &platform_;
     DataFiles files_;
     RunningTime runningTime_;
-    Module1 module1_;
+    ProjectList projectList_;
     Preferences preferences_;
     ProjectLog projectLog_;
     StatusTitle statusTitle_;

@@ -1,7 +1,7 @@
 #include "preferences.h"
 
 #include "data_files.h"
-#include "module1.h"
+#include "project_list.h"
 #include "savefile.h"
 #include "text.h"
 
@@ -65,7 +65,7 @@ void Preferences::loadPrefs()
             } else if (kit::sameText(d.name, QStringLiteral("ShrinkWindow"))) {
                 ShrinkWindow = Switch::fromText(d.text);
             } else if (kit::sameText(d.name, QStringLiteral("MyProject"))) {
-                module1_.takeCurrentProject(d.text);
+                projectList_.takeCurrentProject(d.text);
             } else if (kit::sameText(d.name, QStringLiteral("UseBreak"))) {
                 UseBreak = Switch::fromText(d.text);
             }
@@ -79,7 +79,7 @@ void Preferences::loadPrefs()
     HoldOffTime = 5;
     MyMinutes = 0;
     ShrinkWindow = Switch(false);
-    module1_.setMyProject(QString());
+    projectList_.setCurrentProject(QString());
     UseBreak = Switch(true);
 }
 

@@ -10,7 +10,7 @@
 namespace vellary {
 
 class DataFiles;
-class Module1;
+class ProjectList;
 
 // One directive of the preferences file: the lower-cased key and its value.
 struct Directive
@@ -42,7 +42,7 @@ private:
 class Preferences
 {
 public:
-    Preferences(DataFiles &files, Module1 &module1) : files_(files), module1_(module1) {}
+    Preferences(DataFiles &files, ProjectList &projects) : files_(files), projectList_(projects) {}
 
     static QString fileName() { return QStringLiteral("vellary.txt"); }
 
@@ -78,7 +78,7 @@ public:
 
 private:
     DataFiles &files_;
-    Module1 &module1_;
+    ProjectList &projectList_;
     std::int32_t TimeBetweenBreaks = 0;
     std::int32_t HoldOffTime = 0;
     Switch UseBreak;

@@ -2,7 +2,7 @@
 
 #include "data_files.h"
 #include "log_file.h"
-#include "module1.h"
+#include "project_list.h"
 #include "preferences.h"
 #include "running_time.h"
 #include "timestamp.h"
@@ -16,7 +16,7 @@ namespace vellary {
 using Kind = ProjectLog::Change::Kind;
 
 ProjectLog::ProjectLog(kit::Platform &platform, DataFiles &files, Preferences &prefs, RunningTime &runningTime,
-                       const Module1 &projects)
+                       const ProjectList &projects)
     : platform_(platform), files_(files), prefs_(prefs), runningTime_(runningTime), projects_(projects)
 {}
 
@@ -90,10 +90,10 @@ void ProjectLog::showTotal(Rounding rule)
 
 void ProjectLog::load()
 {
-    const QString project = projects_.myProject();
+    const QString project = projects_.currentProject();
     unreadableLog_.clear();
-    const QString name = Module1::logFileName(project);
-    const QString path = Module1::projectNameProblem(project).isEmpty() ? files_.path(name) : QString();
+    const QString name = ProjectList::logFileName(project);
+    const QString path = ProjectList::projectNameProblem(project).isEmpty() ? files_.path(name) : QString();
     const QFileInfo info(path);
     const bool exists = !path.isEmpty() && info.exists();
     const LoadedLog current{path, info.size(), info.lastModified().toMSecsSinceEpoch(), revision_};
@@ -138,9 +138,9 @@ void ProjectLog::load()
 
 void ProjectLog::save()
 {
-    const QString project = projects_.myProject();
-    const QString name = Module1::logFileName(project);
-    if (!Module1::projectNameProblem(project).isEmpty())
+    const QString project = projects_.currentProject();
+    const QString name = ProjectList::logFileName(project);
+    if (!ProjectList::projectNameProblem(project).isEmpty())
         return;
     const QString path = files_.path(name);
     if (path.isEmpty())

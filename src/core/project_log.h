@@ -21,7 +21,7 @@ class Platform;
 namespace vellary {
 
 class DataFiles;
-class Module1;
+class ProjectList;
 class Preferences;
 class RunningTime;
 
@@ -55,7 +55,7 @@ public:
     };
 
     ProjectLog(kit::Platform &platform, DataFiles &files, Preferences &prefs, RunningTime &runningTime,
-               const Module1 &projects);
+               const ProjectList &projects);
     ProjectLog(const ProjectLog &) = delete;
     ProjectLog &operator=(const ProjectLog &) = delete;
 
@@ -143,7 +143,7 @@ private:
     DataFiles &files_;
     Preferences &prefs_;
     RunningTime &runningTime_;
-    const Module1 &projects_;
+    const ProjectList &projects_;
     std::vector<Observer *> observers_;
 
     kit::RowStore rows_;

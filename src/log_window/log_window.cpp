@@ -122,7 +122,7 @@ bool LogWindow::printLog()
     int j = 0;
     for (;;) {
         g->setBold(true);
-        g->drawString(core_.module1().myProject() + QStringLiteral(" Vellary Log"), 25, 40);
+        g->drawString(core_.projectList().currentProject() + QStringLiteral(" Vellary Log"), 25, 40);
         g->drawString(QStringLiteral("Running Time (Hours : Minutes) ") + Hours->text() + QStringLiteral(" : ") +
                           Minutes->text(),
                       295, 40);
@@ -161,7 +161,7 @@ void LogWindow::setUpLogList() { core_.projectLog().load(); }
 
 void LogWindow::Open()
 {
-    setTitle(core_.module1().myProject() + QStringLiteral(" Vellary Log"));
+    setTitle(core_.projectList().currentProject() + QStringLiteral(" Vellary Log"));
     // The control panel is made first when it is not there yet.
     links_.controlPanel();
     core_.restoreClock();

@@ -64,11 +64,11 @@ struct TestApp
     void givenProjects(const QByteArray &text) { platform.writeFile(QStringLiteral("vellaryprojects.txt"), text); }
     void givenLog(const QString &project, const QByteArray &text)
     {
-        platform.writeFile(vellary::Module1::logFileName(project), text);
+        platform.writeFile(vellary::ProjectList::logFileName(project), text);
     }
     QByteArray logFile(const QString &project) const
     {
-        return platform.readFile(vellary::Module1::logFileName(project));
+        return platform.readFile(vellary::ProjectList::logFileName(project));
     }
 
     // Preferences whose current project is "Report".
@@ -92,7 +92,7 @@ struct TestApp
     vellary::ControlPanel &panel() { return app.controlPanel(); }
     vellary::LogWindow &logWindow() { return app.logWindow(); }
     vellary::Clock &clock() { return app.clock(); }
-    vellary::Module1 &m1() { return app.module1(); }
+    vellary::ProjectList &projects() { return app.projectList(); }
     vellary::Preferences &prefs() { return app.preferences(); }
 
     Platform platform;

@@ -1,29 +1,26 @@
 #pragma once
-// `Module1`: the project list "vellaryprojects.txt", the current project,
-// and the names of the logs "vellarylog-<project>.txt" (the current
-// project's log is ProjectLog). Its routines take the lists they fill or
-// read; they reach no window.
-
-#include "controls.h"
-#include "window.h"
+// The project list "vellaryprojects.txt", the current project, and the
+// names of the logs "vellarylog-<project>.txt" (the current project's log is
+// ProjectLog). It reads and saves the names; the control panel shows them.
 
 #include <QString>
-#include <cstdint>
-#include <functional>
-#include <memory>
-#include <vector>
+#include <QStringList>
+
+namespace kit {
+class Platform;
+}
 
 namespace vellary {
 
 class DataFiles;
 
-class Module1
+class ProjectList
 {
 public:
-    Module1(kit::Platform &platform, DataFiles &files);
-    ~Module1();
-    Module1(const Module1 &) = delete;
-    Module1 &operator=(const Module1 &) = delete;
+    ProjectList(kit::Platform &platform, DataFiles &files);
+    ~ProjectList();
+    ProjectList(const ProjectList &) = delete;
+    ProjectList &operator=(const ProjectList &) = delete;
 
     static QString projectsFileName() { return QStringLiteral("vellaryprojects.txt"); }
     static QString logFileName(const QString &project)
@@ -41,19 +38,21 @@ public:
     // (listed) or, unlisted, from the preferences file.
     static QString unusableProjectMessage(const QString &project, bool listed);
 
-    // `MyProject`, the current project; empty when there is none.
-    const QString &myProject() const { return MyProject; }
-    void setMyProject(const QString &project) { MyProject = project; }
+    // The current project; empty when there is none.
+    const QString &currentProject() const { return currentProject_; }
+    void setCurrentProject(const QString &project) { currentProject_ = project; }
     // The current project as the preferences file names it. A name that
     // cannot name a log file is not taken: there is then no current project,
     // and the user is told when the project list is read.
     void takeCurrentProject(const QString &project);
 
-    // Fills the project list and the project chooser from the project list
-    // file.
-    void getProjects(kit::ListBox &projects, kit::ComboBox &chooser);
-    // False when the project list could not be written (the user was told).
-    bool saveProjects(const kit::ListBox &projects);
+    // The names of the project list file, in its order; none when it is
+    // missing (it is then made empty) or cannot be read (the user is told).
+    // The user is told of each name that cannot be used.
+    QStringList read();
+    // Writes the names, one a line. False when the project list could not be
+    // written (the user was told).
+    bool save(const QStringList &names);
     // Whether the project list exists but could not be read this run: it is
     // then never saved over, and projects are neither added nor deleted.
     bool projectListUnreadable() const { return projectListUnreadable_; }
@@ -66,7 +65,7 @@ private:
     kit::Platform &platform_;
     DataFiles &files_;
 
-    QString MyProject;
+    QString currentProject_;
 
     bool projectListUnreadable_ = false;
     // A current project of the preferences file that could not be taken.

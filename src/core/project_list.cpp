@@ -1,4 +1,4 @@
-#include "module1.h"
+#include "project_list.h"
 
 #include "data_files.h"
 #include "savefile.h"
@@ -6,11 +6,11 @@
 
 namespace vellary {
 
-Module1::Module1(kit::Platform &platform, DataFiles &files) : platform_(platform), files_(files) {}
+ProjectList::ProjectList(kit::Platform &platform, DataFiles &files) : platform_(platform), files_(files) {}
 
-Module1::~Module1() = default;
+ProjectList::~ProjectList() = default;
 
-Module1::NameProblem Module1::nameProblem(const QString &project)
+ProjectList::NameProblem ProjectList::nameProblem(const QString &project)
 {
     for (QChar c : project) {
         if (c == QLatin1Char('/'))
@@ -25,7 +25,7 @@ Module1::NameProblem Module1::nameProblem(const QString &project)
     return NameProblem::None;
 }
 
-QString Module1::projectNameProblem(const QString &project)
+QString ProjectList::projectNameProblem(const QString &project)
 {
     switch (nameProblem(project)) {
     case NameProblem::None:
@@ -40,7 +40,7 @@ QString Module1::projectNameProblem(const QString &project)
     return {};
 }
 
-QString Module1::unusableProjectMessage(const QString &project, bool listed)
+QString ProjectList::unusableProjectMessage(const QString &project, bool listed)
 {
     QString why;
     switch (nameProblem(project)) {
@@ -74,34 +74,28 @@ QString Module1::unusableProjectMessage(const QString &project, bool listed)
         .arg(shown, why);
 }
 
-void Module1::takeCurrentProject(const QString &project)
+void ProjectList::takeCurrentProject(const QString &project)
 {
     refusedCurrent_.clear();
-    MyProject = project;
+    currentProject_ = project;
     if (nameProblem(project) != NameProblem::None) {
         refusedCurrent_ = project;
-        MyProject.clear();
+        currentProject_.clear();
     }
 }
 
-void Module1::getProjects(kit::ListBox &projects, kit::ComboBox &chooser)
+QStringList ProjectList::read()
 {
+    QStringList names;
     const QString path = files_.path(projectsFileName());
     if (!path.isEmpty()) {
         const kit::ReadResult file = kit::readLines(path);
         if (file.ok) {
-            // Every name goes into both lists, each told of them once.
-            QStringList names;
             for (const QString &line : file.lines) {
                 if (line.isEmpty())
                     break;
                 names.append(line);
             }
-            kit::ListBox::Batch batch(projects);
-            projects.reserve(projects.listCount() + int(names.size()));
-            for (const QString &name : names)
-                projects.addRow(name);
-            chooser.addRows(names);
         } else if (file.missing) {
             files_.save(projectsFileName(), path, {});
         } else {
@@ -116,17 +110,17 @@ void Module1::getProjects(kit::ListBox &projects, kit::ComboBox &chooser)
     // A listed name that cannot name a log file stays in the list, where the
     // user sees it, and is never used; the user is told once.
     bool refusedListed = false;
-    for (int i = 0; i < projects.listCount(); ++i) {
-        const QString name = projects.cell(i, 0);
+    for (const QString &name : std::as_const(names)) {
         if (nameProblem(name) != NameProblem::None)
             platform_.messageBox(unusableProjectMessage(name, true));
         refusedListed = refusedListed || kit::sameText(name, refusedCurrent_);
     }
     if (!refusedCurrent_.isEmpty() && !refusedListed)
         platform_.messageBox(unusableProjectMessage(refusedCurrent_, false));
+    return names;
 }
 
-bool Module1::saveProjects(const kit::ListBox &projects)
+bool ProjectList::save(const QStringList &names)
 {
     const QString path = files_.path(projectsFileName());
     if (path.isEmpty())
@@ -135,13 +129,10 @@ bool Module1::saveProjects(const kit::ListBox &projects)
         files_.tellNotSaved(projectsFileName());
         return false;
     }
-    QStringList lines;
-    for (int i = 0; i <= projects.listCount() - 1; ++i)
-        lines.append(projects.cell(i, 0));
-    return files_.save(projectsFileName(), path, lines);
+    return files_.save(projectsFileName(), path, names);
 }
 
-bool Module1::makeNewLog(const QString &project)
+bool ProjectList::makeNewLog(const QString &project)
 {
     if (project.isEmpty())
         return true;
