@@ -48,6 +48,39 @@ TEST(LogWindowMaking, OpenSeesTheBreakPeriodAlreadySet)
     EXPECT_EQ(t.platform.windows.size(), 2u);
 }
 
+// The log window is made without a control panel: the clock it restores is
+// core's, and Hide Log asks for the control panel to be shown. A control
+// panel made afterwards shows the clock that runs.
+TEST(LogWindowMaking, NeedsNoControlPanelAndOneMadeLaterShowsTheRunningClock)
+{
+    TestApp t;
+    t.givenReportPrefs();
+    t.givenProjects("Report\n");
+    t.givenLog(QStringLiteral("Report"), "0\n1/5/13  8:30 AM\t\t\t\n");
+    t.prefs().loadPrefs();
+    vellary::Core &core = t.app.core();
+
+    int panelShown = 0;
+    vellary::LogWindow log(core, t.app.logWindowMenuBar(), {[&] { ++panelShown; }, [] {}});
+    log.construct();
+    EXPECT_FALSE(t.app.hasControlPanel());
+    EXPECT_EQ(t.platform.windows.size(), 1u);
+    EXPECT_EQ(log.title(), QStringLiteral("Report Vellary Log"));
+    EXPECT_EQ(log.logList->listCount(), 1);
+    EXPECT_TRUE(t.clock().running());
+    log.hideLogButton->userClick();
+    EXPECT_EQ(panelShown, 1);
+
+    vellary::ControlPanel panel(
+        core, t.app.controlPanelMenuBar(),
+        {[&]() -> vellary::LogWindow & { return log; }, [&]() -> vellary::HelpWindow & { return t.app.helpWindow(); },
+         [&]() -> vellary::AboutBox & { return t.app.aboutBox(); }, [] { return false; }, [] {}, [](int) {}, [] {}});
+    panel.construct();
+    EXPECT_EQ(panel.runningLabel->text(), QStringLiteral("Running"));
+    EXPECT_TRUE(t.clock().running());
+    EXPECT_EQ(panelShown, 1);
+}
+
 TEST(LogWindowMaking, DesignValuesAndPlaceAfterLaunch)
 {
     TestApp t;

@@ -146,7 +146,7 @@ LogWindow &App::logWindow()
     if (logWindow_)
         return *logWindow_;
     LogWindow::Links links{
-        [this]() -> kit::Window & { return controlPanel(); },
+        [this] { controlPanel().show(); },
         [this] { controlPanel().savePrefs(); },
     };
     return madeOnFirstUse(logWindow_, core_, logWindowMenuBar(), std::move(links));

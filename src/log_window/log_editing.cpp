@@ -125,7 +125,7 @@ void LogWindow::hideLog()
     entryHours->setText(QString());
     entryMinutes->setText(QString());
     entryNote->setText(QString());
-    links_.controlPanel().show();
+    links_.showControlPanel();
 }
 
 } // namespace vellary

@@ -162,8 +162,6 @@ void LogWindow::setUpLogList() { core_.projectLog().load(); }
 void LogWindow::Open()
 {
     setTitle(core_.projectList().currentProject() + QStringLiteral(" Vellary Log"));
-    // The control panel is made first when it is not there yet.
-    links_.controlPanel();
     core_.restoreClock();
 }
 

@@ -15,13 +15,12 @@ namespace vellary {
 class LogWindow : public kit::Window, private ProjectLog::Observer
 {
 public:
-    // What the log window asks of the application: the control panel, made
-    // when it is not there yet (it holds the clock's timers, and Hide Log
-    // brings it to the front), and saving the settings with what the control
-    // panel shows.
+    // What the log window asks of the application: showing the control panel
+    // (Hide Log brings it to the front), and saving the settings with what
+    // the control panel shows.
     struct Links
     {
-        std::function<kit::Window &()> controlPanel;
+        std::function<void()> showControlPanel;
         std::function<void()> savePrefs;
     };
     // menuBar: the log window's menu bar, the one shared instance.
