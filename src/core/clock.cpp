@@ -2,6 +2,7 @@
 
 #include "break_overlay.h"
 #include "preferences.h"
+#include "project_log.h"
 #include "running_time.h"
 #include "status_title.h"
 #include "text.h"
@@ -138,9 +139,7 @@ void Clock::onNoticeHiderTimer() { links_.overlay()->hideText(); }
 
 void Clock::onClockTick()
 {
-    if (!tickTotal)
-        return;
-    if (const std::optional<std::int32_t> total = tickTotal()) {
+    if (const std::optional<std::int32_t> total = links_.log.totalSoFar(links_.platform.now())) {
         links_.prefs.setMyMinutes(*total);
         links_.runningTime.show(*total);
     }

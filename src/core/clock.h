@@ -17,6 +17,7 @@ namespace vellary {
 class BreakOverlay;
 class Preferences;
 class RunningTime;
+class ProjectLog;
 class StatusTitle;
 
 class Clock
@@ -28,6 +29,9 @@ public:
         Preferences &prefs;
         RunningTime &runningTime;
         StatusTitle &statusTitle;
+        // The current project's log: the clock tick shows its total with an
+        // open last row's minutes so far.
+        const ProjectLog &log;
         // The break overlay; nothing before the launch makes it.
         std::function<BreakOverlay *()> overlay;
         // The alert sound of the break reminder; nothing when it cannot be
@@ -64,11 +68,6 @@ public:
     // countdown under way keeps its length, the next one takes the new one.
     void setMinutesBetweenBreaks(std::int32_t minutes);
     void setMinutesToPostpone(std::int32_t minutes);
-
-    // What the clock tick shows: the current log's total with an open last
-    // row's minutes so far, or nothing when the log has no rows. Core gives
-    // it from the current project's log.
-    std::function<std::optional<std::int32_t>()> tickTotal;
 
     // What changed: whether the clock runs, or the blink.
     enum class Change { Running, Blink };
