@@ -111,7 +111,6 @@ const std::vector<ControlDesign> &designTable()
          17},
         {"deleteProjectButton", Kind::PushButton, 19, 86, 191, 20, "Delete Selected Project", "System", true,
          Align::Center, 18},
-        {"projectList", Kind::ListBox, 322, 0, 161, 240, "", nullptr, false, Align::Left, 19},
         {"focusTaker", Kind::ComboBox, -2, 276, 80, 20, "", "System", false, Align::Left, 26},
         {"breaksBox", Kind::CheckBox, 221, 86, 58, 20, "Break", "Helvetica Neue", true, Align::Left, 27},
     };
@@ -126,7 +125,7 @@ TEST(ControlPanelDesign, EveryControlExistsAsDesignedBeforeTheFirstOpenHandlerRu
     std::vector<std::tuple<QString, kit::Timer::Mode, std::int32_t>> timers;
     size_t panelTimers = 0;
     QStringList problems;
-    bool triangleOpen = false, breakTicked = true, comboEmpty = false, listEmpty = false;
+    bool triangleOpen = false, breakTicked = true, comboEmpty = false;
     QString title;
     int width = 0, height = 0;
     bool shownAtDesign = true;
@@ -172,8 +171,6 @@ TEST(ControlPanelDesign, EveryControlExistsAsDesignedBeforeTheFirstOpenHandlerRu
         breakTicked = box && box->value();
         auto *combo = w.find<kit::ComboBox>(QStringLiteral("projectChooser"));
         comboEmpty = combo && combo->rowCount() == 0;
-        auto *list = w.find<kit::ListBox>(QStringLiteral("projectList"));
-        listEmpty = list && list->listCount() == 0 && list->columns() == 1;
     };
     l.app.launch();
 
@@ -192,7 +189,6 @@ TEST(ControlPanelDesign, EveryControlExistsAsDesignedBeforeTheFirstOpenHandlerRu
     EXPECT_TRUE(triangleOpen);
     EXPECT_FALSE(breakTicked);
     EXPECT_TRUE(comboEmpty);
-    EXPECT_TRUE(listEmpty);
     EXPECT_EQ(title, QStringLiteral("Vellary"));
     EXPECT_EQ(width, 293);
     EXPECT_EQ(height, 240);
@@ -219,13 +215,11 @@ TEST(ControlPanelDesign, DesignDetailsOfTheFieldsTheLineAndTheLabel)
     EXPECT_FALSE(w.useProjectButton->isDefault());
 }
 
-TEST(ControlPanelDesign, TheProjectListAndTheFocusSinkLieOutsideTheWindow)
+TEST(ControlPanelDesign, TheFocusSinkLiesOutsideTheWindow)
 {
     TestApp t;
     t.launchWith("0\n");
     vellary::ControlPanel &w = t.panel();
-    const kit::Control &list = w.projectList->control();
-    EXPECT_GE(list.left(), w.width()) << "right of the window";
     EXPECT_GE(w.focusTaker->top(), w.height()) << "below the window";
 }
 

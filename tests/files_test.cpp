@@ -410,9 +410,15 @@ TEST_F(LogFile, NoCurrentProjectWritesNothing)
 TEST_F(LogFile, ANewProjectStartsWithTheTotalZeroAlone)
 {
     vellary::ProjectList &projects = t.projects();
-    t.givenLog(QStringLiteral("Alpha"), "90\nleft from before\t\t\t\n");
-    EXPECT_TRUE(projects.makeNewLog(QStringLiteral("Alpha")));
+    bool made = false;
+    EXPECT_TRUE(projects.makeNewLog(QStringLiteral("Alpha"), &made));
+    EXPECT_TRUE(made);
     EXPECT_EQ(t.logFile(QStringLiteral("Alpha")), "0\n");
+    // A log on disk already keeps its rows.
+    t.givenLog(QStringLiteral("Beta"), "90\nleft from before\t\t\t\n");
+    EXPECT_TRUE(projects.makeNewLog(QStringLiteral("Beta"), &made));
+    EXPECT_FALSE(made);
+    EXPECT_EQ(t.logFile(QStringLiteral("Beta")), "90\nleft from before\t\t\t\n");
 
     const QStringList before = QDir(t.platform.folder()).entryList(QDir::Files);
     EXPECT_TRUE(projects.makeNewLog(QString()));
@@ -595,10 +601,8 @@ TEST(ProjectListFile, ReadsOneNamePerLineUpToAnEmptyLine)
         TestApp t;
         t.givenProjects(c.file);
         t.app.launch();
-        QStringList list, combo = t.panel().projectChooser->rows();
-        for (int i = 0; i < t.panel().projectList->listCount(); ++i)
-            list.append(t.panel().projectList->cell(i, 0));
-        EXPECT_EQ(list, c.names) << c.why;
+        const QStringList combo = t.panel().projectChooser->rows();
+        EXPECT_EQ(t.projects().names(), c.names) << c.why;
         EXPECT_EQ(combo, c.names) << c.why;
         EXPECT_EQ(t.panel().projectChooser->text(), QString()) << c.why << ": the combo box's own text is not set";
         EXPECT_EQ(t.panel().useProjectButton->caption(), QStringLiteral("Use")) << c.why;
@@ -635,7 +639,7 @@ TEST(ProjectListFile, EveryKindOfLineEndIsReadWholeAndWrittenBackWithLineFeeds)
         t.givenProjects(c.file);
         t.app.launch();
         EXPECT_EQ(t.panel().projectChooser->rows(), c.names) << c.why;
-        EXPECT_TRUE(t.projects().save(t.panel().listedProjects())) << c.why;
+        EXPECT_TRUE(t.projects().save(t.projects().names())) << c.why;
         EXPECT_EQ(t.platform.readFile(QStringLiteral("vellaryprojects.txt")), c.saved) << c.why;
     }
 }
@@ -655,7 +659,7 @@ TEST(ProjectListFile, AListThatCannotBeReadIsToldOnceAndNeverSavedOver)
                   QStringList{QStringLiteral("Vellary could not read \"vellaryprojects.txt\": %1. The project list is "
                                              "not shown, and it is not saved over until it can be read.")
                                   .arg(kind.reason)});
-        EXPECT_EQ(t.panel().projectList->listCount(), 0);
+        EXPECT_TRUE(t.projects().names().isEmpty());
         EXPECT_EQ(t.projects().currentProject(), QStringLiteral("Report")) << "the current project is still used";
 
         // Neither Add nor Delete replaces the list; both change nothing.
@@ -665,7 +669,7 @@ TEST(ProjectListFile, AListThatCannotBeReadIsToldOnceAndNeverSavedOver)
         t.panel().newProjectName->userType(QStringLiteral("Report"));
         t.panel().addProjectButton->userClick();
         EXPECT_EQ(t.platform.messages, QStringList{notSaved});
-        EXPECT_EQ(t.panel().projectList->listCount(), 0);
+        EXPECT_TRUE(t.projects().names().isEmpty());
         t.platform.messages.clear();
         t.panel().projectChooser->userType(QStringLiteral("Report"));
         t.panel().deleteProjectButton->userClick();
@@ -687,15 +691,15 @@ TEST(ProjectListFile, ANameNotInUtf8KeepsItsCharactersAndIsWrittenInUtf8)
     const QStringList names{QStringLiteral("Report"), QStringLiteral("Draft \ufffd\ufeff"),
                             QStringLiteral("Caf\u00e9")};
     EXPECT_EQ(t.panel().projectChooser->rows(), names);
-    EXPECT_TRUE(t.projects().save(t.panel().listedProjects()));
+    EXPECT_TRUE(t.projects().save(t.projects().names()));
     EXPECT_EQ(t.platform.readFile(QStringLiteral("vellaryprojects.txt")),
               "Report\nDraft \xef\xbf\xbd\xef\xbb\xbf\nCaf\xc3\xa9\n");
 }
 
-// A long list loads in one pass: each list hears of all the names at once,
+// A long list loads in one pass: the chooser hears of all the names at once,
 // not name by name (a view that follows every single row makes the launch
 // with thousands of projects crawl).
-TEST(ProjectListFile, EachListHearsOfTheWholeListOnce)
+TEST(ProjectListFile, TheChooserHearsOfTheWholeListAtOnce)
 {
     TestApp t;
     QByteArray file;
@@ -703,24 +707,20 @@ TEST(ProjectListFile, EachListHearsOfTheWholeListOnce)
         file += "Project " + QByteArray::number(i) + "\n";
     t.givenProjects(file);
     t.app.launch();
-    ASSERT_EQ(t.panel().projectList->listCount(), 300);
+    ASSERT_EQ(t.projects().names().size(), 300);
     ASSERT_EQ(t.panel().projectChooser->rowCount(), 300);
 
-    // Counted on a second load, which appends the names once more.
-    int listNotices = 0, comboNotices = 0;
-    kit::ListBox &list = *t.panel().projectList;
+    // Counted on a second read, which empties the chooser once and fills it
+    // once.
+    int comboNotices = 0;
     QAbstractItemModel &combo = t.panel().projectChooser->rowModel();
     for (auto notice : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-        QObject::connect(&list, notice, [&] { ++listNotices; });
-    QObject::connect(&list, &QAbstractItemModel::modelReset, [&] { ++listNotices; });
-    QObject::connect(&combo, &QAbstractItemModel::rowsInserted, [&] { ++comboNotices; });
+        QObject::connect(&combo, notice, [&] { ++comboNotices; });
     QObject::connect(&combo, &QAbstractItemModel::modelReset, [&] { ++comboNotices; });
     t.panel().loadProjects();
-    EXPECT_EQ(listNotices, 1);
-    EXPECT_EQ(comboNotices, 1);
-    EXPECT_EQ(list.listCount(), 600);
-    EXPECT_EQ(list.cell(599, 0), QStringLiteral("Project 300"));
-    EXPECT_EQ(t.panel().projectChooser->rows().at(599), QStringLiteral("Project 300"));
+    EXPECT_EQ(comboNotices, 2);
+    EXPECT_EQ(t.panel().projectChooser->rowCount(), 300);
+    EXPECT_EQ(t.panel().projectChooser->rows().at(299), QStringLiteral("Project 300"));
 }
 
 TEST(ProjectListFile, AMissingListIsCreatedEmpty)
@@ -729,23 +729,20 @@ TEST(ProjectListFile, AMissingListIsCreatedEmpty)
     t.app.launch();
     EXPECT_TRUE(t.platform.fileExists(QStringLiteral("vellaryprojects.txt")));
     EXPECT_EQ(t.platform.readFile(QStringLiteral("vellaryprojects.txt")), QByteArray());
-    EXPECT_EQ(t.panel().projectList->listCount(), 0);
+    EXPECT_TRUE(t.projects().names().isEmpty());
 }
 
-TEST(ProjectListFile, WritesTheHiddenListNotTheComboBox)
+TEST(ProjectListFile, WritesTheNamesGivenAndHoldsThem)
 {
     TestApp t;
     t.givenProjects("Report\nAlpha\nBeta\n");
     t.app.launch();
-    kit::ListBox &list = *t.panel().projectList;
-    list.removeRow(1);
-    list.addRow(QStringLiteral("Caf\u00e9 Client"));
-    t.panel().projectChooser->addRow(QStringLiteral("only in the combo box"));
-    EXPECT_TRUE(t.projects().save(t.panel().listedProjects()));
+    const QStringList names{QStringLiteral("Report"), QStringLiteral("Beta"), QStringLiteral("Caf\u00e9 Client")};
+    EXPECT_TRUE(t.projects().save(names));
     EXPECT_EQ(t.platform.readFile(QStringLiteral("vellaryprojects.txt")), "Report\nBeta\nCaf\xc3\xa9 Client\n");
+    EXPECT_EQ(t.projects().names(), names);
 
-    list.deleteAllRows();
-    EXPECT_TRUE(t.projects().save(t.panel().listedProjects()));
+    EXPECT_TRUE(t.projects().save({}));
     EXPECT_EQ(t.platform.readFile(QStringLiteral("vellaryprojects.txt")), QByteArray());
 }
 
@@ -893,10 +890,10 @@ std::vector<FailedSave::Save> FailedSave::saves()
          [](TestApp &t) { EXPECT_EQ(t.prefs().timeBetweenBreaks(), 30); }},
         {"the project list", QStringLiteral("vellaryprojects.txt"), Projects,
          [](TestApp &t) {
-             t.panel().projectList->addRow(QStringLiteral("Alpha"));
-             EXPECT_FALSE(t.projects().save(t.panel().listedProjects()));
+             EXPECT_FALSE(t.projects().save(t.projects().names() + QStringList{QStringLiteral("Alpha")}));
          },
-         [](TestApp &t) { EXPECT_EQ(t.panel().projectList->listCount(), 2); }},
+         // The names held stay those of the file.
+         [](TestApp &t) { EXPECT_EQ(t.projects().names().size(), 1); }},
         {"the log, at Start Clock", QStringLiteral("vellarylog-Report.txt"), Log,
          [](TestApp &t) { t.pick(QStringLiteral("    Start Clock")); },
          [](TestApp &t) {

@@ -379,7 +379,7 @@ TEST(SettingsFolder, OneThatCannotBeHadIsToldOnceAndNothingIsWritten)
     t.platform.advanceMinutes(2);
     t.pick(QStringLiteral("    Stop Clock"));
     t.panel().savePrefs();
-    t.projects().save(t.panel().listedProjects());
+    t.projects().save(t.projects().names());
     t.saveLog();
 
     int folderMessages = 0;

@@ -18,14 +18,6 @@ const QString ProjectsFile = QStringLiteral("vellaryprojects.txt");
 constexpr char ReportLog[] = "75\n1/4/13  9:00 AM\t1/4/13  10:15 AM\t75\tdrafts\n";
 constexpr char BudgetLog[] = "30\n1/3/13  1:00 PM\t1/3/13  1:30 PM\t30\tsums\n";
 
-QStringList rowsOf(const kit::ListBox &list)
-{
-    QStringList names;
-    for (int i = 0; i < list.listCount(); ++i)
-        names.append(list.cell(i, 0));
-    return names;
-}
-
 // Two projects, "Report" current, each with one closed row.
 class Projects : public ::testing::Test
 {
@@ -55,7 +47,7 @@ protected:
     // Everything that Add must leave alone when it refuses or fails.
     void expectProjectsUnchanged()
     {
-        EXPECT_EQ(rowsOf(*w().projectList), (QStringList{Report, Budget}));
+        EXPECT_EQ(t.projects().names(), (QStringList{Report, Budget}));
         EXPECT_EQ(w().projectChooser->rows(), (QStringList{Report, Budget}));
         EXPECT_EQ(projectsFile(), QByteArray("Report\nBudget\n"));
         EXPECT_EQ(t.logFile(Report), QByteArray(ReportLog));
@@ -99,12 +91,10 @@ TEST_F(Projects, AddOfAListedNameInOtherLetterCaseIsRefused)
 
 TEST_F(Projects, AddOfANewNameListsItAndMakesItsEmptyLog)
 {
-    // A log of that name left from before is replaced.
-    t.givenLog(QStringLiteral("Garden"), "99\nold\t\t99\t\n");
     add(QStringLiteral("Garden"));
 
     EXPECT_TRUE(t.platform.messages.isEmpty());
-    EXPECT_EQ(rowsOf(*w().projectList), (QStringList{Report, Budget, QStringLiteral("Garden")}));
+    EXPECT_EQ(t.projects().names(), (QStringList{Report, Budget, QStringLiteral("Garden")}));
     EXPECT_EQ(w().projectChooser->rows(), (QStringList{Report, Budget, QStringLiteral("Garden")}));
     EXPECT_EQ(projectsFile(), QByteArray("Report\nBudget\nGarden\n"));
     EXPECT_EQ(t.logFile(QStringLiteral("Garden")), QByteArray("0\n"));
@@ -129,6 +119,37 @@ TEST_F(Projects, AddOfANewNameListsItAndMakesItsEmptyLog)
     EXPECT_EQ(t.projects().currentProject(), QStringLiteral("Garden"));
     EXPECT_EQ(t.logWindow().logList->listCount(), 0);
     EXPECT_FALSE(w().useProjectButton->isDefault());
+}
+
+// A project listed again (the list restored from a backup, its line removed
+// by hand) keeps the rows of its log on disk; a failed Add never removes
+// such a log.
+TEST_F(Projects, AddOfANameWhoseLogIsOnDiskKeepsItsRows)
+{
+    const QByteArray alpha = "40\n1/2/13  9:00 AM\t1/2/13  9:25 AM\t25\tplans\n#1/3/13\t\t15\tcalls\n";
+    const QString Alpha = QStringLiteral("Alpha");
+    t.givenLog(Alpha, alpha);
+
+    // The project list cannot be saved (a folder in its place): nothing is
+    // added, and the log stays.
+    const QString path = t.platform.filePath(ProjectsFile);
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir().mkdir(path));
+    add(Alpha);
+    ASSERT_TRUE(QDir().rmdir(path));
+    t.givenProjects("Report\nBudget\n");
+    ASSERT_EQ(t.platform.messages.size(), 1);
+    EXPECT_EQ(t.logFile(Alpha), alpha);
+    EXPECT_EQ(t.projects().names(), (QStringList{Report, Budget}));
+
+    t.platform.messages.clear();
+    w().addProjectButton->userClick();
+    EXPECT_TRUE(t.platform.messages.isEmpty());
+    EXPECT_EQ(projectsFile(), QByteArray("Report\nBudget\nAlpha\n"));
+    EXPECT_EQ(t.logFile(Alpha), alpha);
+    use(Alpha);
+    EXPECT_EQ(t.logWindow().logList->listCount(), 2);
+    EXPECT_EQ(t.prefs().myMinutes(), 40);
 }
 
 struct UnsafeName
@@ -226,7 +247,7 @@ TEST(UnusableProjects, ANameFromTheFilesThatCannotNameALogIsShownToldOnceAndNeve
         told(longName, "its name is too long for a file name"),
     };
     // Listed and seen, each told once; none is the current project.
-    EXPECT_EQ(rowsOf(*t.panel().projectList), (QStringList{Report, "a/b", "c\td", longName}));
+    EXPECT_EQ(t.projects().names(), (QStringList{Report, "a/b", "c\td", longName}));
     EXPECT_EQ(t.panel().projectChooser->rows(), (QStringList{Report, "a/b", "c\td", longName}));
     EXPECT_EQ(t.platform.messages, messages);
     EXPECT_TRUE(t.projects().currentProject().isEmpty());
@@ -316,7 +337,7 @@ TEST_F(Projects, AddWhoseLogCannotBeWrittenAddsNothing)
     t.platform.messages.clear();
     w().addProjectButton->userClick();
     EXPECT_TRUE(t.platform.messages.isEmpty());
-    EXPECT_EQ(rowsOf(*w().projectList), (QStringList{Report, Budget, QStringLiteral("Garden")}));
+    EXPECT_EQ(t.projects().names(), (QStringList{Report, Budget, QStringLiteral("Garden")}));
     EXPECT_EQ(projectsFile(), QByteArray("Report\nBudget\nGarden\n"));
 }
 
@@ -338,7 +359,7 @@ TEST_F(Projects, AddWhoseProjectListCannotBeWrittenAddsNothing)
     t.platform.messages.clear();
     w().addProjectButton->userClick();
     EXPECT_TRUE(t.platform.messages.isEmpty());
-    EXPECT_EQ(rowsOf(*w().projectList), (QStringList{Report, Budget, QStringLiteral("Garden")}));
+    EXPECT_EQ(t.projects().names(), (QStringList{Report, Budget, QStringLiteral("Garden")}));
 }
 
 // ---------------------------------------------------------------- Use
@@ -507,7 +528,7 @@ TEST_F(Projects, DeleteOfAnotherProjectLeavesNoCurrentProject)
     EXPECT_EQ(w().title(), QStringLiteral("Vellary"));
     EXPECT_FALSE(t.platform.fileExists(vellary::ProjectList::logFileName(Budget)));
     EXPECT_EQ(t.logFile(Report), QByteArray(ReportLog));
-    EXPECT_EQ(rowsOf(*w().projectList), QStringList{Report});
+    EXPECT_EQ(t.projects().names(), QStringList{Report});
     EXPECT_EQ(w().projectChooser->rows(), QStringList{Report});
     EXPECT_EQ(projectsFile(), QByteArray("Report\n"));
     EXPECT_TRUE(t.projects().currentProject().isEmpty());
@@ -527,6 +548,33 @@ TEST_F(Projects, DeleteOfAnotherProjectLeavesNoCurrentProject)
     EXPECT_EQ(t.projects().currentProject(), Report);
 }
 
+// Deleting another project leaves no project current; the clock that runs
+// in Report's log is still stopped there, and found stopped at the next
+// launch.
+TEST_F(Projects, StopAfterDeletingAnotherProjectClosesTheRunningRow)
+{
+    t.pick(QStringLiteral("    Start Clock"));
+    t.platform.advanceMinutes(29);
+    w().projectChooser->userChoose(1);
+    t.platform.answerYes();
+    w().deleteProjectButton->userClick();
+    ASSERT_TRUE(t.projects().currentProject().isEmpty());
+    ASSERT_FALSE(t.platform.fileExists(vellary::ProjectList::logFileName(Budget)));
+
+    t.pick(QStringLiteral("    Stop Clock"));
+    EXPECT_EQ(t.logFile(Report), "104\n1/4/13  9:00 AM\t1/4/13  10:15 AM\t75\tdrafts\n"
+                                 "1/5/13  9:00 AM\t1/5/13  9:29 AM\t29\t\n");
+    EXPECT_FALSE(t.platform.fileExists(vellary::ProjectList::logFileName(QString())));
+    t.panel().userClose();
+
+    TestApp again(QDateTime(QDate(2013, 1, 5), QTime(10, 0, 0)));
+    again.platform.setFolder(t.platform.folder());
+    again.app.launch();
+    EXPECT_EQ(again.projects().currentProject(), Report);
+    EXPECT_FALSE(again.clock().running());
+    EXPECT_EQ(again.prefs().myMinutes(), 104);
+}
+
 TEST_F(Projects, DeleteOfTheLastProjectEmptiesTheListsAndAsksForANewName)
 {
     for (const QString &name : {Budget, Report}) {
@@ -534,7 +582,7 @@ TEST_F(Projects, DeleteOfTheLastProjectEmptiesTheListsAndAsksForANewName)
         t.platform.answerYes();
         w().deleteProjectButton->userClick();
     }
-    EXPECT_EQ(w().projectList->listCount(), 0);
+    EXPECT_TRUE(t.projects().names().isEmpty());
     EXPECT_EQ(w().projectChooser->rowCount(), 0);
     EXPECT_EQ(projectsFile(), QByteArray());
     EXPECT_TRUE(t.platform.fileExists(ProjectsFile));
@@ -552,7 +600,7 @@ TEST_F(Projects, DeleteOfAnUnlistedTypedNameDeletesItsLogFile)
     w().deleteProjectButton->userClick();
     EXPECT_EQ(t.platform.questions, QStringList{QStringLiteral("OK to delete Project Old?")});
     EXPECT_FALSE(t.platform.fileExists(vellary::ProjectList::logFileName(QStringLiteral("Old"))));
-    EXPECT_EQ(rowsOf(*w().projectList), (QStringList{Report, Budget}));
+    EXPECT_EQ(t.projects().names(), (QStringList{Report, Budget}));
     EXPECT_EQ(projectsFile(), QByteArray("Report\nBudget\n"));
     EXPECT_EQ(t.logFile(Report), QByteArray(ReportLog));
     EXPECT_TRUE(t.projects().currentProject().isEmpty());
@@ -566,7 +614,7 @@ TEST_F(Projects, DeleteOfANameTypedInOtherLetterCaseDeletesTheListedProject)
     w().deleteProjectButton->userClick();
     EXPECT_EQ(t.platform.questions, QStringList{QStringLiteral("OK to delete Project Budget?")});
     EXPECT_FALSE(t.platform.fileExists(vellary::ProjectList::logFileName(Budget)));
-    EXPECT_EQ(rowsOf(*w().projectList), QStringList{Report});
+    EXPECT_EQ(t.projects().names(), QStringList{Report});
     EXPECT_EQ(projectsFile(), QByteArray("Report\n"));
     EXPECT_EQ(t.logFile(Report), QByteArray(ReportLog));
 }

@@ -74,15 +74,12 @@ void saveState(vellary::App &app, const State &s)
     prefs.setUseBreak(s.useBreak);
     projects.setCurrentProject(QStringLiteral("Report"));
     w.projectChooser->setText(projects.currentProject());
-    w.projectList->deleteAllRows();
-    for (const QString &name : s.projects)
-        w.projectList->addRow(name);
     vellary::ProjectLog &log = app.core().projectLog();
     log.setRows(s.rows);
     prefs.setMyMinutes(s.total);
     log.save();
     w.savePrefs();
-    projects.save(w.listedProjects());
+    projects.save(s.projects);
 }
 
 } // namespace

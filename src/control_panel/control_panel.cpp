@@ -31,6 +31,7 @@ ControlPanel::~ControlPanel()
 {
     core_.clock().observers().remove(clockObserver_);
     core_.runningTime().observers().remove(runningTimeObserver_);
+    core_.projectList().observers().remove(projectsObserver_);
 }
 
 void ControlPanel::Layout() { setMenuBar(&menuBar_); }
@@ -111,9 +112,6 @@ void ControlPanel::CreateControls()
     label("chooseProjectTitle", 31, 28, 153, 20, "Choose Project", style(HelveticaNeue, true, A::Center), 17);
     deleteProjectButton = button("deleteProjectButton", 19, 86, 191, "Delete Selected Project", 18);
     deleteProjectButton->onAction = [this] { deleteSelectedProject(); };
-    projectList = &add<kit::ListBox>(QStringLiteral("projectList"), 1);
-    projectList->control().setGeometry(322, 0, 161, 240);
-    projectList->control().setTabIndex(19);
     focusTaker = &add<kit::ComboBox>(QStringLiteral("focusTaker"));
     focusTaker->setGeometry(-2, 276, 80, 20);
     focusTaker->setTabIndex(26);
@@ -134,6 +132,8 @@ void ControlPanel::CreateControls()
         runningMinutes->setText(time.minutes());
         runningHours->setText(time.hours());
     });
+    projectsObserver_ =
+        core_.projectList().observers().add([this](ProjectList::Change change) { showProjects(change); });
 }
 
 void ControlPanel::showClock(Clock::Change change)
@@ -203,7 +203,7 @@ void ControlPanel::Open()
     setTitle(projects.currentProject() + QStringLiteral(" Vellary"));
     links_.setUpStatusMenu();
     show();
-    if (projectList->listCount() >= 1) {
+    if (!projects.names().isEmpty()) {
         focusTaker->setFocus();
     } else if (projects.projectListUnreadable()) {
         // The user was told why the list is empty: it is no first run.
@@ -222,7 +222,10 @@ void ControlPanel::Close()
     links_.quit(0);
 }
 
-void ControlPanel::savePrefs() { core_.preferences().savePrefs(listedSpelling(projectChooser->text()), top(), left()); }
+void ControlPanel::savePrefs()
+{
+    core_.preferences().savePrefs(core_.projectList().listedSpelling(projectChooser->text()), top(), left());
+}
 
 void ControlPanel::toggleSettings()
 {

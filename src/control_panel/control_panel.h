@@ -57,9 +57,6 @@ public:
     kit::ComboBox *projectChooser = nullptr;
     kit::PushButton *useProjectButton = nullptr;
     kit::PushButton *deleteProjectButton = nullptr;
-    // The project names, one per row: never seen (it lies beyond the
-    // window's right edge), the list that the chooser's rows follow.
-    kit::ListBox *projectList = nullptr;
     // A combo box placed outside the window that takes the keyboard focus
     // from the project chooser once a project is chosen or typed.
     kit::ComboBox *focusTaker = nullptr;
@@ -83,11 +80,9 @@ public:
     void showClock(Clock::Change change);
 
     // Projects.
-    // Appends the names of the project list file to the project list and the
-    // project chooser, each told of all of them at once.
+    // Reads the project list; the chooser's rows follow its names.
     void loadProjects();
-    // The names of the project list, in its order: what is saved.
-    QStringList listedProjects() const;
+    void showProjects(ProjectList::Change change);
     void newProjectNameChanged();
     void addProject();
     void setUpProjectChooser();
@@ -95,10 +90,6 @@ public:
     void projectChosen();
     void useProject();
     void deleteSelectedProject();
-    // The project list's own spelling of a name that matches it in any letter
-    // case (an exact match first), or the name as it is when none matches:
-    // file names tell letter case apart.
-    QString listedSpelling(const QString &name) const;
 
     // Class events and menus.
     void Open() override;
@@ -124,6 +115,7 @@ private:
     Core &core_;
     int clockObserver_ = 0;
     int runningTimeObserver_ = 0;
+    int projectsObserver_ = 0;
     kit::MenuBar &menuBar_;
     Links links_;
 };

@@ -4,27 +4,20 @@
 #include "text.h"
 #include "control_panel.h"
 
-#include <QFile>
-
 namespace vellary {
 
-void ControlPanel::loadProjects()
-{
-    const QStringList names = core_.projectList().read();
-    kit::ListBox::Batch batch(*projectList);
-    projectList->reserve(projectList->listCount() + int(names.size()));
-    for (const QString &name : names)
-        projectList->addRow(name);
-    projectChooser->addRows(names);
-}
+void ControlPanel::loadProjects() { core_.projectList().read(); }
 
-QStringList ControlPanel::listedProjects() const
+void ControlPanel::showProjects(ProjectList::Change change)
 {
-    QStringList names;
-    names.reserve(projectList->listCount());
-    for (int i = 0; i < projectList->listCount(); ++i)
-        names.append(projectList->cell(i, 0));
-    return names;
+    const QStringList &names = core_.projectList().names();
+    if (change == ProjectList::Change::Appended) {
+        projectChooser->addRow(names.last());
+        return;
+    }
+    if (projectChooser->rowCount() > 0)
+        projectChooser->deleteAllRows();
+    projectChooser->addRows(names);
 }
 
 void ControlPanel::newProjectNameChanged()
@@ -39,43 +32,17 @@ void ControlPanel::addProject()
     const QString name = newProjectName->text();
     if (name.isEmpty())
         return;
-    for (int i = 0; i < projectList->listCount(); ++i) {
-        if (kit::sameText(name, projectList->cell(i, 0))) {
-            platform().messageBox(QStringLiteral("That project name already exists.  Choose a unique name."));
-            newProjectName->setText(QString());
-            return;
-        }
-    }
-    // The name becomes part of a file name: refuse what cannot be one before
-    // anything changes.
-    if (const QString problem = ProjectList::projectNameProblem(name); !problem.isEmpty()) {
-        platform().messageBox(problem);
+    switch (core_.projectList().add(name)) {
+    case ProjectList::AddResult::Duplicate:
+        newProjectName->setText(QString());
         return;
-    }
-    ProjectList &projects = core_.projectList();
-    // A list that could not be read is not replaced: a log of a name it holds
-    // would be replaced too.
-    if (projects.projectListUnreadable()) {
-        core_.files().tellNotSaved(ProjectList::projectsFileName());
+    case ProjectList::AddResult::Refused:
         return;
-    }
-    projectList->addRow(name);
-    const int row = projectList->lastIndex();
-    projectChooser->addRow(name);
-    // The new log first: when it cannot be written, nothing is half-added.
-    const bool logMade = projects.makeNewLog(name);
-    if (!logMade || !projects.save(listedProjects())) {
-        // The project list still reads as before: the new log goes as well.
-        if (logMade)
-            QFile::remove(core_.files().path(ProjectList::logFileName(name)));
-        projectList->removeRow(row);
-        projectChooser->deleteAllRows();
-        for (int i = 0; i < projectList->listCount(); ++i)
-            projectChooser->addRow(projectList->cell(i, 0));
-        return;
+    case ProjectList::AddResult::Added:
+        break;
     }
     newProjectName->setText(QString());
-    projectChooser->setListIndex(row);
+    projectChooser->setListIndex(projectChooser->rowCount() - 1);
     runningHours->setText(QStringLiteral("0"));
     runningMinutes->setText(QStringLiteral("0"));
     useProjectButton->setDefault(true);
@@ -92,9 +59,8 @@ void ControlPanel::setUpProjectChooser()
 
 void ControlPanel::projectChooserTextChanged()
 {
-    useProjectButton->setCaption(kit::sameText(projectChooser->text(), core_.projectList().currentProject())
-                                     ? QStringLiteral("Using")
-                                     : QStringLiteral("Use"));
+    useProjectButton->setCaption(core_.projectList().isCurrent(projectChooser->text()) ? QStringLiteral("Using")
+                                                                                       : QStringLiteral("Use"));
     focusTaker->setFocus();
 }
 
@@ -103,29 +69,17 @@ void ControlPanel::projectChosen() { focusTaker->setFocus(); }
 void ControlPanel::useProject()
 {
     ProjectList &projects = core_.projectList();
-    if (kit::sameText(useProjectButton->caption(), QStringLiteral("Using")))
+    switch (projects.use(projectChooser->text())) {
+    case ProjectList::UseResult::AlreadyCurrent:
         return;
-    bool listed = false;
-    for (int i = 0; i < projectList->listCount(); ++i)
-        if (kit::sameText(projectChooser->text(), projectList->cell(i, 0)))
-            listed = true;
-    if (!listed) {
-        platform().messageBox(QStringLiteral("That is not a valid project name!"));
+    case ProjectList::UseResult::Refused:
         projectChooser->setText(QString());
         useProjectButton->setCaption(QStringLiteral("Use"));
         return;
+    case ProjectList::UseResult::MadeCurrent:
+        break;
     }
-    const QString name = listedSpelling(projectChooser->text());
-    // A listed name that cannot name a log file is never made current: its
-    // rows could not be saved.
-    if (ProjectList::nameProblem(name) != ProjectList::NameProblem::None) {
-        platform().messageBox(ProjectList::unusableProjectMessage(name, true));
-        projectChooser->setText(QString());
-        useProjectButton->setCaption(QStringLiteral("Use"));
-        return;
-    }
-    projects.setCurrentProject(name);
-    projectChooser->setText(name);
+    projectChooser->setText(projects.currentProject());
     useProjectButton->setCaption(QStringLiteral("Using"));
     setTitle(projects.currentProject() + QStringLiteral(" Vellary"));
     LogWindow &log = links_.logWindow();
@@ -135,61 +89,28 @@ void ControlPanel::useProject()
     core_.restoreClock();
 }
 
-QString ControlPanel::listedSpelling(const QString &name) const
-{
-    QString found;
-    for (int i = 0; i < projectList->listCount(); ++i) {
-        QString listed = projectList->cell(i, 0);
-        if (listed == name)
-            return listed;
-        if (found.isEmpty() && kit::sameText(listed, name))
-            found = listed;
-    }
-    return found.isEmpty() ? name : found;
-}
-
 void ControlPanel::deleteSelectedProject()
 {
-    QString name = listedSpelling(projectChooser->text());
-    if (name.isEmpty())
+    ProjectList &projects = core_.projectList();
+    const QString typed = projectChooser->text();
+    const QString name = projects.listedSpelling(typed);
+    if (!projects.canRemove(name))
         return;
-    if (core_.projectList().projectListUnreadable()) {
-        core_.files().tellNotSaved(ProjectList::projectsFileName());
-        return;
-    }
-    const QString fileName = ProjectList::logFileName(name);
     if (platform().askYesNo(QStringLiteral("OK to delete Project ") + kit::shownText(name) + QStringLiteral("?")) !=
         kit::Platform::Answer::Yes)
         return;
     setTitle(QStringLiteral("Vellary"));
-    // A name that cannot name a log file has no log file to delete.
-    if (ProjectList::projectNameProblem(name).isEmpty()) {
-        const QString path = core_.files().path(fileName);
-        if (!path.isEmpty() && QFile::exists(path))
-            QFile::remove(path);
-    }
     show();
     runningHours->setText(QStringLiteral("0"));
     runningMinutes->setText(QStringLiteral("0"));
-    name = projectChooser->text();
-    for (int i = 0; i < projectList->listCount(); ++i) {
-        if (kit::sameText(projectList->cell(i, 0), name)) {
-            projectList->removeRow(i);
-            --i;
-        }
-    }
-    projectChooser->deleteAllRows();
-    for (int i = 0; i < projectList->listCount(); ++i)
-        projectChooser->addRow(projectList->cell(i, 0));
-    core_.projectList().save(listedProjects());
-    core_.projectList().setCurrentProject(QString());
+    core_.deleteProject(typed);
     useProjectButton->setCaption(QStringLiteral("Use"));
     links_.logWindow().setTop(LogWindow::ParkedTop);
     show();
     if (projectChooser->rowCount() == 0)
         newProjectName->setFocus();
     else
-        projectChooser->setText(projectList->cell(0, 0));
+        projectChooser->setText(projects.names().first());
 }
 
 } // namespace vellary

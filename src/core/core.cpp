@@ -11,11 +11,20 @@ Core::Core(kit::Platform &platform)
 
 void Core::restoreClock()
 {
-    if (projectLog_.lastRowOpen())
+    const bool running = projectLog_.lastRowOpen();
+    projectLog_.clockFound(running);
+    if (running)
         clock_.start();
     else
         clock_.foundStopped();
     projectLog_.showTotal(ProjectLog::Rounding::RunningSumWhole);
+}
+
+void Core::deleteProject(const QString &name)
+{
+    const QString listed = projectList_.listedSpelling(name);
+    if (projectList_.remove(name))
+        projectLog_.projectDeleted(listed);
 }
 
 kit::Sound *Core::alertSound()

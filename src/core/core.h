@@ -44,6 +44,10 @@ public:
     // At launch and on Use: the clock runs when the log's last row is open,
     // else it is found stopped, and the log's total is shown.
     void restoreClock();
+    // Delete Selected Project, once the user said yes: the project goes from
+    // the list with its log; a clock running in another project's log keeps
+    // running there.
+    void deleteProject(const QString &name);
 
 private:
     kit::Platform &platform_;

@@ -4,6 +4,10 @@
 #include "savefile.h"
 #include "text.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+
 namespace vellary {
 
 ProjectList::ProjectList(kit::Platform &platform, DataFiles &files) : platform_(platform), files_(files) {}
@@ -84,56 +88,214 @@ void ProjectList::takeCurrentProject(const QString &project)
     }
 }
 
-QStringList ProjectList::read()
+// The names of the list file's lines: up to the first empty line.
+QStringList ProjectList::namesOf(const QStringList &lines)
+{
+    QStringList names;
+    for (const QString &line : lines) {
+        if (line.isEmpty())
+            break;
+        names.append(line);
+    }
+    return names;
+}
+
+QStringList ProjectList::readNames()
 {
     QStringList names;
     const QString path = files_.path(projectsFileName());
-    if (!path.isEmpty()) {
-        const kit::ReadResult file = kit::readLines(path);
-        if (file.ok) {
-            for (const QString &line : file.lines) {
-                if (line.isEmpty())
-                    break;
-                names.append(line);
-            }
-        } else if (file.missing) {
-            files_.save(projectsFileName(), path, {});
-        } else {
-            // The names it holds are not known: it is never replaced by a
-            // list that lacks them.
-            projectListUnreadable_ = true;
-            platform_.messageBox(QStringLiteral("Vellary could not read \"%1\": %2. The project list is not shown, "
-                                                "and it is not saved over until it can be read.")
-                                     .arg(projectsFileName(), file.error));
-        }
+    if (path.isEmpty())
+        return names;
+    const kit::ReadResult file = kit::readLines(path);
+    if (file.ok) {
+        listStamp_ = file.stamp;
+        names = namesOf(file.lines);
+    } else if (file.missing) {
+        files_.save(projectsFileName(), path, {});
+        listStamp_ = kit::fileStamp(path);
+    } else {
+        // The names it holds are not known: it is never replaced by a list
+        // that lacks them.
+        projectListUnreadable_ = true;
+        platform_.messageBox(QStringLiteral("Vellary could not read \"%1\": %2. The project list is not shown, "
+                                            "and it is not saved over until it can be read.")
+                                 .arg(projectsFileName(), file.error));
     }
+    return names;
+}
+
+const QStringList &ProjectList::read()
+{
+    names_ = readNames();
     // A listed name that cannot name a log file stays in the list, where the
     // user sees it, and is never used; the user is told once.
     bool refusedListed = false;
-    for (const QString &name : std::as_const(names)) {
+    for (const QString &name : std::as_const(names_)) {
         if (nameProblem(name) != NameProblem::None)
             platform_.messageBox(unusableProjectMessage(name, true));
         refusedListed = refusedListed || kit::sameText(name, refusedCurrent_);
     }
     if (!refusedCurrent_.isEmpty() && !refusedListed)
         platform_.messageBox(unusableProjectMessage(refusedCurrent_, false));
-    return names;
+    observers_.notify(Change::Reset);
+    return names_;
+}
+
+bool ProjectList::readAgainIfChanged()
+{
+    if (projectListUnreadable_)
+        return true;
+    const QString path = files_.path(projectsFileName());
+    if (path.isEmpty())
+        return true;
+    const kit::FileStamp stamp = kit::fileStamp(path);
+    // A list that another program removed is written again from the names.
+    if (!stamp.exists || stamp == listStamp_)
+        return true;
+    const kit::ReadResult file = kit::readLines(path);
+    if (!file.ok) {
+        // What it holds now is not known: it is not saved over.
+        platform_.messageBox(QStringLiteral("Vellary could not read \"%1\": %2. The project list is not changed.")
+                                 .arg(projectsFileName(), file.error));
+        return false;
+    }
+    listStamp_ = file.stamp;
+    const QStringList names = namesOf(file.lines);
+    if (names != names_) {
+        names_ = names;
+        observers_.notify(Change::Reset);
+    }
+    return true;
+}
+
+bool ProjectList::isCurrent(const QString &name) const { return kit::sameText(name, currentProject_); }
+
+bool ProjectList::isListed(const QString &name) const
+{
+    return std::any_of(names_.begin(), names_.end(), [&name](const QString &n) { return kit::sameText(n, name); });
+}
+
+QString ProjectList::listedSpelling(const QString &name) const
+{
+    QString found;
+    for (const QString &listed : names_) {
+        if (listed == name)
+            return listed;
+        if (found.isEmpty() && kit::sameText(listed, name))
+            found = listed;
+    }
+    return found.isEmpty() ? name : found;
+}
+
+ProjectList::AddResult ProjectList::add(const QString &name)
+{
+    if (!readAgainIfChanged())
+        return AddResult::Refused;
+    if (isListed(name)) {
+        platform_.messageBox(QStringLiteral("That project name already exists.  Choose a unique name."));
+        return AddResult::Duplicate;
+    }
+    // The name becomes part of a file name: refuse what cannot be one before
+    // anything changes.
+    if (const QString problem = projectNameProblem(name); !problem.isEmpty()) {
+        platform_.messageBox(problem);
+        return AddResult::Refused;
+    }
+    // A list that could not be read is not replaced: a log of a name it holds
+    // would be replaced too.
+    if (projectListUnreadable_) {
+        files_.tellNotSaved(projectsFileName());
+        return AddResult::Refused;
+    }
+    // The log first: when it cannot be written, nothing is half-added.
+    bool logMade = false;
+    if (!makeNewLog(name, &logMade))
+        return AddResult::Refused;
+    QStringList names = names_;
+    names.append(name);
+    if (!save(names)) {
+        // The project list still reads as before: a log made for it goes as
+        // well, a log that was there stays.
+        if (logMade)
+            QFile::remove(files_.path(logFileName(name)));
+        return AddResult::Refused;
+    }
+    observers_.notify(Change::Appended);
+    return AddResult::Added;
+}
+
+ProjectList::UseResult ProjectList::use(const QString &name)
+{
+    if (isCurrent(name))
+        return UseResult::AlreadyCurrent;
+    if (!isListed(name)) {
+        platform_.messageBox(QStringLiteral("That is not a valid project name!"));
+        return UseResult::Refused;
+    }
+    const QString listed = listedSpelling(name);
+    // A listed name that cannot name a log file is never made current: its
+    // rows could not be saved.
+    if (nameProblem(listed) != NameProblem::None) {
+        platform_.messageBox(unusableProjectMessage(listed, true));
+        return UseResult::Refused;
+    }
+    currentProject_ = listed;
+    return UseResult::MadeCurrent;
+}
+
+bool ProjectList::canRemove(const QString &name)
+{
+    if (name.isEmpty())
+        return false;
+    if (projectListUnreadable_) {
+        files_.tellNotSaved(projectsFileName());
+        return false;
+    }
+    return true;
+}
+
+bool ProjectList::remove(const QString &name)
+{
+    if (!canRemove(name) || !readAgainIfChanged())
+        return false;
+    const QString listed = listedSpelling(name);
+    // A name that cannot name a log file has no log file to delete.
+    if (projectNameProblem(listed).isEmpty()) {
+        const QString path = files_.path(logFileName(listed));
+        if (!path.isEmpty() && QFile::exists(path))
+            QFile::remove(path);
+    }
+    QStringList names = names_;
+    names.removeIf([&name](const QString &n) { return kit::sameText(n, name); });
+    save(names);
+    currentProject_.clear();
+    observers_.notify(Change::Reset);
+    return true;
 }
 
 bool ProjectList::save(const QStringList &names)
 {
     const QString path = files_.path(projectsFileName());
-    if (path.isEmpty())
+    if (path.isEmpty()) {
+        // Without a settings folder the names live for this run only.
+        names_ = names;
         return true;
+    }
     if (projectListUnreadable_) {
         files_.tellNotSaved(projectsFileName());
         return false;
     }
-    return files_.save(projectsFileName(), path, names);
+    if (!files_.save(projectsFileName(), path, names))
+        return false;
+    names_ = names;
+    listStamp_ = kit::fileStamp(path);
+    return true;
 }
 
-bool ProjectList::makeNewLog(const QString &project)
+bool ProjectList::makeNewLog(const QString &project, bool *made)
 {
+    if (made)
+        *made = false;
     if (project.isEmpty())
         return true;
     if (const QString problem = projectNameProblem(project); !problem.isEmpty()) {
@@ -143,7 +305,15 @@ bool ProjectList::makeNewLog(const QString &project)
     const QString path = files_.path(logFileName(project));
     if (path.isEmpty())
         return true;
-    return files_.save(logFileName(project), path, {QStringLiteral("0")});
+    // A log on disk of a project listed again (a list restored from a backup,
+    // a line removed by hand) keeps its rows.
+    if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
+        return true;
+    if (!files_.save(logFileName(project), path, {QStringLiteral("0")}))
+        return false;
+    if (made)
+        *made = true;
+    return true;
 }
 
 } // namespace vellary

@@ -5,10 +5,10 @@
 #include "project_list.h"
 #include "preferences.h"
 #include "running_time.h"
+#include "text.h"
 #include "timestamp.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <algorithm>
 
 namespace vellary {
@@ -88,17 +88,23 @@ void ProjectLog::showTotal(Rounding rule)
     runningTime_.show(prefs_.myMinutes());
 }
 
-void ProjectLog::load()
+QString ProjectLog::pathOf(const QString &project) const
 {
-    const QString project = projects_.currentProject();
+    if (!ProjectList::projectNameProblem(project).isEmpty())
+        return {};
+    return files_.path(ProjectList::logFileName(project));
+}
+
+void ProjectLog::load() { load(projects_.currentProject(), false); }
+
+void ProjectLog::load(const QString &project, bool force)
+{
     unreadableLog_.clear();
+    rowsProject_ = project;
     const QString name = ProjectList::logFileName(project);
-    const QString path = ProjectList::projectNameProblem(project).isEmpty() ? files_.path(name) : QString();
-    const QFileInfo info(path);
-    const bool exists = !path.isEmpty() && info.exists();
-    const LoadedLog current{path, info.size(), info.lastModified().toMSecsSinceEpoch(), revision_};
-    if (exists && current.path == loaded_.path && current.size == loaded_.size &&
-        current.modified == loaded_.modified && current.revision == loaded_.revision) {
+    const QString path = pathOf(project);
+    const kit::FileStamp stamp = path.isEmpty() ? kit::FileStamp{} : kit::fileStamp(path);
+    if (!force && stamp.exists && path == loaded_.path && stamp == loaded_.stamp && revision_ == loaded_.revision) {
         // The rows are this file's already.
         changed({Kind::Loaded, -1, -1, -1, true, true});
         return;
@@ -108,6 +114,7 @@ void ProjectLog::load()
     file.missing = path.isEmpty();
     if (!file.missing)
         file = kit::readBytes(path);
+    diskStamp_ = file.stamp;
     if (!file.ok && !file.missing) {
         unreadableLog_ = project;
         // The launch loads the log twice: the same failure is told once.
@@ -129,20 +136,17 @@ void ProjectLog::load()
         lastAdded_ = rowCount() - 1;
     }
     changed({Kind::Reset});
-    if (file.ok) {
-        loaded_ = current;
-        loaded_.revision = revision_;
-    }
+    if (file.ok)
+        loaded_ = LoadedLog{path, file.stamp, revision_};
     changed({Kind::Loaded, -1, -1, -1, file.ok});
 }
 
-void ProjectLog::save()
+void ProjectLog::save() { saveTo(projects_.currentProject()); }
+
+void ProjectLog::saveTo(const QString &project)
 {
-    const QString project = projects_.currentProject();
     const QString name = ProjectList::logFileName(project);
-    if (!ProjectList::projectNameProblem(project).isEmpty())
-        return;
-    const QString path = files_.path(name);
+    const QString path = pathOf(project);
     if (path.isEmpty())
         return;
     if (project.isEmpty()) {
@@ -155,7 +159,43 @@ void ProjectLog::save()
         files_.tellNotSaved(name);
         return;
     }
-    files_.report(name, LogFile::write(path, prefs_.myMinutes(), rows_));
+    if (files_.report(name, LogFile::write(path, prefs_.myMinutes(), rows_)) && project == rowsProject_)
+        diskStamp_ = kit::fileStamp(path);
+}
+
+void ProjectLog::projectDeleted(const QString &project)
+{
+    if (project == rowsProject_)
+        rowsProject_.clear();
+    if (project == clockProject_)
+        clockProject_.clear();
+}
+
+bool ProjectLog::readAgainIfChanged(const QString &project)
+{
+    if (project.isEmpty() || project != rowsProject_ || unreadableLog_ == project)
+        return false;
+    const QString path = pathOf(project);
+    if (path.isEmpty())
+        return false;
+    const kit::FileStamp stamp = kit::fileStamp(path);
+    // A log that another program removed is written again from the rows.
+    if (!stamp.exists || stamp == diskStamp_)
+        return false;
+    load(project, true);
+    return true;
+}
+
+bool ProjectLog::changedElsewhere()
+{
+    const QString project = projects_.currentProject();
+    if (!readAgainIfChanged(project))
+        return false;
+    showTotal(Rounding::EachRowWhole);
+    platform_.messageBox(QStringLiteral("Another program changed \"%1\" since Vellary read it. The log now shows "
+                                        "what the file holds, and your change was not made.")
+                             .arg(kit::shownText(ProjectList::logFileName(project))));
+    return true;
 }
 
 void ProjectLog::append(kit::RowStore::Row row)
@@ -191,50 +231,71 @@ void ProjectLog::appendFile(const QByteArray &bytes)
 
 void ProjectLog::startClock(const QDateTime &now)
 {
+    const QString project = projects_.currentProject();
+    readAgainIfChanged(project);
+    clockProject_ = project;
     kit::RowStore::Row row;
     row.cells[Start] = TimeStamp(now);
     append(std::move(row));
-    save();
+    saveTo(project);
 }
 
 void ProjectLog::stopClock(const QDateTime &now)
 {
+    // The clock's project, while its rows are held, whether or not it is
+    // still current (another project was deleted meanwhile).
+    const QString project =
+        !clockProject_.isEmpty() && clockProject_ == rowsProject_ ? clockProject_ : projects_.currentProject();
     // The row the clock added, wherever the user dragged it, as long as it is
-    // still open. Once the user has typed minutes into it, it is closed
-    // already and no row is touched: a closed row is never overwritten.
-    const int row = lastAdded_;
+    // still open; in a log read again, its last open row. Once the user has
+    // typed minutes into it, it is closed already and no row is touched: a
+    // closed row is never overwritten.
+    int row = lastAdded_;
+    if (readAgainIfChanged(project)) {
+        row = rowCount() - 1;
+        while (row >= 0 && !isOpen(row))
+            --row;
+    }
     if (row >= 0 && row < rowCount() && isOpen(row)) {
         setCell(row, Stop, TimeStamp(now));
         setCell(row, Minutes, minutesText(elapsedMinutes(start(row), now)));
     }
+    clockProject_.clear();
     showTotal(Rounding::RunningSumWhole);
-    save();
+    saveTo(project);
 }
 
-void ProjectLog::addManualRow(const QString &date, const QString &minutes, const QString &note)
+void ProjectLog::addManualRow(QString date, QString minutes, QString note)
 {
+    readAgainIfChanged(projects_.currentProject());
     kit::RowStore::Row row;
-    row.cells[Start] = date;
-    row.cells[Minutes] = minutes;
-    row.cells[Note] = note;
+    row.cells[Start] = std::move(date);
+    row.cells[Minutes] = std::move(minutes);
+    row.cells[Note] = std::move(note);
     row.tag = LogFile::ManualTag;
     append(std::move(row));
     showTotal(Rounding::EachRowWhole);
+    save();
 }
 
-void ProjectLog::editCell(int row, int column, const QString &text)
+bool ProjectLog::editCell(int row, int column, const QString &text)
 {
+    if (changedElsewhere())
+        return false;
     // At most NoteLength characters: a character outside the basic plane
     // counts as one and is never cut in half.
     setCell(row, column, kit::firstChars(text, LogFile::NoteLength));
     showTotal(Rounding::EachRowWhole);
     save();
+    return true;
 }
 
-void ProjectLog::deleteRow(int row)
+bool ProjectLog::deleteRow(int row)
 {
     if (row < 0 || row >= rowCount())
-        return;
+        return false;
+    if (changedElsewhere())
+        return false;
     changing({Kind::Remove, row});
     rows_.remove(row);
     lastAdded_ = kit::rowAfterRemoval(lastAdded_, row);
@@ -242,6 +303,7 @@ void ProjectLog::deleteRow(int row)
     // The file is written with the total it had; the new total is shown.
     save();
     showTotal(Rounding::EachRowWhole);
+    return true;
 }
 
 void ProjectLog::moveRow(int from, int to)
@@ -255,14 +317,18 @@ void ProjectLog::moveRow(int from, int to)
     changed({Kind::Move, from, to});
 }
 
-void ProjectLog::clear()
+bool ProjectLog::clear()
 {
+    if (changedElsewhere())
+        return false;
     changing({Kind::Reset});
     rows_.clear();
     lastAdded_ = -1;
     changed({Kind::Reset});
     prefs_.setMyMinutes(0);
     runningTime_.show(0);
+    save();
+    return true;
 }
 
 void ProjectLog::setCell(int row, int column, const QString &text)

@@ -7,6 +7,7 @@
 // Observers hear of every change to the rows, before and after it.
 
 #include "row_store.h"
+#include "savefile.h"
 
 #include <QDateTime>
 #include <QString>
@@ -108,23 +109,44 @@ public:
     // Writes the rows as the current project's log.
     void save();
 
+    // The project whose log the rows are (the current project when they were
+    // loaded); empty once that project is deleted.
+    const QString &rowsProject() const { return rowsProject_; }
+    // The project whose log holds the running clock's row: the current one
+    // when the clock started or was found running. Stop Clock closes the row
+    // there, even when no project is current any more.
+    const QString &clockProject() const { return clockProject_; }
+    // The clock was found running in the rows (at launch or on Use), or not.
+    void clockFound(bool running) { clockProject_ = running ? rowsProject_ : QString(); }
+    // A project was deleted: rows of its log are no longer saved to it.
+    void projectDeleted(const QString &project);
+
+    // Every operation of the user below saves the log. When another program
+    // changed the log file since it was last read or written, the file is
+    // read again first: Start Clock, Stop Clock and a row added by hand are
+    // applied to what it holds; an edit, a deleted row or Clear Log is not
+    // applied (its rows may have moved), the user is told, and false is
+    // returned.
+
     // Start Clock: a row with the start stamp alone, saved.
     void startClock(const QDateTime &now);
-    // Stop Clock: the row the clock added, when it is still open, gets its
-    // stop stamp and minutes; the total is shown, and the log saved.
+    // Stop Clock: the clock's row, when it is still open, gets its stop stamp
+    // and minutes; the total is shown, and the log saved.
     void stopClock(const QDateTime &now);
     // A row added by hand: its date, minutes and note, marked; totalled,
     // saved.
-    void addManualRow(const QString &date, const QString &minutes, const QString &note);
+    // The texts are copies: reading the log again empties the entry fields
+    // they may come from.
+    void addManualRow(QString date, QString minutes, QString note);
     // The user's edit of a cell: cut to NoteLength characters, totalled,
     // saved.
-    void editCell(int row, int column, const QString &text);
+    bool editCell(int row, int column, const QString &text);
     // The user deletes a row: saved, then totalled.
-    void deleteRow(int row);
-    // The user drags a row to another place.
+    bool deleteRow(int row);
+    // The user drags a row to another place; saved with the next change.
     void moveRow(int from, int to);
-    // Clear Log: no rows, a total of 0 shown. The caller saves.
-    void clear();
+    // Clear Log: no rows, a total of 0 shown, saved.
+    bool clear();
 
     // Rows written by code, as the user never does: no total, no save.
     void setCell(int row, int column, const QString &text);
@@ -138,6 +160,17 @@ private:
     void changing(const Change &change);
     void changed(const Change &change);
     void append(kit::RowStore::Row row);
+    // The path of a project's log; empty when it has none.
+    QString pathOf(const QString &project) const;
+    // Loads a project's log; force reads the file even when it seems held.
+    void load(const QString &project, bool force);
+    void saveTo(const QString &project);
+    // Reads the project's log again when it holds the rows and another
+    // program changed its file; true when it did.
+    bool readAgainIfChanged(const QString &project);
+    // Reads the log again when another program changed it and tells the
+    // user that the change was not made; true when it did.
+    bool changedElsewhere();
 
     kit::Platform &platform_;
     DataFiles &files_;
@@ -161,10 +194,14 @@ private:
     struct LoadedLog
     {
         QString path;
-        qint64 size = -1;
-        qint64 modified = 0;
+        kit::FileStamp stamp;
         quint64 revision = 0;
     } loaded_;
+    // The log file as it was last read or written, to tell another program's
+    // change.
+    kit::FileStamp diskStamp_;
+    QString rowsProject_;
+    QString clockProject_;
 };
 
 } // namespace vellary

@@ -281,6 +281,30 @@ SaveResult saveLines(const QString &path, const QStringList &lines)
     return saveBytes(path, all.toUtf8());
 }
 
+namespace {
+
+FileStamp stampOf(const struct stat &st)
+{
+    FileStamp stamp;
+    stamp.exists = true;
+    stamp.device = quint64(st.st_dev);
+    stamp.inode = quint64(st.st_ino);
+    stamp.size = qint64(st.st_size);
+    stamp.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    stamp.changedNs = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    return stamp;
+}
+
+} // namespace
+
+FileStamp fileStamp(const QString &path)
+{
+    struct stat st = {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return stampOf(st);
+}
+
 BytesResult readBytes(const QString &path)
 {
     BytesResult result;
@@ -292,10 +316,12 @@ BytesResult readBytes(const QString &path)
         return result;
     }
     struct stat st = {};
-    if (::fstat(fd, &st) != 0)
+    if (::fstat(fd, &st) != 0) {
         result.error = systemReason(errno);
-    else
+    } else {
         result.error = kindProblem(st);
+        result.stamp = stampOf(st);
+    }
     if (result.error.isEmpty() && st.st_size > MaxDataFileSize)
         result.error = QStringLiteral("Larger than %1 MiB").arg(MaxDataFileSize / (qint64(1024) * 1024));
     if (result.error.isEmpty()) {

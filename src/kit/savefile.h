@@ -50,13 +50,30 @@ void removeLeftovers(const QString &folder);
 // file is not read.
 constexpr qint64 MaxDataFileSize = qint64(256) * 1024 * 1024;
 
+// What tells one state of a file from another: which file the path names
+// (another program's save renames a new file over it) and its size and
+// times. Two stamps of an unchanged file are equal.
+struct FileStamp
+{
+    bool exists = false;
+    quint64 device = 0, inode = 0;
+    qint64 size = -1;
+    qint64 modifiedNs = 0, changedNs = 0;
+    bool operator==(const FileStamp &) const = default;
+};
+// The stamp of the file at path as it is now; one that does not exist when
+// the path names nothing.
+FileStamp fileStamp(const QString &path);
+
 // Whether a file could be read: ok == false when it is missing (missing ==
-// true) or cannot be read (error tells why, for the user).
+// true) or cannot be read (error tells why, for the user). The stamp is that
+// of the file read.
 struct ReadStatus
 {
     bool ok = false;
     bool missing = false;
     QString error;
+    FileStamp stamp;
 };
 
 // Reads a file whole. Only a regular file of at most MaxDataFileSize bytes is

@@ -80,7 +80,6 @@ void LogWindow::addRow()
     entryMinutes->setText(QString());
     entryNote->setText(QString());
     entryDate->setFocus();
-    log.save();
 }
 
 void LogWindow::deleteRow()
@@ -110,10 +109,8 @@ void LogWindow::clearLog()
     }
     if (ui.askYesNo(QStringLiteral("OK to clear the log?")) != kit::Platform::Answer::Yes)
         return;
-    ProjectLog &log = core_.projectLog();
-    log.clear();
-    links_.savePrefs();
-    log.save();
+    if (core_.projectLog().clear())
+        links_.savePrefs();
 }
 
 void LogWindow::entryNoteChanged() { addRowButton->setDefault(!entryNote->text().isEmpty()); }
