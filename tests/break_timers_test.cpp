@@ -37,6 +37,30 @@ bool reminderShows(TestApp &t)
     return t.platform.overlay->isShown() && t.app.core().overlay()->message() == BreakText;
 }
 
+// ------------------------------------------------------------ core alone
+
+// Core takes its break settings from the preferences when it is set up: made
+// without any window, a clock started with 45 minutes between breaks shows
+// no reminder before 45 minutes.
+TEST(CoreAlone, TheBreakReminderComesAfterTheMinutesOfTheSettings)
+{
+    headless::Platform platform(QDateTime(QDate(2013, 1, 5), QTime(9, 0, 0)));
+    platform.writeFile(QStringLiteral("vellary.txt"), headless::PrefsText().timeBetweenBreaks(45).holdOffTime(5));
+    platform.writeFile(QStringLiteral("vellaryprojects.txt"), "Report\n");
+    platform.writeFile(vellary::ProjectList::logFileName(QStringLiteral("Report")), "0\n");
+    vellary::Core core(platform);
+    core.launch();
+    core.startClock();
+    auto shows = [&] { return platform.overlay->isShown() && core.overlay()->message() == BreakText; };
+    platform.advanceSeconds(1);
+    EXPECT_FALSE(shows()) << "the starting notice goes after a second";
+    platform.advance(45 * Minute - 1001);
+    EXPECT_FALSE(shows());
+    platform.advance(1);
+    EXPECT_TRUE(shows());
+    EXPECT_EQ(platform.soundPlays.size(), 1u);
+}
+
 // ------------------------------------------------------------ the timer model
 
 class TimerModel : public ::testing::Test

@@ -121,7 +121,8 @@ TEST(ControlPanelDesign, EveryControlExistsAsDesignedBeforeTheFirstOpenHandlerRu
 {
     DesignLaunch l(DefaultPrefs);
     std::vector<QString> names;
-    // The clock's five timers, as they are when the control panel is made.
+    // The clock's five timers, as they are when the control panel is made:
+    // the break periods are the settings', given by core before any window.
     std::vector<std::tuple<QString, kit::Timer::Mode, std::int32_t>> timers;
     size_t panelTimers = 0;
     QStringList problems;
@@ -179,12 +180,12 @@ TEST(ControlPanelDesign, EveryControlExistsAsDesignedBeforeTheFirstOpenHandlerRu
     for (const ControlDesign &d : designTable())
         wantNames.push_back(QString::fromLatin1(d.name));
     EXPECT_EQ(names, wantNames) << "creation order";
-    EXPECT_EQ(timers,
-              (std::vector<std::tuple<QString, kit::Timer::Mode, std::int32_t>>{{"breakReminder", Off, 1000},
-                                                                                {"postponedBreakReminder", Off, 1000},
-                                                                                {"noticeHider", Off, 1000},
-                                                                                {"clockTick", Off, 6000},
-                                                                                {"blink", Repeating, 500}}));
+    EXPECT_EQ(timers, (std::vector<std::tuple<QString, kit::Timer::Mode, std::int32_t>>{
+                          {"breakReminder", Off, 45 * 60000},
+                          {"postponedBreakReminder", Off, 5 * 60000},
+                          {"noticeHider", Off, 1000},
+                          {"clockTick", Off, 6000},
+                          {"blink", Repeating, 500}}));
     EXPECT_EQ(panelTimers, 0u) << "the clock's timers are core's";
     EXPECT_TRUE(triangleOpen);
     EXPECT_FALSE(breakTicked);

@@ -717,7 +717,7 @@ TEST(ProjectListFile, TheChooserHearsOfTheWholeListAtOnce)
     for (auto notice : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         QObject::connect(&combo, notice, [&] { ++comboNotices; });
     QObject::connect(&combo, &QAbstractItemModel::modelReset, [&] { ++comboNotices; });
-    t.panel().loadProjects();
+    t.projects().read();
     EXPECT_EQ(comboNotices, 2);
     EXPECT_EQ(t.panel().projectChooser->rowCount(), 300);
     EXPECT_EQ(t.panel().projectChooser->rows().at(299), QStringLiteral("Project 300"));

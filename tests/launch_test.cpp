@@ -52,7 +52,7 @@ struct AttachSnapshot
     std::int32_t postponePeriodMs = 0;
 };
 
-TEST(LaunchOrder, ControlPanelComesAfterPrefsAndStatusItemAndMakesTheLogWindowBeforeItsOwnOpen)
+TEST(LaunchOrder, CoreIsSetUpBeforeAnyWindowAndTheLogWindowComesAfterTheControlPanel)
 {
     WatchedLaunch l;
     l.platform.writeFile(QStringLiteral("vellary.txt"),
@@ -85,17 +85,18 @@ TEST(LaunchOrder, ControlPanelComesAfterPrefsAndStatusItemAndMakesTheLogWindowBe
     EXPECT_EQ(panel.designTitle, QStringLiteral("Vellary"));
     EXPECT_TRUE(panel.prefsLoaded);
     EXPECT_TRUE(panel.statusItemMade);
-    EXPECT_EQ(panel.statusTitle, QStringLiteral("\u25C9Stopped"));
+    // The clock was restored from the log before any window was made.
+    EXPECT_EQ(panel.statusTitle, QStringLiteral("\u25C9Running"));
     EXPECT_TRUE(panel.overlayMadeAndHidden);
 
-    // The log window is made from inside the control panel's construction:
-    // the settings already gave both timers their periods, while the control
-    // panel's own Open (title, status menu) has not run yet.
+    // The log window is made once the control panel is whole: its title is
+    // set and the status menu is up; the settings gave both timers their
+    // periods.
     const AttachSnapshot &log = seen[1];
     EXPECT_EQ(log.designTitle, QStringLiteral("Vellary Log"));
     EXPECT_TRUE(log.controlPanelMade);
-    EXPECT_EQ(log.controlPanelTitle, QStringLiteral("Vellary"));
-    EXPECT_FALSE(log.statusItemInBar);
+    EXPECT_EQ(log.controlPanelTitle, QStringLiteral("Report Vellary"));
+    EXPECT_TRUE(log.statusItemInBar);
     EXPECT_EQ(log.breakPeriodMs, 30 * 60000);
     EXPECT_EQ(log.postponePeriodMs, 7 * 60000);
 

@@ -14,21 +14,21 @@ constexpr char ThreeRows[] = "120\n"
                              "#1/3/13\t\t30\tby hand\n"
                              "1/4/13  2:00 PM\t1/4/13  2:00 PM\t< 1\t\n";
 
-TEST(LogWindowMaking, OneLogWindowMadeInsideTheControlPanelBeforeItsOpen)
+TEST(LogWindowMaking, OneLogWindowMadeOnceTheControlPanelIsWhole)
 {
     TestApp t;
-    bool logBeforePanelOpen = false;
+    bool logBeforePanelOpen = true;
     size_t windowsThen = 0;
     // The control panel's Open asks for a first project when the list is
-    // empty: by then the log window must already exist.
+    // empty: the log window comes after it.
     t.platform.onMessage = [&](const QString &) {
         logBeforePanelOpen = t.app.hasLogWindow();
         windowsThen = t.platform.windows.size();
     };
     t.app.launch();
 
-    EXPECT_TRUE(logBeforePanelOpen);
-    EXPECT_EQ(windowsThen, 2u);
+    EXPECT_FALSE(logBeforePanelOpen);
+    EXPECT_EQ(windowsThen, 1u);
     ASSERT_EQ(t.platform.windows.size(), 2u);
     EXPECT_EQ(t.platform.windows[0], &t.panel());
     EXPECT_EQ(t.platform.windows[1], &t.logWindow());
@@ -48,17 +48,17 @@ TEST(LogWindowMaking, OpenSeesTheBreakPeriodAlreadySet)
     EXPECT_EQ(t.platform.windows.size(), 2u);
 }
 
-// The log window is made without a control panel: the clock it restores is
-// core's, and Hide Log asks for the control panel to be shown. A control
-// panel made afterwards shows the clock that runs.
+// The log window is made without a control panel: it shows the log and the
+// clock that core set up, and Hide Log asks for the control panel to be
+// shown. A control panel made afterwards shows the clock that runs.
 TEST(LogWindowMaking, NeedsNoControlPanelAndOneMadeLaterShowsTheRunningClock)
 {
     TestApp t;
     t.givenReportPrefs();
     t.givenProjects("Report\n");
     t.givenLog(QStringLiteral("Report"), "0\n1/5/13  8:30 AM\t\t\t\n");
-    t.prefs().loadPrefs();
     vellary::Core &core = t.app.core();
+    core.launch();
 
     int panelShown = 0;
     vellary::LogWindow log(core, t.app.logWindowMenuBar(), {[&] { ++panelShown; }, [] {}});

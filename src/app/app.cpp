@@ -38,20 +38,12 @@ App::~App()
 
 void App::launch()
 {
-    preferences().loadPrefs();
-
-    userScreen_ = platform().availableScreenSize();
-
-    createOverlay();
-    BreakOverlay &overlay = *core_.overlay();
-    overlay.setScale(std::int32_t(double(overlay.screenWidth()) / 340.0));
-    overlay.Hide();
+    core_.launch();
 
     statusItem_ = std::make_unique<StatusItem>(platform());
     platform().attachStatusItem(*statusItem_);
-    StatusTitle &title = core_.statusTitle();
-    title.setSign(QStringLiteral("\u25C9"));
-    title.setState(QStringLiteral("Stopped"));
+    statusItem_->setTitle(core_.statusTitle().text());
+    statusItem_->setRunning(core_.clock().running());
 
     controlPanel().show();
 
@@ -61,18 +53,6 @@ void App::launch()
     parked.show();
 
     controlPanel().show();
-}
-
-void App::createOverlay()
-{
-    core_.setOverlay(std::make_unique<BreakOverlay>(platform().newOverlayWindow()));
-    BreakOverlay &w = *core_.overlay();
-    w.setScreen(userScreen_.width(), userScreen_.height());
-    const int result = w.Create(0, 20, w.screenWidth(), w.screenHeight() + 20);
-    if (result != 0)
-        platform().messageBox(QStringLiteral("Can't create overlay window!"));
-    else
-        w.Show();
 }
 
 void App::enableMenuItems()

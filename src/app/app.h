@@ -43,7 +43,6 @@ public:
     // Check for Update > Check Now: shows the check-for-updates dialog, and
     // answers false (not marked handled).
     bool checkForUpdateNow();
-    void createOverlay();
 
     // The single windows, made on first use. While a window is being made,
     // these hand out that same window.
@@ -105,7 +104,6 @@ public:
 private:
     Core core_;
     // The main screen's usable size, as the launch found it.
-    QSize userScreen_;
     std::unique_ptr<StatusItem> statusItem_;
     std::unique_ptr<ControlPanel> controlPanel_;
     std::unique_ptr<LogWindow> logWindow_;

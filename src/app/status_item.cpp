@@ -65,33 +65,11 @@ std::vector<StatusCommand> statusCommands(App &app)
 
 namespace StatusCommands {
 
-namespace {
-
-void showNotice(App &app, const QString &text) { app.core().overlay()->showText(text); }
-
-} // namespace
-
 void ThankYou(App &app) { app.clock().thankYou(); }
 
-void StartClock(App &app)
-{
-    if (app.clock().running())
-        return;
-    showNotice(app, QStringLiteral("Starting Time Clock"));
-    app.clock().start();
-    app.controlPanel().refresh();
-    app.core().projectLog().startClock(app.platform().now());
-}
+void StartClock(App &app) { app.core().startClock(); }
 
-void StopClock(App &app)
-{
-    if (!app.clock().running())
-        return;
-    showNotice(app, QStringLiteral("Stopping Time Clock"));
-    app.clock().stop();
-    app.controlPanel().refresh();
-    app.core().projectLog().stopClock(app.platform().now());
-}
+void StopClock(App &app) { app.core().stopClock(); }
 
 void PostponeBreak(App &app) { app.clock().postpone(); }
 

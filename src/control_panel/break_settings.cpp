@@ -6,71 +6,28 @@
 
 namespace vellary {
 
-void ControlPanel::showMinutesBetweenBreaks()
+// The fields show the clock's settings as they change; the arrows ask the
+// clock for a minute more or fewer.
+void ControlPanel::showBreakSettings()
 {
-    const std::int32_t minutes = core_.preferences().timeBetweenBreaks();
-    minutesBetweenBreaks->setText(QString::number(minutes));
-    core_.clock().setMinutesBetweenBreaks(minutes);
-}
-
-void ControlPanel::showMinutesToPostpone()
-{
-    const std::int32_t minutes = core_.preferences().holdOffTime();
-    minutesToPostpone->setText(QString::number(minutes));
-    core_.clock().setMinutesToPostpone(minutes);
-}
-
-void ControlPanel::minutesBetweenBreaksChanged()
-{
-    core_.clock().setMinutesBetweenBreaks(kit::intValue(minutesBetweenBreaks->text()));
-}
-
-void ControlPanel::minutesToPostponeChanged()
-{
-    core_.clock().setMinutesToPostpone(kit::intValue(minutesToPostpone->text()));
-}
-
-// Between 2 and 120 minutes between breaks, 1 to 30 to postpone, and always
-// fewer to postpone than between breaks.
-void ControlPanel::moreMinutesBetweenBreaks()
-{
-    Preferences &p = core_.preferences();
-    if (p.timeBetweenBreaks() < 120) {
-        p.setTimeBetweenBreaks(p.timeBetweenBreaks() + 1);
-        minutesBetweenBreaks->setText(QString::number(p.timeBetweenBreaks()));
-        minutesBetweenBreaks->refresh();
+    const Clock &clock = core_.clock();
+    for (auto [field, minutes] : {std::pair{minutesBetweenBreaks, clock.minutesBetweenBreaks()},
+                                  std::pair{minutesToPostpone, clock.minutesToPostpone()}}) {
+        const QString text = QString::number(minutes);
+        if (field->text() != text) {
+            field->setText(text);
+            field->refresh();
+        }
     }
 }
 
-void ControlPanel::fewerMinutesBetweenBreaks()
-{
-    Preferences &p = core_.preferences();
-    if (p.timeBetweenBreaks() > 2 && std::int64_t(p.holdOffTime()) + 1 < p.timeBetweenBreaks()) {
-        p.setTimeBetweenBreaks(p.timeBetweenBreaks() - 1);
-        minutesBetweenBreaks->setText(QString::number(p.timeBetweenBreaks()));
-        minutesBetweenBreaks->refresh();
-    }
-}
+void ControlPanel::moreMinutesBetweenBreaks() { core_.clock().moreMinutesBetweenBreaks(); }
 
-void ControlPanel::moreMinutesToPostpone()
-{
-    Preferences &p = core_.preferences();
-    if (p.holdOffTime() < 30 && p.holdOffTime() < std::int64_t(p.timeBetweenBreaks()) - 1) {
-        p.setHoldOffTime(p.holdOffTime() + 1);
-        minutesToPostpone->setText(QString::number(p.holdOffTime()));
-        minutesToPostpone->refresh();
-    }
-}
+void ControlPanel::fewerMinutesBetweenBreaks() { core_.clock().fewerMinutesBetweenBreaks(); }
 
-void ControlPanel::fewerMinutesToPostpone()
-{
-    Preferences &p = core_.preferences();
-    if (p.holdOffTime() > 1) {
-        p.setHoldOffTime(p.holdOffTime() - 1);
-        minutesToPostpone->setText(QString::number(p.holdOffTime()));
-        minutesToPostpone->refresh();
-    }
-}
+void ControlPanel::moreMinutesToPostpone() { core_.clock().moreMinutesToPostpone(); }
+
+void ControlPanel::fewerMinutesToPostpone() { core_.clock().fewerMinutesToPostpone(); }
 
 void ControlPanel::enableBreakSettings(bool on)
 {

@@ -64,8 +64,7 @@ void ControlPanel::CreateControls()
                                       "Minutes Between Breaks:", style(HelveticaNeue, true, A::Right), 0);
     minutesBetweenBreaks =
         field("minutesBetweenBreaks", 206, 118, 35, 22, "10", true, style(HelveticaNeue, true, A::Center), 1);
-    minutesBetweenBreaks->onTextChange = [this] { minutesBetweenBreaksChanged(); };
-    minutesBetweenBreaks->onOpen = [this] { showMinutesBetweenBreaks(); };
+    minutesBetweenBreaks->onOpen = [this] { showBreakSettings(); };
     minutesBetweenBreaksArrows = arrows("minutesBetweenBreaksArrows", 248, 118, 2);
     minutesBetweenBreaksArrows->onUp = [this] { moreMinutesBetweenBreaks(); };
     minutesBetweenBreaksArrows->onDown = [this] { fewerMinutesBetweenBreaks(); };
@@ -73,8 +72,6 @@ void ControlPanel::CreateControls()
                                    "Minutes to Postpone Break:", style(HelveticaNeue, true, A::Right), 3);
     minutesToPostpone =
         field("minutesToPostpone", 206, 152, 35, 22, "5", true, style(HelveticaNeue, true, A::Center), 4);
-    minutesToPostpone->onTextChange = [this] { minutesToPostponeChanged(); };
-    minutesToPostpone->onOpen = [this] { showMinutesToPostpone(); };
     minutesToPostponeArrows = arrows("minutesToPostponeArrows", 248, 150, 5);
     minutesToPostponeArrows->onUp = [this] { moreMinutesToPostpone(); };
     minutesToPostponeArrows->onDown = [this] { fewerMinutesToPostpone(); };
@@ -128,21 +125,32 @@ void ControlPanel::CreateControls()
     showClock(Clock::Change::Blink);
     clockObserver_ = core_.clock().observers().add([this](Clock::Change change) { showClock(change); });
     RunningTime &time = core_.runningTime();
-    runningTimeObserver_ = time.observers().add([this, &time] {
-        runningMinutes->setText(time.minutes());
-        runningHours->setText(time.hours());
-    });
+    runningTimeObserver_ = time.observers().add([this] { showRunningTime(); });
     projectsObserver_ =
         core_.projectList().observers().add([this](ProjectList::Change change) { showProjects(change); });
+}
+
+void ControlPanel::showRunningTime()
+{
+    const RunningTime &time = core_.runningTime();
+    runningMinutes->setText(time.minutes());
+    runningHours->setText(time.hours());
 }
 
 void ControlPanel::showClock(Clock::Change change)
 {
     const Clock &clock = core_.clock();
-    if (change == Clock::Change::Running)
+    switch (change) {
+    case Clock::Change::Running:
         runningLabel->setText(clock.running() ? QStringLiteral("Running") : QString());
-    else
+        break;
+    case Clock::Change::Blink:
         runningLabel->setVisible(clock.blinkShown());
+        break;
+    case Clock::Change::BreakSettings:
+        showBreakSettings();
+        break;
+    }
 }
 
 void ControlPanel::AddMenuHandlers()
@@ -196,8 +204,9 @@ void ControlPanel::Open()
     // then, a hand-edited file) would hide the window where no one can bring
     // it back; it is judged at the height the window is shown with.
     placeOnScreen();
+    showRunningTime();
     ProjectList &projects = core_.projectList();
-    loadProjects();
+    showProjects(ProjectList::Change::Reset);
     if (projects.currentProject().isEmpty())
         useProjectButton->setCaption(QStringLiteral("Use"));
     setTitle(projects.currentProject() + QStringLiteral(" Vellary"));

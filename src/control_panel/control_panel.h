@@ -62,12 +62,9 @@ public:
     kit::ComboBox *focusTaker = nullptr;
     kit::CheckBox *breaksBox = nullptr;
 
-    // Break settings: each field shows its stored setting and gives the clock
-    // its period; the arrows step the setting within its limits.
-    void showMinutesBetweenBreaks();
-    void showMinutesToPostpone();
-    void minutesBetweenBreaksChanged();
-    void minutesToPostponeChanged();
+    // Break settings: the fields show the clock's settings; the arrows step
+    // them within their limits.
+    void showBreakSettings();
     void moreMinutesBetweenBreaks();
     void fewerMinutesBetweenBreaks();
     void moreMinutesToPostpone();
@@ -80,9 +77,10 @@ public:
     void showClock(Clock::Change change);
 
     // Projects.
-    // Reads the project list; the chooser's rows follow its names.
-    void loadProjects();
+    // The chooser's rows follow the project list's names.
     void showProjects(ProjectList::Change change);
+    // The running time as core shows it.
+    void showRunningTime();
     void newProjectNameChanged();
     void addProject();
     void setUpProjectChooser();

@@ -6,8 +6,6 @@
 
 namespace vellary {
 
-void ControlPanel::loadProjects() { core_.projectList().read(); }
-
 void ControlPanel::showProjects(ProjectList::Change change)
 {
     const QStringList &names = core_.projectList().names();
@@ -52,9 +50,6 @@ void ControlPanel::setUpProjectChooser()
 {
     projectChooser->setText(core_.projectList().currentProject());
     focusTaker->setFocus();
-    LogWindow &log = links_.logWindow();
-    log.setTop(LogWindow::ParkedTop);
-    core_.projectLog().load();
 }
 
 void ControlPanel::projectChooserTextChanged()

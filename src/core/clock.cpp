@@ -114,9 +114,54 @@ void Clock::setBreaksOn(bool on)
     }
 }
 
-void Clock::setMinutesBetweenBreaks(std::int32_t minutes) { breakReminder_.setPeriod(periodOf(minutes)); }
+std::int32_t Clock::minutesBetweenBreaks() const { return links_.prefs.timeBetweenBreaks(); }
 
-void Clock::setMinutesToPostpone(std::int32_t minutes) { postponedBreakReminder_.setPeriod(periodOf(minutes)); }
+std::int32_t Clock::minutesToPostpone() const { return links_.prefs.holdOffTime(); }
+
+void Clock::setMinutesBetweenBreaks(std::int32_t minutes)
+{
+    links_.prefs.setTimeBetweenBreaks(minutes);
+    breakReminder_.setPeriod(periodOf(minutes));
+    observers_.notify(Change::BreakSettings);
+}
+
+void Clock::setMinutesToPostpone(std::int32_t minutes)
+{
+    links_.prefs.setHoldOffTime(minutes);
+    postponedBreakReminder_.setPeriod(periodOf(minutes));
+    observers_.notify(Change::BreakSettings);
+}
+
+void Clock::takeBreakSettings()
+{
+    breakReminder_.setPeriod(periodOf(minutesBetweenBreaks()));
+    postponedBreakReminder_.setPeriod(periodOf(minutesToPostpone()));
+    observers_.notify(Change::BreakSettings);
+}
+
+void Clock::moreMinutesBetweenBreaks()
+{
+    if (minutesBetweenBreaks() < 120)
+        setMinutesBetweenBreaks(minutesBetweenBreaks() + 1);
+}
+
+void Clock::fewerMinutesBetweenBreaks()
+{
+    if (minutesBetweenBreaks() > 2 && std::int64_t(minutesToPostpone()) + 1 < minutesBetweenBreaks())
+        setMinutesBetweenBreaks(minutesBetweenBreaks() - 1);
+}
+
+void Clock::moreMinutesToPostpone()
+{
+    if (minutesToPostpone() < 30 && minutesToPostpone() < std::int64_t(minutesBetweenBreaks()) - 1)
+        setMinutesToPostpone(minutesToPostpone() + 1);
+}
+
+void Clock::fewerMinutesToPostpone()
+{
+    if (minutesToPostpone() > 1)
+        setMinutesToPostpone(minutesToPostpone() - 1);
+}
 
 void Clock::showBreakReminder()
 {

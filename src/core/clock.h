@@ -64,13 +64,26 @@ public:
     // runs; breaks off stop it and hide the overlay.
     void setBreaksOn(bool on);
 
-    // The minutes between breaks and the minutes a break is postponed; a
-    // countdown under way keeps its length, the next one takes the new one.
+    // The minutes between breaks and the minutes a break is postponed, kept
+    // in the preferences; a countdown under way keeps its length, the next
+    // one takes the new one.
+    std::int32_t minutesBetweenBreaks() const;
+    std::int32_t minutesToPostpone() const;
     void setMinutesBetweenBreaks(std::int32_t minutes);
     void setMinutesToPostpone(std::int32_t minutes);
+    // The periods as the preferences hold them, once they are loaded.
+    void takeBreakSettings();
+    // One minute more or fewer, within the limits: 2 to 120 minutes between
+    // breaks, 1 to 30 to postpone, and always fewer to postpone than between
+    // breaks. A step past a limit changes nothing.
+    void moreMinutesBetweenBreaks();
+    void fewerMinutesBetweenBreaks();
+    void moreMinutesToPostpone();
+    void fewerMinutesToPostpone();
 
-    // What changed: whether the clock runs, or the blink.
-    enum class Change { Running, Blink };
+    // What changed: whether the clock runs, the blink, or the break
+    // settings.
+    enum class Change { Running, Blink, BreakSettings };
     Observers<Change> &observers() { return observers_; }
 
     // The timers' actions.

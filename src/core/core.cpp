@@ -1,5 +1,7 @@
 #include "core.h"
 
+#include "break_overlay.h"
+
 namespace vellary {
 
 Core::Core(kit::Platform &platform)
@@ -8,6 +10,53 @@ Core::Core(kit::Platform &platform)
       clock_({platform, preferences_, runningTime_, statusTitle_, projectLog_, [this] { return overlay(); },
               [this] { return alertSound(); }})
 {}
+
+void Core::launch()
+{
+    statusTitle_.setSign(QStringLiteral("\u25C9"));
+    statusTitle_.setState(QStringLiteral("Stopped"));
+    preferences_.loadPrefs();
+    createOverlay();
+    clock_.takeBreakSettings();
+    projectLog_.load();
+    restoreClock();
+    projectList_.read();
+}
+
+// The overlay covers the screen below a strip of 20 pixels at its top, and
+// its text is scaled to the screen's width; it waits hidden.
+void Core::createOverlay()
+{
+    const QSize screen = platform_.availableScreenSize();
+    overlay_ = std::make_unique<BreakOverlay>(platform_.newOverlayWindow());
+    BreakOverlay &w = *overlay_;
+    w.setScreen(screen.width(), screen.height());
+    const int result = w.Create(0, 20, w.screenWidth(), w.screenHeight() + 20);
+    if (result != 0)
+        platform_.messageBox(QStringLiteral("Can't create overlay window!"));
+    else
+        w.Show();
+    w.setScale(std::int32_t(double(w.screenWidth()) / 340.0));
+    w.Hide();
+}
+
+void Core::startClock()
+{
+    if (clock_.running())
+        return;
+    overlay_->showText(QStringLiteral("Starting Time Clock"));
+    clock_.start();
+    projectLog_.startClock(platform_.now());
+}
+
+void Core::stopClock()
+{
+    if (!clock_.running())
+        return;
+    overlay_->showText(QStringLiteral("Stopping Time Clock"));
+    clock_.stop();
+    projectLog_.stopClock(platform_.now());
+}
 
 void Core::restoreClock()
 {

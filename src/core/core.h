@@ -35,21 +35,30 @@ public:
     StatusTitle &statusTitle() { return statusTitle_; }
     // The break overlay, made at launch; nothing before.
     BreakOverlay *overlay() const { return overlay_.get(); }
-    void setOverlay(std::unique_ptr<BreakOverlay> overlay) { overlay_ = std::move(overlay); }
 
     // The break reminder's alert sound, loaded on the first call; nothing
     // when it cannot be.
     kit::Sound *alertSound();
 
+    // The launch: the settings, the current project's log and the project
+    // list are read once, and the clock is restored from the log.
+    void launch();
     // At launch and on Use: the clock runs when the log's last row is open,
     // else it is found stopped, and the log's total is shown.
     void restoreClock();
+    // Start Clock and Stop Clock from the status menu: each shows its notice,
+    // switches the clock and stamps the log; nothing while the clock already
+    // runs, or is already stopped.
+    void startClock();
+    void stopClock();
     // Delete Selected Project, once the user said yes: the project goes from
     // the list with its log; a clock running in another project's log keeps
     // running there.
     void deleteProject(const QString &name);
 
 private:
+    void createOverlay();
+
     kit::Platform &platform_;
     DataFiles files_;
     RunningTime runningTime_;

@@ -54,7 +54,6 @@ void LogWindow::CreateControls()
     logList->control().setTabIndex(0);
     logList->columnWidths = QStringLiteral("21%, 21%, 10%, 48%");
     logList->showModel(rows_);
-    logList->control().onOpen = [this] { setUpLogList(); };
     label("startTitle", 23, 23, 131, "Start (M/D/YY)", HelveticaNeue, A::Center);
     clearLogButton = button("clearLogButton", 337, 429, 100, "Clear Log", 1);
     clearLogButton->onAction = [this] { clearLog(); };
@@ -68,10 +67,7 @@ void LogWindow::CreateControls()
     Minutes->setReadOnly(true);
     Minutes->setFocusRing(false);
     RunningTime &time = core_.runningTime();
-    runningTimeObserver_ = time.observers().add([this, &time] {
-        Minutes->setText(time.minutes());
-        Hours->setText(time.hours());
-    });
+    runningTimeObserver_ = time.observers().add([this] { showRunningTime(); });
     label("timeSeparator", 169, 428, 13, ":", SystemFont, A::Center);
     label("timeTitle", 20, 429, 103, "Time (Hr : Min):", HelveticaNeue, A::Right);
     entryDate = field("entryDate", 20, 478, 73, "", false, A::Center, 4);
@@ -155,14 +151,20 @@ bool LogWindow::printLog()
     }
 }
 
-// The minutes are shown centred, and the user edits minutes and notes in
-// place (the list's model says so); the current project's log is loaded.
-void LogWindow::setUpLogList() { core_.projectLog().load(); }
-
 void LogWindow::Open()
 {
     setTitle(core_.projectList().currentProject() + QStringLiteral(" Vellary Log"));
-    core_.restoreClock();
+    showRunningTime();
+    scrollToEnd();
+}
+
+void LogWindow::showRunningTime()
+{
+    const RunningTime &time = core_.runningTime();
+    if (time.hours().isEmpty())
+        return;
+    Minutes->setText(time.minutes());
+    Hours->setText(time.hours());
 }
 
 void LogWindow::logChanged(const ProjectLog::Change &change)

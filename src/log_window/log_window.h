@@ -46,7 +46,8 @@ public:
     kit::TextField *entryNote = nullptr;
     kit::PushButton *hideLogButton = nullptr;
 
-    void setUpLogList();
+    // The running time as core shows it.
+    void showRunningTime();
     void addRow();
     void deleteRow();
     void clearLog();
