@@ -80,7 +80,9 @@ void StartClock(App &app)
     showNotice(app, QStringLiteral("Starting Time Clock"));
     app.clock().start();
     app.controlPanel().refresh();
-    app.core().projectLog().startClock(app.platform().now());
+    const QDateTime now = app.platform().now();
+    app.core().projectLog().startClock(now);
+    app.core().measuredNow().started(now);
 }
 
 void StopClock(App &app)
@@ -90,7 +92,9 @@ void StopClock(App &app)
     showNotice(app, QStringLiteral("Stopping Time Clock"));
     app.clock().stop();
     app.controlPanel().refresh();
-    app.core().projectLog().stopClock(app.platform().now());
+    MeasuredNow &measured = app.core().measuredNow();
+    app.core().projectLog().stopClock(app.platform().now(), measured.now());
+    measured.stopped();
 }
 
 void PostponeBreak(App &app) { app.clock().postpone(); }

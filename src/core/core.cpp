@@ -4,17 +4,20 @@ namespace vellary {
 
 Core::Core(kit::Platform &platform)
     : platform_(platform), files_(platform), projectList_(platform, files_), preferences_(files_, projectList_),
-      projectLog_(platform, files_, preferences_, runningTime_, projectList_),
-      clock_({platform, preferences_, runningTime_, statusTitle_, projectLog_, [this] { return overlay(); },
-              [this] { return alertSound(); }})
+      projectLog_(platform, files_, preferences_, runningTime_, projectList_), measuredNow_(platform),
+      clock_({platform, preferences_, runningTime_, statusTitle_, projectLog_, measuredNow_,
+              [this] { return overlay(); }, [this] { return alertSound(); }})
 {}
 
 void Core::restoreClock()
 {
-    if (projectLog_.lastRowOpen())
+    if (projectLog_.lastRowOpen()) {
+        measuredNow_.found(projectLog_.start(projectLog_.rowCount() - 1));
         clock_.start();
-    else
+    } else {
+        measuredNow_.stopped();
         clock_.foundStopped();
+    }
     projectLog_.showTotal(ProjectLog::Rounding::RunningSumWhole);
 }
 

@@ -79,7 +79,7 @@ std::optional<std::int32_t> ProjectLog::totalSoFar(const QDateTime &now) const
     if (!isOpen(last))
         return prefs_.myMinutes();
     const std::int32_t sum = total(Rounding::RunningSumWhole, last);
-    return kit::wholePart(double(sum) + kit::numberValue(minutesText(elapsedMinutes(start(last), now))));
+    return kit::wholePart(double(sum) + kit::numberValue(minutesText(clockMinutes(start(last), now))));
 }
 
 void ProjectLog::showTotal(Rounding rule)
@@ -197,7 +197,7 @@ void ProjectLog::startClock(const QDateTime &now)
     save();
 }
 
-void ProjectLog::stopClock(const QDateTime &now)
+void ProjectLog::stopClock(const QDateTime &now, const QDateTime &countedTo)
 {
     // The row the clock added, wherever the user dragged it, as long as it is
     // still open. Once the user has typed minutes into it, it is closed
@@ -205,7 +205,7 @@ void ProjectLog::stopClock(const QDateTime &now)
     const int row = lastAdded_;
     if (row >= 0 && row < rowCount() && isOpen(row)) {
         setCell(row, Stop, TimeStamp(now));
-        setCell(row, Minutes, minutesText(elapsedMinutes(start(row), now)));
+        setCell(row, Minutes, minutesText(clockMinutes(start(row), countedTo)));
     }
     showTotal(Rounding::RunningSumWhole);
     save();
