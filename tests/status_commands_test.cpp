@@ -23,6 +23,7 @@ const QByteArray Closed30 = "1/4/13  8:00 AM\t1/4/13  8:30 AM\t30\tdraft\n";
 const QByteArray NoProjectPrefs =
     headless::PrefsText().myProject("").without("Window1Position").without("MyMinutes").without("ShrinkWindow");
 const QByteArray Closed45 = "1/4/13  10:00 AM\t1/4/13  10:45 AM\t45\t\n";
+const QByteArray Closed100 = "1/4/13  8:00 AM\t1/4/13  9:40 AM\t100\t\n";
 
 QStringList rowOf(TestApp &t, int i)
 {
@@ -257,8 +258,10 @@ TEST(StatusCommand, StopClockAndTheTickCountTheRealMinutesAcrossADaylightSavingC
 TEST(StatusCommand, StopClockCountsTheMinutesBetweenTheClockReadingsWhateverTheMilliseconds)
 {
     // A clock picked up from the log and stopped at once: the minutes written
-    // are those between the start stamp and the stop stamp, also for a start
-    // after now and for a clock read part-way through a second.
+    // are those between the start stamp and the stop stamp, for a clock read
+    // part-way through a second too. A start stamped after the stop (the
+    // system clock set back across a restart) counts as "< 1" and leaves the
+    // total of 100 as it was.
     struct Case
     {
         QTime stop;
@@ -266,20 +269,74 @@ TEST(StatusCommand, StopClockCountsTheMinutesBetweenTheClockReadingsWhateverTheM
         QByteArray minutes, stopStamp;
     };
     const std::vector<Case> cases{
-        {QTime(9, 0, 0, 0), "10:20 AM", "-80", "9:00 AM"},    {QTime(9, 0, 0, 400), "10:20 AM", "-80", "9:00 AM"},
-        {QTime(9, 0, 59, 999), "10:20 AM", "-80", "9:00 AM"}, {QTime(9, 5, 30, 500), "9:06 AM", "-1", "9:05 AM"},
+        {QTime(9, 0, 0, 0), "10:20 AM", "< 1", "9:00 AM"},    {QTime(9, 0, 0, 400), "10:20 AM", "< 1", "9:00 AM"},
+        {QTime(9, 0, 59, 999), "10:20 AM", "< 1", "9:00 AM"}, {QTime(9, 5, 30, 500), "9:06 AM", "< 1", "9:05 AM"},
         {QTime(9, 5, 59, 999), "9:05 AM", "< 1", "9:05 AM"},  {QTime(10, 20, 45, 250), "9:05 AM", "75", "10:20 AM"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.stop.toString(QStringLiteral("hh:mm:ss.zzz")).toStdString());
         TestApp t(QDateTime(QDate(2013, 1, 5), c.stop));
-        t.launchWith("0\n1/5/13  " + QByteArray(c.start) + "\t\t\t\n");
+        t.launchWith("100\n" + Closed100 + "1/5/13  " + QByteArray(c.start) + "\t\t\t\n");
         t.pick(Stop);
-        const std::int32_t total = c.minutes == "< 1" ? 0 : c.minutes.toInt();
+        const std::int32_t total = 100 + (c.minutes == "< 1" ? 0 : c.minutes.toInt());
         EXPECT_EQ(t.prefs().myMinutes(), total);
-        EXPECT_EQ(t.logFile(Report), QByteArray::number(total) + "\n1/5/13  " + c.start + "\t1/5/13  " + c.stopStamp +
-                                         "\t" + c.minutes + "\t\n");
+        EXPECT_EQ(t.logFile(Report), QByteArray::number(total) + "\n" + Closed100 + "1/5/13  " + c.start +
+                                         "\t1/5/13  " + c.stopStamp + "\t" + c.minutes + "\t\n");
     }
+}
+
+TEST(StatusCommand, StopClockAndTheTickCountTheTimeThatPassedWhileTheWallClockWasSetOrTheZoneChanged)
+{
+    // A clock that runs for an hour, on a log of 100 minutes, while 20
+    // minutes in the system clock is set or the desktop moves to another
+    // zone: the stop stamp is the wall clock's reading, and the minutes
+    // written and the running time shown are the hour that passed. The clock
+    // is started by Start Clock, or found running at launch with the stamp of
+    // that minute.
+    struct Case
+    {
+        const char *name;
+        QDateTime start;
+        std::function<void(TestApp &)> move;
+        QByteArray startStamp, stopStamp;
+    };
+    const QTimeZone newYork("America/New_York"), losAngeles("America/Los_Angeles");
+    const std::vector<Case> cases{
+        {"New York to Los Angeles", QDateTime(QDate(2025, 6, 10), QTime(4, 49), newYork),
+         [&](TestApp &t) { t.platform.setZone(losAngeles); }, "6/10/25  4:49 AM", "6/10/25  2:49 AM"},
+        {"Los Angeles to New York", QDateTime(QDate(2025, 6, 10), QTime(4, 49), losAngeles),
+         [&](TestApp &t) { t.platform.setZone(newYork); }, "6/10/25  4:49 AM", "6/10/25  8:49 AM"},
+        {"the system clock set back 61 minutes", QDateTime(QDate(2013, 1, 5), QTime(9, 0)),
+         [](TestApp &t) { t.platform.stepWallClockMinutes(-61); }, "1/5/13  9:00 AM", "1/5/13  8:59 AM"},
+        {"the system clock set back 61 minutes, then the log looked at again as Use does",
+         QDateTime(QDate(2013, 1, 5), QTime(9, 0)),
+         [](TestApp &t) {
+             t.platform.stepWallClockMinutes(-61);
+             t.app.core().restoreClock();
+         },
+         "1/5/13  9:00 AM", "1/5/13  8:59 AM"},
+        {"the system clock set forward two hours past midnight", QDateTime(QDate(2013, 1, 5), QTime(22, 30)),
+         [](TestApp &t) { t.platform.stepWallClockMinutes(120); }, "1/5/13  10:30 PM", "1/6/13  1:30 AM"},
+    };
+    for (const bool startedHere : {true, false})
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (startedHere ? ", started here" : ", found running at launch"));
+            TestApp t(c.start);
+            const QByteArray open = startedHere ? QByteArray() : c.startStamp + "\t\t\t\n";
+            t.launchWith("100\n" + Closed100 + open);
+            if (startedHere)
+                t.pick(Start);
+            t.platform.advanceMinutes(20);
+            c.move(t);
+            t.platform.advanceSeconds(6);
+            EXPECT_EQ(displays(t), (QStringList{"2", "0", "2", "0"})) << "the tick after the change";
+            t.platform.advance(40 * 60000 - 6000);
+            EXPECT_EQ(displays(t), (QStringList{"2", "40", "2", "40"})) << "the tick at the moment of the stop";
+            t.pick(Stop);
+            EXPECT_EQ(t.logFile(Report), "160\n" + Closed100 + c.startStamp + "\t" + c.stopStamp + "\t60\t\n");
+            EXPECT_EQ(t.prefs().myMinutes(), 160);
+            EXPECT_EQ(displays(t), (QStringList{"2", "40", "2", "40"}));
+        }
 }
 
 TEST(StatusCommand, StopClockTotalsAllRowsIntoEveryDisplayAndKeepsTheNotes)

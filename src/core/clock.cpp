@@ -1,6 +1,7 @@
 #include "clock.h"
 
 #include "break_overlay.h"
+#include "measured_now.h"
 #include "preferences.h"
 #include "project_log.h"
 #include "running_time.h"
@@ -184,7 +185,7 @@ void Clock::onNoticeHiderTimer() { links_.overlay()->hideText(); }
 
 void Clock::onClockTick()
 {
-    if (const std::optional<std::int32_t> total = links_.log.totalSoFar(links_.platform.now())) {
+    if (const std::optional<std::int32_t> total = links_.log.totalSoFar(links_.measuredNow.now())) {
         links_.prefs.setMyMinutes(*total);
         links_.runningTime.show(*total);
     }

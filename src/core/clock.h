@@ -15,6 +15,7 @@
 namespace vellary {
 
 class BreakOverlay;
+class MeasuredNow;
 class Preferences;
 class RunningTime;
 class ProjectLog;
@@ -32,6 +33,8 @@ public:
         // The current project's log: the clock tick shows its total with an
         // open last row's minutes so far.
         const ProjectLog &log;
+        // The moment the running row's minutes count to.
+        const MeasuredNow &measuredNow;
         // The break overlay; nothing before the launch makes it.
         std::function<BreakOverlay *()> overlay;
         // The alert sound of the break reminder; nothing when it cannot be

@@ -6,9 +6,9 @@ namespace vellary {
 
 Core::Core(kit::Platform &platform)
     : platform_(platform), files_(platform), projectList_(platform, files_), preferences_(files_, projectList_),
-      projectLog_(platform, files_, preferences_, runningTime_, projectList_),
-      clock_({platform, preferences_, runningTime_, statusTitle_, projectLog_, [this] { return overlay(); },
-              [this] { return alertSound(); }})
+      projectLog_(platform, files_, preferences_, runningTime_, projectList_), measuredNow_(platform),
+      clock_({platform, preferences_, runningTime_, statusTitle_, projectLog_, measuredNow_,
+              [this] { return overlay(); }, [this] { return alertSound(); }})
 {}
 
 void Core::launch()
@@ -46,7 +46,9 @@ void Core::startClock()
         return;
     overlay_->showText(QStringLiteral("Starting Time Clock"));
     clock_.start();
-    projectLog_.startClock(platform_.now());
+    const QDateTime now = platform_.now();
+    projectLog_.startClock(now);
+    measuredNow_.started(now);
 }
 
 void Core::stopClock()
@@ -55,17 +57,21 @@ void Core::stopClock()
         return;
     overlay_->showText(QStringLiteral("Stopping Time Clock"));
     clock_.stop();
-    projectLog_.stopClock(platform_.now());
+    projectLog_.stopClock(platform_.now(), measuredNow_.now());
+    measuredNow_.stopped();
 }
 
 void Core::restoreClock()
 {
     const bool running = projectLog_.lastRowOpen();
     projectLog_.clockFound(running);
-    if (running)
+    if (running) {
+        measuredNow_.found(projectLog_.start(projectLog_.rowCount() - 1));
         clock_.start();
-    else
+    } else {
+        measuredNow_.stopped();
         clock_.foundStopped();
+    }
     projectLog_.showTotal(ProjectLog::Rounding::RunningSumWhole);
 }
 

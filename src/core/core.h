@@ -7,6 +7,7 @@
 #include "break_overlay.h"
 #include "clock.h"
 #include "data_files.h"
+#include "measured_now.h"
 #include "project_list.h"
 #include "platform.h"
 #include "preferences.h"
@@ -33,6 +34,8 @@ public:
     ProjectLog &projectLog() { return projectLog_; }
     RunningTime &runningTime() { return runningTime_; }
     StatusTitle &statusTitle() { return statusTitle_; }
+    // The moment the running clock's minutes count to.
+    MeasuredNow &measuredNow() { return measuredNow_; }
     // The break overlay, made at launch; nothing before.
     BreakOverlay *overlay() const { return overlay_.get(); }
 
@@ -44,7 +47,8 @@ public:
     // list are read once, and the clock is restored from the log.
     void launch();
     // At launch and on Use: the clock runs when the log's last row is open,
-    // else it is found stopped, and the log's total is shown.
+    // measured from now on unless that row is measured already, else it is
+    // found stopped; the log's total is shown.
     void restoreClock();
     // Start Clock and Stop Clock from the status menu: each shows its notice,
     // switches the clock and stamps the log; nothing while the clock already
@@ -66,6 +70,7 @@ private:
     Preferences preferences_;
     ProjectLog projectLog_;
     StatusTitle statusTitle_;
+    MeasuredNow measuredNow_;
     std::unique_ptr<BreakOverlay> overlay_;
     std::unique_ptr<kit::Sound> alertSound_;
     bool alertSoundLoaded_ = false;

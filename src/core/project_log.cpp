@@ -79,7 +79,7 @@ std::optional<std::int32_t> ProjectLog::totalSoFar(const QDateTime &now) const
     if (!isOpen(last))
         return prefs_.myMinutes();
     const std::int32_t sum = total(Rounding::RunningSumWhole, last);
-    return kit::wholePart(double(sum) + kit::numberValue(minutesText(elapsedMinutes(start(last), now))));
+    return kit::wholePart(double(sum) + kit::numberValue(minutesText(clockMinutes(start(last), now))));
 }
 
 void ProjectLog::showTotal(Rounding rule)
@@ -240,7 +240,7 @@ void ProjectLog::startClock(const QDateTime &now)
     saveTo(project);
 }
 
-void ProjectLog::stopClock(const QDateTime &now)
+void ProjectLog::stopClock(const QDateTime &now, const QDateTime &countedTo)
 {
     // The clock's project, while its rows are held, whether or not it is
     // still current (another project was deleted meanwhile).
@@ -258,7 +258,7 @@ void ProjectLog::stopClock(const QDateTime &now)
     }
     if (row >= 0 && row < rowCount() && isOpen(row)) {
         setCell(row, Stop, TimeStamp(now));
-        setCell(row, Minutes, minutesText(elapsedMinutes(start(row), now)));
+        setCell(row, Minutes, minutesText(clockMinutes(start(row), countedTo)));
     }
     clockProject_.clear();
     showTotal(Rounding::RunningSumWhole);

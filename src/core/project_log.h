@@ -97,8 +97,9 @@ public:
     enum class Rounding { EachRowWhole, RunningSumWhole };
     std::int32_t total(Rounding rule, int rows = -1) const;
     // What the clock tick shows: with an open last row, the total of the
-    // rows before it (RunningSumWhole) and that row's minutes so far, else
-    // the project's stored total; nothing for a log without rows.
+    // rows before it (RunningSumWhole) and that row's minutes so far (never
+    // below 0), counted to `now`, else the project's stored total; nothing
+    // for a log without rows.
     std::optional<std::int32_t> totalSoFar(const QDateTime &now) const;
     // Sets the project's total to total(rule) and shows it.
     void showTotal(Rounding rule);
@@ -130,9 +131,11 @@ public:
 
     // Start Clock: a row with the start stamp alone, saved.
     void startClock(const QDateTime &now);
-    // Stop Clock: the clock's row, when it is still open, gets its stop stamp
-    // and minutes; the total is shown, and the log saved.
-    void stopClock(const QDateTime &now);
+    // Stop Clock: the clock's row, when it is still open, gets the wall
+    // clock's reading `now` as its stop stamp, and as its minutes those from
+    // its start stamp to `countedTo` (MeasuredNow), never below 0; the total
+    // is shown, and the log saved.
+    void stopClock(const QDateTime &now, const QDateTime &countedTo);
     // A row added by hand: its date, minutes and note, marked; totalled,
     // saved.
     // The texts are copies: reading the log again empties the entry fields

@@ -97,6 +97,11 @@ std::int32_t elapsedMinutes(const QString &start, const QDateTime &now)
     return kit::saturate(ms / 60000);
 }
 
+std::int32_t clockMinutes(const QString &start, const QDateTime &now)
+{
+    return std::max<std::int32_t>(0, elapsedMinutes(start, now));
+}
+
 QString minutesText(std::int32_t minutes) { return minutes == 0 ? QStringLiteral("< 1") : QString::number(minutes); }
 
 } // namespace vellary

@@ -24,6 +24,10 @@ QString ShortTime(const QDateTime &moment);
 // hour skipped when it begins it is read with the offset before the change.
 // A text that is no stamp still yields some number and never fails.
 std::int32_t elapsedMinutes(const QString &start, const QDateTime &now);
+// The minutes of a clock's row from its start stamp to now: elapsedMinutes,
+// but never below 0, so that a start after now counts as "< 1" and never
+// lowers a total.
+std::int32_t clockMinutes(const QString &start, const QDateTime &now);
 
 // "< 1" for 0 minutes, else the decimal text.
 QString minutesText(std::int32_t minutes);

@@ -36,8 +36,12 @@ class Platform
 public:
     virtual ~Platform() = default;
 
-    // The current local date and time.
+    // The current local date and time: the wall clock, which the user or
+    // the system may set back or forward, in the desktop's zone.
     virtual QDateTime now() const = 0;
+    // Milliseconds on a clock of elapsed time: it only moves forward, and
+    // keeps counting while the computer sleeps; its zero is arbitrary.
+    virtual qint64 elapsedMs() const = 0;
     virtual TimerEngine &timers() = 0;
 
     // A modal message box with one text and an OK button.

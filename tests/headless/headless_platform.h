@@ -1,7 +1,9 @@
 #pragma once
-// The headless platform of the tests: one virtual clock drives "now" and every
-// timer; message boxes answer from a script and record what they showed; the
-// overlay, the sound and the status item record what was done to them.
+// The headless platform of the tests: one virtual clock drives the elapsed
+// clock, the wall clock ("now", which a test may also set back or forward or
+// move to another zone) and every timer; message boxes answer from a script
+// and record what they showed; the overlay, the sound and the status item
+// record what was done to them.
 
 #include "headless_printing.h"
 #include "overlay.h"
@@ -12,6 +14,7 @@
 #include <QDateTime>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <deque>
 #include <map>
 #include <memory>
@@ -167,7 +170,13 @@ public:
     explicit Platform(const QDateTime &start = QDateTime(QDate(2013, 1, 5), QTime(9, 0, 0)));
     ~Platform() override;
 
-    QDateTime now() const override { return start_.addMSecs(nowMs_); }
+    // The wall clock: the start moved on by the time passed and by the steps
+    // it was set, read in the zone set last (at first the start's).
+    QDateTime now() const override
+    {
+        const QDateTime wall = start_.addMSecs(nowMs_ + wallStepMs_);
+        return zone_.isValid() ? wall.toTimeZone(zone_) : wall;
+    }
     kit::TimerEngine &timers() override { return timers_; }
     void messageBox(const QString &text) override;
     Answer askYesNo(const QString &text) override;
@@ -224,7 +233,14 @@ public:
     void advance(qint64 ms) { timers_.advance(ms); }
     void advanceMinutes(qint64 minutes) { advance(minutes * 60 * 1000); }
     void advanceSeconds(qint64 seconds) { advance(seconds * 1000); }
-    qint64 elapsedMs() const { return nowMs_; }
+    // The elapsed clock: the virtual time passed since the start.
+    qint64 elapsedMs() const override { return nowMs_; }
+    // The system clock is set back (negative) or forward, or the desktop
+    // moves to another zone: the wall clock reads otherwise from then on, and
+    // no time passes (the elapsed clock and the timers stay where they are).
+    void stepWallClock(qint64 ms) { wallStepMs_ += ms; }
+    void stepWallClockMinutes(qint64 minutes) { stepWallClock(minutes * 60 * 1000); }
+    void setZone(const QTimeZone &zone) { zone_ = zone; }
     VirtualTimers &virtualTimers() { return timers_; }
 
     // The folder of the data files (a fresh temporary folder by default).
@@ -266,6 +282,8 @@ public:
 private:
     QDateTime start_;
     qint64 nowMs_ = 0;
+    qint64 wallStepMs_ = 0;
+    QTimeZone zone_;
     VirtualTimers timers_;
     std::unique_ptr<QTemporaryDir> temp_;
     QString folder_;

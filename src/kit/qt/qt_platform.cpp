@@ -21,6 +21,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
+#include <ctime>
 #include <filesystem>
 #include <system_error>
 #include <unistd.h>
@@ -55,6 +56,16 @@ QtPlatform::~QtPlatform()
 }
 
 QDateTime QtPlatform::now() const { return QDateTime::currentDateTime(); }
+
+// The boot clock: a monotonic clock that, unlike CLOCK_MONOTONIC, goes on
+// counting while the computer is suspended, as the wall clock does, so that
+// a clock left running over a suspend counts that time too.
+qint64 QtPlatform::elapsedMs() const
+{
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    return qint64(now.tv_sec) * 1000 + qint64(now.tv_nsec) / 1000000;
+}
 
 QWidget *QtPlatform::dialogParent() const
 {

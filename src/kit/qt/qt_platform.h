@@ -29,6 +29,7 @@ public:
     QtPlatform &operator=(const QtPlatform &) = delete;
 
     QDateTime now() const override;
+    qint64 elapsedMs() const override;
     TimerEngine &timers() override { return timers_; }
     void messageBox(const QString &text) override;
     Answer askYesNo(const QString &text) override;
