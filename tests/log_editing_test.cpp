@@ -60,6 +60,32 @@ TEST_F(LogEditing, LongNoteIsCutTo57CharactersInTheListAndTheFile)
     EXPECT_EQ(fileLines().value(1), "1/4/13  9:00 AM\t1/4/13  10:15 AM\t75\t" + note.left(57).toLatin1());
 }
 
+TEST_F(LogEditing, AnEditThatLeavesTheCellAsItWasSavesNothing)
+{
+    // Written by code and not saved: any save would change the file.
+    const QString sixty = QStringLiteral("0123456789").repeated(6);
+    const QString fiftySeven = sixty.left(57);
+    t.projectLog().setCell(0, 3, fiftySeven);
+    t.projectLog().setCell(1, 3, sixty);
+    struct Case
+    {
+        const char *what;
+        int row, column;
+        QString typed;
+    };
+    const Case cases[] = {
+        {"the minutes typed again", 0, 2, QStringLiteral("75")},
+        {"a note of 57 characters, more typed after it", 0, 3, fiftySeven + QStringLiteral("more")},
+        {"a note of 60 characters given back whole", 1, 3, sixty},
+    };
+    for (const Case &c : cases) {
+        const QString before = list().cell(c.row, c.column);
+        list().userEditCell(c.row, c.column, c.typed);
+        EXPECT_EQ(list().cell(c.row, c.column), before) << c.what;
+        EXPECT_EQ(file(), QByteArray(TwoRows)) << c.what;
+    }
+}
+
 TEST_F(LogEditing, NoteOf57CharactersEndingInAWideCharacterIsKeptWhole)
 {
     // 56 letters and one character outside the basic plane: 57 characters.
@@ -138,11 +164,11 @@ TEST_F(LogEditing, TabsAndLineBreaksNeverReachTheFile)
     // Put into a cell by code: the writer writes blanks.
     t.projectLog().setCell(1, 3, QStringLiteral("x\ty\nz"));
     t.projectLog().setCell(1, 0, QStringLiteral("1/3/13\t"));
-    list().userEditCell(0, 2, QStringLiteral("75"));
+    list().userEditCell(0, 2, QStringLiteral("80"));
 
     const QList<QByteArray> lines = fileLines();
     ASSERT_EQ(lines.size(), 4);
-    EXPECT_EQ(lines[1], "1/4/13  9:00 AM\t1/4/13  10:15 AM\t75\tone two three");
+    EXPECT_EQ(lines[1], "1/4/13  9:00 AM\t1/4/13  10:15 AM\t80\tone two three");
     EXPECT_EQ(lines[2], "#1/3/13 \t\t30\tx y z");
     EXPECT_EQ(lines[3], "#1/5/13\t\t60\ta b  c");
     for (const QByteArray &line : lines.mid(1))

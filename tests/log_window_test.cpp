@@ -266,10 +266,10 @@ TEST_F(LogListColumns, DraggedRowReachesTheFileWithTheNextSave)
     list().userMoveRow(2, 0);
     EXPECT_EQ(list().cell(0, 2), QStringLiteral("< 1"));
     EXPECT_EQ(t.logFile(QStringLiteral("Report")), QByteArray(ThreeRows));
-    list().userEditCell(1, 3, QStringLiteral("drafts"));
+    list().userEditCell(1, 3, QStringLiteral("drafted"));
     EXPECT_EQ(t.logFile(QStringLiteral("Report")), QByteArray("105\n"
                                                               "1/4/13  2:00 PM\t1/4/13  2:00 PM\t< 1\t\n"
-                                                              "1/4/13  9:00 AM\t1/4/13  10:15 AM\t75\tdrafts\n"
+                                                              "1/4/13  9:00 AM\t1/4/13  10:15 AM\t75\tdrafted\n"
                                                               "#1/3/13\t\t30\tby hand\n"));
 }
 

@@ -205,6 +205,29 @@ TEST(ShownText, WholeWithinTheBoundsElseCutWithAnEllipsis)
         EXPECT_EQ(kit::shownText(c.text, c.maxChars, c.maxLines), c.shown) << c.text.left(20).toStdString();
 }
 
+// What an in-place editor starts from: the text as stored, never its shown
+// form, up to what a line editor holds, and never half a character.
+TEST(EditorText, TheStoredTextUpToWhatALineEditorHolds)
+{
+    const int most = kit::EditorUnits;
+    const QString grin = QString::fromUtf8("\xF0\x9F\x98\x80"); // one character, two UTF-16 units
+    struct Case
+    {
+        QString text;
+        QString edited;
+    };
+    const std::vector<Case> cases{
+        {QString(), QString()},
+        {QString(400, QLatin1Char('a')), QString(400, QLatin1Char('a'))},
+        {QString(most, QLatin1Char('a')), QString(most, QLatin1Char('a'))},
+        {QString(20000000, QLatin1Char('a')), QString(most, QLatin1Char('a'))},
+        {QString(most - 2, QLatin1Char('a')) + grin + grin, QString(most - 2, QLatin1Char('a')) + grin},
+        {QString(most - 1, QLatin1Char('a')) + grin, QString(most - 1, QLatin1Char('a'))},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(kit::editorText(c.text), c.edited) << c.text.size() << " units";
+}
+
 // What another program wrote in a single-byte encoding must come back as the
 // same characters, and what is UTF-8 exactly as it was.
 TEST(DataFileText, WellFormedUtf8IsToldApartByteForByte)

@@ -422,9 +422,10 @@ void ListBox::userEditCell(int row, int column, const QString &text)
             shown_->setData(at, TextField::acceptedInput(text, false, 0), UserEditRole);
         return;
     }
-    if (!editable_[size_t(column)])
+    const QString accepted = TextField::acceptedInput(text, false, 0);
+    if (!editable_[size_t(column)] || accepted == cell(row, column))
         return;
-    setCell(row, column, TextField::acceptedInput(text, false, 0));
+    setCell(row, column, accepted);
     if (onCellTextChange)
         onCellTextChange(row, column);
 }
@@ -457,10 +458,12 @@ QVariant ListBox::data(const QModelIndex &index, int role) const
     if (!index.isValid())
         return {};
     // A view lays out what it is given on every repaint: a cell of many
-    // megabytes (a note read from a file) is shown, and edited, in its
-    // shown form.
-    if (role == Qt::DisplayRole || role == Qt::EditRole)
+    // megabytes (a note read from a file) is shown in its shown form. Only
+    // the editor, opened on one cell, gets the cell as stored.
+    if (role == Qt::DisplayRole)
         return shownText(cell(index.row(), index.column()));
+    if (role == Qt::EditRole)
+        return editorText(cell(index.row(), index.column()));
     if (role == Qt::TextAlignmentRole) {
         switch (align_[size_t(index.column())]) {
         case Align::Center:
@@ -479,12 +482,10 @@ bool ListBox::setData(const QModelIndex &index, const QVariant &value, int role)
 {
     if (!index.isValid() || role != Qt::EditRole)
         return false;
-    // An editor that was given a cut text and gives it back unchanged was
-    // no edit: the cell keeps its whole text. Any change makes the cell what
-    // the user typed.
+    // The editor gives back what it was given: no edit, at any length. Any
+    // change makes the cell what the user typed.
     const QString text = value.toString();
-    const QString whole = cell(index.row(), index.column());
-    if (text != whole && text == shownText(whole))
+    if (text == editorText(cell(index.row(), index.column())))
         return false;
     userEditCell(index.row(), index.column(), text);
     return true;

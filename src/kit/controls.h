@@ -370,8 +370,8 @@ inline constexpr int UserEditRole = Qt::UserRole + 2;
 // A list of rows of up to four text columns, with a tag on each row's first
 // cell. It is also a table model, so that a view shows it without a widget
 // per row; a view is given each cell in its shown form (kit::shownText), and
-// an editor that gives that form back unchanged changes nothing. The cell
-// edit event runs only for the user's edits.
+// an editor the cell as stored (kit::editorText). The cell edit event runs
+// only for the user's edits, and only when they change the cell.
 class ListBox : public QAbstractTableModel
 {
     Q_OBJECT

@@ -128,6 +128,13 @@ QString shownText(const QString &text, int maxChars, int maxLines)
     return text;
 }
 
+QString editorText(const QString &text)
+{
+    if (text.size() <= EditorUnits)
+        return text;
+    return text.left(text.at(EditorUnits - 1).isHighSurrogate() ? EditorUnits - 1 : EditorUnits);
+}
+
 bool sameText(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 bool isUtf8(const char *bytes, qsizetype size)

@@ -52,6 +52,15 @@ inline constexpr int AnyNumberOfLines = 0;
 // text of many megabytes costs no more than a short one.
 QString shownText(const QString &text, int maxChars = ShownChars, int maxLines = AnyNumberOfLines);
 
+// The text an in-place editor starts from: the text as stored, never its
+// shown form. A line editor holds at most EditorUnits UTF-16 units (Qt's own
+// limit for a line edit) and lays its whole text out again on every key, so
+// a longer text, which only a data file can hold, gives its first
+// EditorUnits units, never half a character. An editor that gives this text
+// back unchanged made no edit.
+inline constexpr int EditorUnits = 32767;
+QString editorText(const QString &text);
+
 // Text equality as the whole program uses it: letter case is ignored.
 bool sameText(const QString &a, const QString &b);
 

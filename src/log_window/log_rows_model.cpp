@@ -1,6 +1,7 @@
 #include "log_rows_model.h"
 
 #include "controls.h"
+#include "log_file.h"
 #include "text.h"
 
 namespace vellary {
@@ -20,10 +21,12 @@ QVariant LogRowsModel::data(const QModelIndex &index, int role) const
     if (!index.isValid())
         return {};
     // A view lays out what it is given on every repaint: a cell of many
-    // megabytes (a note read from a file) is shown, and edited, in its
-    // shown form.
-    if (role == Qt::DisplayRole || role == Qt::EditRole)
+    // megabytes (a note read from a file) is shown in its shown form. Only
+    // the editor, opened on one cell, gets the cell as stored.
+    if (role == Qt::DisplayRole)
         return kit::shownText(log_.cell(index.row(), index.column()));
+    if (role == Qt::EditRole)
+        return kit::editorText(log_.cell(index.row(), index.column()));
     if (role == kit::WholeTextRole)
         return log_.cell(index.row(), index.column());
     if (role == Qt::TextAlignmentRole)
@@ -34,20 +37,17 @@ QVariant LogRowsModel::data(const QModelIndex &index, int role) const
 
 bool LogRowsModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (!index.isValid() || !(flags(index) & Qt::ItemIsEditable))
+    if (!index.isValid() || !(flags(index) & Qt::ItemIsEditable) || (role != Qt::EditRole && role != kit::UserEditRole))
         return false;
-    QString text = value.toString();
-    if (role == Qt::EditRole) {
-        // An editor that was given a cut text and gives it back unchanged
-        // was no edit: the cell keeps its whole text. Any change makes the
-        // cell what the user typed.
-        const QString whole = log_.cell(index.row(), index.column());
-        if (text != whole && text == kit::shownText(whole))
-            return false;
-        text = kit::TextField::acceptedInput(text, false, 0);
-    } else if (role != kit::UserEditRole) {
+    const QString whole = log_.cell(index.row(), index.column());
+    const QString typed = value.toString();
+    const QString text = role == Qt::EditRole ? kit::TextField::acceptedInput(typed, false, 0) : typed;
+    // An editor that gives back what it was given (kit::editorText, the cell
+    // as stored), at any length, or an edit that leaves the cell as it was
+    // once cut to NoteLength characters as every edit is, changes nothing and
+    // saves nothing.
+    if (typed == kit::editorText(whole) || kit::firstChars(text, LogFile::NoteLength) == whole)
         return false;
-    }
     log_.editCell(index.row(), index.column(), text);
     return true;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The current project's log as the table model the log list shows: start,
 // stop, minutes and note, each cell in its shown form (kit::shownText), the
-// minutes centred, minutes and notes editable in place. The user's edits and
-// moves go back to the log; the log's changes come to the view row by row.
+// minutes centred, minutes and notes editable in place from the cell as
+// stored (kit::editorText). The user's edits and moves go back to the log;
+// the log's changes come to the view row by row.
 
 #include "project_log.h"
 

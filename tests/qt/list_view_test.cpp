@@ -139,6 +139,36 @@ TEST_F(ListViewTest, UserEditOfACellReachesTheHandlerAndCodeWritesDoNot)
     EXPECT_EQ(v->viewport()->findChildren<QLineEdit *>().size(), 0);
 }
 
+TEST_F(ListViewTest, TheEditorStartsFromTheWholeCellAndAnUnchangedOneIsNoEdit)
+{
+    // Longer than its shown form, which ends in "…".
+    const QString whole = QStringLiteral("0123456789").repeated(40);
+    list.setCell(1, 3, whole);
+    attachAndShow();
+    ListView *v = listView();
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, cellCentre(1, 3));
+    auto openEditor = [&] {
+        QTest::keyClick(v, Qt::Key_F2);
+        return v->viewport()->findChild<QLineEdit *>();
+    };
+    QLineEdit *editor = openEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text().toStdString(), whole.toStdString());
+    QTest::keyClick(editor, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(list.cell(1, 3).toStdString(), whole.toStdString());
+    EXPECT_TRUE(edits.empty());
+
+    editor = openEditor();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Home);
+    QTest::keyClick(editor, Qt::Key_Delete);
+    QTest::keyClick(editor, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(list.cell(1, 3).toStdString(), whole.mid(1).toStdString());
+    EXPECT_EQ(edits.size(), 1u);
+}
+
 TEST_F(ListViewTest, DroppingARowMovesItWithinTheList)
 {
     attachAndShow();

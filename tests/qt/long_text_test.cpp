@@ -1,7 +1,8 @@
-// Texts of many megabytes in the data files: a note in a log row and a name
-// in the project list. The program keeps them whole in its data and shows
-// them cut, so that showing, clicking and editing stay quick; each case is
-// bounded loosely in time and in memory.
+// Long texts in the data files: a note in a log row and a name in the
+// project list. The program keeps them whole in its data and shows them cut,
+// so that showing, clicking and editing stay quick; each case of many
+// megabytes is bounded loosely in time and in memory. A note longer than its
+// shown form is edited in place from the note as stored.
 
 #include "app.h"
 #include "built_modules.h"
@@ -144,13 +145,14 @@ TEST_F(LongTexts, TheLogWindowShowsAndEditsATwentyMegabyteNoteAtOnce)
     EXPECT_LE(shown.size(), kit::ShownChars);
     EXPECT_TRUE(shown.endsWith(QChar(0x2026)));
 
-    // The editor gets the cut note; given back unchanged, the note stays whole
-    // and the file untouched.
+    // The editor gets as much of the note as a line editor holds, never its
+    // shown form; given back unchanged, the note stays whole and the file
+    // untouched.
     clock.restart();
     QTest::keyClick(view, Qt::Key_F2);
     auto *editor = view->viewport()->findChild<QLineEdit *>();
     ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(editor->text(), shown);
+    EXPECT_EQ(editor->text(), QString::fromLatin1(note.left(kit::EditorUnits)));
     QTest::keyClick(editor, Qt::Key_Return);
     drawAll();
     EXPECT_EQ(list.cell(1, 3).size(), note.size());
@@ -217,5 +219,70 @@ TEST_F(LongTexts, AnEightMegabyteProjectNameIsToldAndListedAtOnce)
     EXPECT_LT(clock.elapsed(), TimeLimitMs) << "choosing the name and Delete";
     EXPECT_LT(peak.kb(), MemoryLimitKb);
 }
+
+// A note of each length around the shown form's, read from the file, edited
+// in place as the user does it: a double-click on its cell, keys, Return.
+struct NoteEditor : LongTexts, ::testing::WithParamInterface<int>
+{
+    static constexpr int Deleted = 260;
+    static QByteArray row(const QByteArray &note) { return "1/5/13  9:05 AM\t1/5/13  10:20 AM\t75\t" + note + "\n"; }
+    // "01-abcdefg02-abcdefg...", so that any cut of it tells where it came from.
+    static QByteArray noteOf(int length)
+    {
+        QByteArray note;
+        for (int block = 1; note.size() < length; ++block)
+            note += QByteArray::number(block).rightJustified(2, '0') + "-abcdefg";
+        return note.left(length);
+    }
+    std::string cell() const { return app->logWindow().logList->cell(0, 3).toStdString(); }
+    std::string file() const { return read(QStringLiteral("vellarylog-Report.txt")).toStdString(); }
+    QLineEdit *openEditor()
+    {
+        kit::ListBox &list = *app->logWindow().logList;
+        auto *view = widget<kit::qt::ListView>(app->logWindow(), list.control());
+        if (!view)
+            return nullptr;
+        // A double-click: the press and release of its first click, then the
+        // second press.
+        const QPoint cell = view->visualRect(list.model().index(0, 3)).center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell);
+        return view->viewport()->findChild<QLineEdit *>();
+    }
+};
+
+TEST_P(NoteEditor, StartsFromTheWholeNoteAndSavesOnlyAChange)
+{
+    const QByteArray note = noteOf(GetParam());
+    const QByteArray before = "75\n" + row(note);
+    write(QStringLiteral("vellarylog-Report.txt"), before);
+    launch();
+    vellary::StatusCommands::ShowLog(*app);
+    drawAll();
+
+    // Left as it was, the note is no edit: nothing is saved.
+    QLineEdit *editor = openEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text().toStdString(), note.toStdString());
+    QTest::keyClick(editor, Qt::Key_Return);
+    drawAll();
+    EXPECT_EQ(cell(), note.toStdString());
+    EXPECT_EQ(file(), before.toStdString()) << "byte for byte";
+
+    // A change is what the edit left, cut to 57 characters.
+    editor = openEditor();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Home);
+    for (int i = 0; i < Deleted; ++i)
+        QTest::keyClick(editor, Qt::Key_Delete);
+    QTest::keyClick(editor, Qt::Key_Return);
+    drawAll();
+    const QByteArray left = note.mid(Deleted).left(57);
+    EXPECT_EQ(cell(), left.toStdString());
+    EXPECT_EQ(file(), ("75\n" + row(left)).toStdString());
+}
+
+// Whole when shown (58 and 300 characters) and cut when shown (301, 400).
+INSTANTIATE_TEST_SUITE_P(Lengths, NoteEditor, ::testing::Values(58, 300, 301, 400));
 
 } // namespace
