@@ -43,9 +43,9 @@ void App::launch()
     userScreen_ = platform().availableScreenSize();
 
     createOverlay();
-    BreakOverlay &overlay = *core_.overlay();
+    BreakOverlay &overlay = core_.overlay();
     overlay.setScale(std::int32_t(double(overlay.screenWidth()) / 340.0));
-    overlay.Hide();
+    overlay.hide();
 
     statusItem_ = std::make_unique<StatusItem>(platform());
     platform().attachStatusItem(*statusItem_);
@@ -65,14 +65,12 @@ void App::launch()
 
 void App::createOverlay()
 {
-    core_.setOverlay(std::make_unique<BreakOverlay>(platform().newOverlayWindow()));
-    BreakOverlay &w = *core_.overlay();
-    w.setScreen(userScreen_.width(), userScreen_.height());
-    const int result = w.Create(0, 20, w.screenWidth(), w.screenHeight() + 20);
-    if (result != 0)
+    BreakOverlay &overlay = core_.overlay();
+    overlay.setScreen(userScreen_.width(), userScreen_.height());
+    if (!overlay.create(platform().newVeilWindow(), QRect(0, 20, overlay.screenWidth(), overlay.screenHeight() + 20)))
         platform().messageBox(QStringLiteral("Can't create overlay window!"));
     else
-        w.Show();
+        overlay.show();
 }
 
 void App::enableMenuItems()

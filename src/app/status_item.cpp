@@ -67,7 +67,7 @@ namespace StatusCommands {
 
 namespace {
 
-void showNotice(App &app, const QString &text) { app.core().overlay()->showText(text); }
+void showNotice(App &app, const QString &text) { app.core().overlay().showText(text); }
 
 } // namespace
 
@@ -97,7 +97,7 @@ void PostponeBreak(App &app) { app.clock().postpone(); }
 
 void TimeAndSettings(App &app)
 {
-    app.core().overlay()->Hide();
+    app.core().overlay().hide();
     app.controlPanel().show();
 }
 

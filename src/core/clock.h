@@ -32,8 +32,8 @@ public:
         // The current project's log: the clock tick shows its total with an
         // open last row's minutes so far.
         const ProjectLog &log;
-        // The break overlay; nothing before the launch makes it.
-        std::function<BreakOverlay *()> overlay;
+        // The break overlay.
+        BreakOverlay &overlay;
         // The alert sound of the break reminder; nothing when it cannot be
         // loaded.
         std::function<kit::Sound *()> alertSound;

@@ -5,8 +5,8 @@ namespace vellary {
 Core::Core(kit::Platform &platform)
     : platform_(platform), files_(platform), projectList_(platform, files_), preferences_(files_, projectList_),
       projectLog_(platform, files_, preferences_, runningTime_, projectList_),
-      clock_({platform, preferences_, runningTime_, statusTitle_, projectLog_, [this] { return overlay(); },
-              [this] { return alertSound(); }})
+      clock_(
+          {platform, preferences_, runningTime_, statusTitle_, projectLog_, overlay_, [this] { return alertSound(); }})
 {}
 
 void Core::restoreClock()

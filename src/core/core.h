@@ -33,9 +33,8 @@ public:
     ProjectLog &projectLog() { return projectLog_; }
     RunningTime &runningTime() { return runningTime_; }
     StatusTitle &statusTitle() { return statusTitle_; }
-    // The break overlay, made at launch; nothing before.
-    BreakOverlay *overlay() const { return overlay_.get(); }
-    void setOverlay(std::unique_ptr<BreakOverlay> overlay) { overlay_ = std::move(overlay); }
+    // The break overlay; its veil window is made at launch.
+    BreakOverlay &overlay() { return overlay_; }
 
     // The break reminder's alert sound, loaded on the first call; nothing
     // when it cannot be.
@@ -53,7 +52,7 @@ private:
     Preferences preferences_;
     ProjectLog projectLog_;
     StatusTitle statusTitle_;
-    std::unique_ptr<BreakOverlay> overlay_;
+    BreakOverlay overlay_;
     std::unique_ptr<kit::Sound> alertSound_;
     bool alertSoundLoaded_ = false;
     Clock clock_;
