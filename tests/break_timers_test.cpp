@@ -289,24 +289,25 @@ TEST(BreakReminder, ComesOnceAfterTheBreakPeriodAndOnceMoreAfterEachPostpone)
 {
     TestApp t;
     launchWithSettings(t, 45, 5);
+    t.platform.timeline.clear();
     t.pick(Start);
-    t.platform.advanceMinutes(45);
-    EXPECT_TRUE(reminderShows(t));
-    EXPECT_EQ(t.platform.soundPlays, std::vector<qint64>{45 * Minute});
-    EXPECT_EQ(t.platform.veil->message(), BreakText);
-
-    t.platform.advanceMinutes(1);
-    EXPECT_TRUE(reminderShows(t)) << "the reminder stays until it is dismissed";
+    t.platform.advanceMinutes(46);
     t.pick(Postpone);
-    t.platform.advanceSeconds(1);
-    EXPECT_FALSE(t.platform.veil->isShown());
-    t.platform.advance(5 * Minute - 1001);
-    EXPECT_FALSE(t.platform.veil->isShown());
-    t.platform.advance(1);
-    EXPECT_TRUE(reminderShows(t));
     t.platform.advanceMinutes(120);
-    EXPECT_EQ(t.platform.soundPlays, (std::vector<qint64>{45 * Minute, 46 * Minute, 51 * Minute}))
-        << "the reminder, the postpone, the postponed reminder, and nothing more";
+    // The reminder stays until it is dismissed; the postponed one comes to
+    // the millisecond five minutes after Postpone, and nothing more.
+    EXPECT_EQ(t.platform.timeline.lines(), (QStringList{
+                                               QStringLiteral("0:00 shown 'Starting Time Clock'"),
+                                               QStringLiteral("0:01 hidden"),
+                                               QStringLiteral("45:00 shown 'Time for a Break!'"),
+                                               QStringLiteral("45:00 sound"),
+                                               QStringLiteral("46:00 shown 'Postponing Break'"),
+                                               QStringLiteral("46:00 sound"),
+                                               QStringLiteral("46:01 hidden"),
+                                               QStringLiteral("51:00 shown 'Time for a Break!'"),
+                                               QStringLiteral("51:00 sound"),
+                                           }));
+    EXPECT_TRUE(reminderShows(t));
 }
 
 TEST(BreakReminder, UntickingBreakHidesTheReminderAndKeepsItsMessage)
