@@ -32,10 +32,7 @@ void launchWithSettings(TestApp &t, int betweenBreaks, int postpone, const QByte
 
 qint64 remaining(TestApp &t, const kit::Timer &timer) { return t.platform.virtualTimers().remaining(timer); }
 
-bool reminderShows(TestApp &t)
-{
-    return t.platform.overlay->isShown() && t.app.core().overlay()->message() == BreakText;
-}
+bool reminderShows(TestApp &t) { return t.platform.veil->isShown() && t.app.core().overlay().message() == BreakText; }
 
 // ------------------------------------------------------------ core alone
 
@@ -51,7 +48,7 @@ TEST(CoreAlone, TheBreakReminderComesAfterTheMinutesOfTheSettings)
     vellary::Core core(platform);
     core.launch();
     core.startClock();
-    auto shows = [&] { return platform.overlay->isShown() && core.overlay()->message() == BreakText; };
+    auto shows = [&] { return platform.veil->isShown() && core.overlay().message() == BreakText; };
     platform.advanceSeconds(1);
     EXPECT_FALSE(shows()) << "the starting notice goes after a second";
     platform.advance(45 * Minute - 1001);
@@ -316,24 +313,25 @@ TEST(BreakReminder, ComesOnceAfterTheBreakPeriodAndOnceMoreAfterEachPostpone)
 {
     TestApp t;
     launchWithSettings(t, 45, 5);
+    t.platform.timeline.clear();
     t.pick(Start);
-    t.platform.advanceMinutes(45);
-    EXPECT_TRUE(reminderShows(t));
-    EXPECT_EQ(t.platform.soundPlays, std::vector<qint64>{45 * Minute});
-    EXPECT_EQ(t.platform.overlay->drawn.back().text, BreakText);
-
-    t.platform.advanceMinutes(1);
-    EXPECT_TRUE(reminderShows(t)) << "the reminder stays until it is dismissed";
+    t.platform.advanceMinutes(46);
     t.pick(Postpone);
-    t.platform.advanceSeconds(1);
-    EXPECT_FALSE(t.platform.overlay->isShown());
-    t.platform.advance(5 * Minute - 1001);
-    EXPECT_FALSE(t.platform.overlay->isShown());
-    t.platform.advance(1);
-    EXPECT_TRUE(reminderShows(t));
     t.platform.advanceMinutes(120);
-    EXPECT_EQ(t.platform.soundPlays, (std::vector<qint64>{45 * Minute, 46 * Minute, 51 * Minute}))
-        << "the reminder, the postpone, the postponed reminder, and nothing more";
+    // The reminder stays until it is dismissed; the postponed one comes to
+    // the millisecond five minutes after Postpone, and nothing more.
+    EXPECT_EQ(t.platform.timeline.lines(), (QStringList{
+                                               QStringLiteral("0:00 shown 'Starting Time Clock'"),
+                                               QStringLiteral("0:01 hidden"),
+                                               QStringLiteral("45:00 shown 'Time for a Break!'"),
+                                               QStringLiteral("45:00 sound"),
+                                               QStringLiteral("46:00 shown 'Postponing Break'"),
+                                               QStringLiteral("46:00 sound"),
+                                               QStringLiteral("46:01 hidden"),
+                                               QStringLiteral("51:00 shown 'Time for a Break!'"),
+                                               QStringLiteral("51:00 sound"),
+                                           }));
+    EXPECT_TRUE(reminderShows(t));
 }
 
 TEST(BreakReminder, UntickingBreakHidesTheReminderAndKeepsItsMessage)
@@ -345,8 +343,8 @@ TEST(BreakReminder, UntickingBreakHidesTheReminderAndKeepsItsMessage)
     t.panel().breaksBox->userClick();
     EXPECT_FALSE(t.panel().breaksBox->value());
     EXPECT_EQ(t.prefs().useBreakText(), QStringLiteral("False"));
-    EXPECT_FALSE(t.platform.overlay->isShown());
-    EXPECT_EQ(t.app.core().overlay()->message(), BreakText);
+    EXPECT_FALSE(t.platform.veil->isShown());
+    EXPECT_EQ(t.app.core().overlay().message(), BreakText);
     vellary::ControlPanel &w = t.panel();
     for (const kit::Control *c : std::initializer_list<const kit::Control *>{
              w.minutesBetweenBreaksTitle, w.minutesToPostponeTitle, w.minutesBetweenBreaks, w.minutesToPostpone,
@@ -362,7 +360,7 @@ TEST(BreakReminder, UntickingBreakHidesTheReminderAndKeepsItsMessage)
              w.minutesBetweenBreaksArrows, w.minutesToPostponeArrows})
         EXPECT_TRUE(c->enabled()) << c->name().toStdString();
     t.pick(Postpone);
-    EXPECT_EQ(t.app.core().overlay()->message(), QStringLiteral("Postponing Break"));
+    EXPECT_EQ(t.app.core().overlay().message(), QStringLiteral("Postponing Break"));
     EXPECT_EQ(remaining(t, t.clock().postponedBreakReminder()), 5 * Minute);
 }
 
@@ -425,7 +423,7 @@ TEST(BreakReminder, UntickingAfterPostponeLeavesThePostponedReminderArmed)
     EXPECT_EQ(t.prefs().useBreakText(), QStringLiteral("False"));
     // With reminders off, it cannot be postponed again.
     t.pick(Postpone);
-    EXPECT_EQ(t.app.core().overlay()->message(), BreakText);
+    EXPECT_EQ(t.app.core().overlay().message(), BreakText);
 }
 
 TEST(BreakReminder, StoppingTheClockCancelsAPostponedReminder)
@@ -435,7 +433,7 @@ TEST(BreakReminder, StoppingTheClockCancelsAPostponedReminder)
     t.pick(Stop);
     t.platform.advanceMinutes(60);
     EXPECT_EQ(t.platform.soundPlays, (std::vector<qint64>{45 * Minute, 46 * Minute}));
-    EXPECT_FALSE(t.platform.overlay->isShown());
+    EXPECT_FALSE(t.platform.veil->isShown());
 }
 
 TEST(BreakReminder, OnlyTheBreakReminderItselfAsksWhetherBreaksAreOn)
@@ -500,12 +498,12 @@ TEST(Notices, VanishOneSecondAfterTheLatestNotice)
         TestApp t;
         launchWithSettings(t, 45, 5);
         c.notice(t);
-        EXPECT_EQ(t.app.core().overlay()->message(), QString::fromLatin1(c.text));
+        EXPECT_EQ(t.app.core().overlay().message(), QString::fromLatin1(c.text));
         t.platform.advance(999);
-        EXPECT_TRUE(t.platform.overlay->isShown());
+        EXPECT_TRUE(t.platform.veil->isShown());
         t.platform.advance(1);
-        EXPECT_FALSE(t.platform.overlay->isShown());
-        EXPECT_TRUE(t.app.core().overlay()->message().isEmpty());
+        EXPECT_FALSE(t.platform.veil->isShown());
+        EXPECT_TRUE(t.app.core().overlay().message().isEmpty());
     }
 }
 
@@ -517,10 +515,10 @@ TEST(Notices, ASecondNoticeWithinASecondStaysAFullSecond)
     t.platform.advance(600);
     t.pick(Stop);
     t.platform.advance(999);
-    EXPECT_TRUE(t.platform.overlay->isShown());
-    EXPECT_EQ(t.app.core().overlay()->message(), QStringLiteral("Stopping Time Clock"));
+    EXPECT_TRUE(t.platform.veil->isShown());
+    EXPECT_EQ(t.app.core().overlay().message(), QStringLiteral("Stopping Time Clock"));
     t.platform.advance(1);
-    EXPECT_FALSE(t.platform.overlay->isShown());
+    EXPECT_FALSE(t.platform.veil->isShown());
 }
 
 TEST(Notices, TheHiderAlsoTakesAwayAReminderThatReplacedTheNotice)
@@ -533,8 +531,8 @@ TEST(Notices, TheHiderAlsoTakesAwayAReminderThatReplacedTheNotice)
     t.platform.advance(1);
     EXPECT_TRUE(reminderShows(t));
     t.platform.advance(999);
-    EXPECT_FALSE(t.platform.overlay->isShown());
-    EXPECT_TRUE(t.app.core().overlay()->message().isEmpty());
+    EXPECT_FALSE(t.platform.veil->isShown());
+    EXPECT_TRUE(t.app.core().overlay().message().isEmpty());
 }
 
 // ------------------------------------------------------------ the blink

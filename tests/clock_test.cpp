@@ -82,7 +82,7 @@ TEST_P(ClockFromTheLog, OnUseRightAfterStopClockAStoppedLogLeavesTheHiderAndTheB
     t.pick(headless::menu::Stop);
     ASSERT_EQ(t.clock().noticeHider().mode(), Timer::Mode::Once);
     ASSERT_EQ(t.clock().blink().mode(), Timer::Mode::Off);
-    ASSERT_TRUE(t.platform.overlay->isShown());
+    ASSERT_TRUE(t.platform.veil->isShown());
 
     t.platform.advance(500);
     w.projectChooser->userType(QStringLiteral("Other"));
@@ -100,9 +100,9 @@ TEST_P(ClockFromTheLog, OnUseRightAfterStopClockAStoppedLogLeavesTheHiderAndTheB
     // One second after Stop Clock its notice goes, unless a running log
     // armed the hider again.
     t.platform.advance(500);
-    EXPECT_EQ(t.platform.overlay->isShown(), c.running);
+    EXPECT_EQ(t.platform.veil->isShown(), c.running);
     t.platform.advance(500);
-    EXPECT_FALSE(t.platform.overlay->isShown());
+    EXPECT_FALSE(t.platform.veil->isShown());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -149,9 +149,9 @@ TEST(ClockLeftRunning, GoesOnAtTheNextLaunchAndTheFirstTickCountsTheHour)
 
     // The break reminder counts from the launch, with the full period.
     t.platform.advanceMinutes(44);
-    EXPECT_NE(t.app.core().overlay()->message(), QStringLiteral("Time for a Break!"));
+    EXPECT_NE(t.app.core().overlay().message(), QStringLiteral("Time for a Break!"));
     t.platform.advanceMinutes(1);
-    EXPECT_EQ(t.app.core().overlay()->message(), QStringLiteral("Time for a Break!"));
+    EXPECT_EQ(t.app.core().overlay().message(), QStringLiteral("Time for a Break!"));
 
     // Stopping closes the row that was left open, counting the whole time.
     t.pick(QStringLiteral("    Stop Clock"));

@@ -68,7 +68,7 @@ TEST(LaunchOrder, CoreIsSetUpBeforeAnyWindowAndTheLogWindowComesAfterTheControlP
         s.statusItemMade = l.platform.statusItem != nullptr && l.app.statusItem() != nullptr;
         s.statusTitle = l.platform.statusItem ? l.platform.statusItem->title() : QString();
         s.statusItemInBar = l.platform.statusItem && l.platform.statusItem->inStatusBar();
-        s.overlayMadeAndHidden = l.app.core().overlay() != nullptr && !l.app.core().overlay()->isShown();
+        s.overlayMadeAndHidden = l.platform.veil != nullptr && !l.app.core().overlay().isShown();
         s.controlPanelMade = l.app.hasControlPanel();
         if (s.controlPanelMade) {
             vellary::ControlPanel &w = l.app.controlPanel();
@@ -216,39 +216,35 @@ TEST(Screen, ScaleIsTheWidthOverThreeHundredFortyAndTheOverlayCoversTheScreen)
         TestApp t;
         t.platform.screen = QSize(c.width, c.height);
         t.launchWith("0\n");
-        EXPECT_EQ(t.app.core().overlay()->scale(), c.scale) << c.width;
-        EXPECT_EQ(t.app.core().overlay()->screenWidth(), c.width);
-        EXPECT_EQ(t.app.core().overlay()->screenHeight(), c.height);
-        const headless::FakeOverlay &o = *t.platform.overlay;
-        EXPECT_EQ(o.left, 0);
-        EXPECT_EQ(o.top, 20);
-        EXPECT_EQ(t.app.core().overlay()->Width(), c.width);
-        EXPECT_EQ(t.app.core().overlay()->Height(), c.height + 20);
-        EXPECT_FALSE(o.isShown()) << "the overlay is hidden after launch";
+        EXPECT_EQ(t.app.core().overlay().scale(), c.scale) << c.width;
+        EXPECT_EQ(t.app.core().overlay().screenWidth(), c.width);
+        EXPECT_EQ(t.app.core().overlay().screenHeight(), c.height);
+        EXPECT_EQ(t.platform.veil->area(), QRect(0, 20, c.width, c.height + 20));
+        EXPECT_EQ(t.app.core().overlay().size(), QSize(c.width, c.height + 20));
+        EXPECT_FALSE(t.platform.veil->isShown()) << "the overlay is hidden after launch";
     }
 }
 
 TEST(FailedOverlay, SaysSoAndEverythingThatShowsDrawsOrHidesItStaysHarmless)
 {
     TestApp t;
-    t.platform.overlayCreateResult = -1;
+    t.platform.veilCreatable = false;
     t.launchWith("0\n");
     EXPECT_EQ(t.platform.messages, QStringList{QStringLiteral("Can't create overlay window!")});
-    ASSERT_NE(t.app.core().overlay(), nullptr) << "the overlay object is kept although its window was not made";
     EXPECT_EQ(t.panel().title(), QStringLiteral("Report Vellary")) << "the launch goes on";
 
     t.pick(QStringLiteral("    Start Clock"));
-    EXPECT_EQ(t.app.core().overlay()->message(), QStringLiteral("Starting Time Clock"));
-    EXPECT_FALSE(t.platform.overlay->isShown());
+    EXPECT_EQ(t.app.core().overlay().message(), QStringLiteral("Starting Time Clock"));
+    EXPECT_FALSE(t.platform.veil->isShown());
     t.platform.advanceMinutes(45);
-    EXPECT_EQ(t.app.core().overlay()->message(), QStringLiteral("Time for a Break!"));
+    EXPECT_EQ(t.app.core().overlay().message(), QStringLiteral("Time for a Break!"));
     EXPECT_EQ(t.platform.soundPlays.size(), 1u) << "the reminder still sounds";
     t.pick(QStringLiteral("    Postpone Break"));
-    t.platform.overlay->onBoundsChanged();
     t.pick(QStringLiteral("Thank You"));
     t.pick(QStringLiteral("    Stop Clock"));
     t.platform.advanceSeconds(1);
-    EXPECT_TRUE(t.platform.overlay->drawn.empty()) << "nothing is drawn on a window that does not exist";
+    EXPECT_EQ(t.platform.timeline.lines(), (QStringList{QStringLiteral("45:00 sound"), QStringLiteral("45:00 sound")}))
+        << "nothing shows on a window that does not exist; the reminder and Postpone Break still sound";
     EXPECT_EQ(t.platform.statusItem->title(), QStringLiteral("\u25C9Stopped"));
     EXPECT_EQ(t.platform.messages.size(), 1);
 }
@@ -273,10 +269,10 @@ TEST(AlertSound, AFailedLoadIsNotRetriedAndTheReminderStillShows)
         EXPECT_EQ(t.app.alertSound(), nullptr);
     EXPECT_EQ(t.platform.soundLoads, 1);
     t.platform.advanceMinutes(45);
-    EXPECT_TRUE(t.platform.overlay->isShown());
-    EXPECT_EQ(t.app.core().overlay()->message(), QStringLiteral("Time for a Break!"));
+    EXPECT_TRUE(t.platform.veil->isShown());
+    EXPECT_EQ(t.app.core().overlay().message(), QStringLiteral("Time for a Break!"));
     t.pick(QStringLiteral("    Postpone Break"));
-    EXPECT_EQ(t.app.core().overlay()->message(), QStringLiteral("Postponing Break"));
+    EXPECT_EQ(t.app.core().overlay().message(), QStringLiteral("Postponing Break"));
     EXPECT_EQ(t.platform.soundLoads, 1);
 }
 

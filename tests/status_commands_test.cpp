@@ -55,7 +55,7 @@ void reachBreakReminder(TestApp &t)
 {
     t.pick(Start);
     t.platform.advanceMinutes(45);
-    ASSERT_EQ(t.app.core().overlay()->message(), QStringLiteral("Time for a Break!"));
+    ASSERT_EQ(t.app.core().overlay().message(), QStringLiteral("Time for a Break!"));
 }
 
 TEST(StatusCommand, MenuHasTheSixItemsWithExactTitlesAndTags)
@@ -86,7 +86,7 @@ TEST(StatusCommand, ClicksOnTheItemItselfOnlyWriteToTheDebugLog)
     EXPECT_EQ(t.platform.debugLines,
               (QStringList{QStringLiteral("Statusitem.Action"), QStringLiteral("Statusitem.DoubleAction")}));
     EXPECT_EQ(t.platform.statusItem->title(), QStringLiteral("\u25C9Stopped"));
-    EXPECT_FALSE(t.platform.overlay->isShown());
+    EXPECT_FALSE(t.platform.veil->isShown());
     EXPECT_EQ(t.logWindow().logList->listCount(), 0);
 }
 
@@ -98,10 +98,9 @@ TEST(StatusCommand, StartClockStampsAnOpenRowArmsTheTimersAndShowsItsNotice)
     t.platform.advanceMinutes(5);
     t.pick(Start);
 
-    EXPECT_EQ(t.app.core().overlay()->message(), QStringLiteral("Starting Time Clock"));
-    EXPECT_TRUE(t.platform.overlay->isShown());
-    ASSERT_FALSE(t.platform.overlay->drawn.empty());
-    EXPECT_EQ(t.platform.overlay->drawn.back().text, QStringLiteral("Starting Time Clock"));
+    EXPECT_EQ(t.app.core().overlay().message(), QStringLiteral("Starting Time Clock"));
+    EXPECT_TRUE(t.platform.veil->isShown());
+    EXPECT_EQ(t.platform.veil->message(), QStringLiteral("Starting Time Clock"));
     EXPECT_EQ(t.platform.statusItem->title(), QStringLiteral("\u25C9Running"));
     EXPECT_TRUE(t.platform.statusItem->running());
     EXPECT_EQ(t.panel().runningLabel->text(), QStringLiteral("Running"));
@@ -163,16 +162,16 @@ TEST(StatusCommand, StopClockStopsTheTimersAndShowsItsNotice)
     t.pick(Start);
     t.platform.advanceMinutes(3);
     t.pick(Stop);
-    EXPECT_EQ(t.app.core().overlay()->message(), QStringLiteral("Stopping Time Clock"));
-    EXPECT_TRUE(t.platform.overlay->isShown());
-    EXPECT_EQ(t.platform.overlay->drawn.back().text, QStringLiteral("Stopping Time Clock"));
+    EXPECT_EQ(t.app.core().overlay().message(), QStringLiteral("Stopping Time Clock"));
+    EXPECT_TRUE(t.platform.veil->isShown());
+    EXPECT_EQ(t.platform.veil->message(), QStringLiteral("Stopping Time Clock"));
     EXPECT_EQ(t.platform.statusItem->title(), QStringLiteral("\u25C9Stopped"));
     EXPECT_FALSE(t.platform.statusItem->running());
     EXPECT_EQ(t.panel().runningLabel->text(), QString());
     EXPECT_EQ(timerModes(t), (std::vector<Mode>{Off, Off, Once, Off, Off}));
     t.platform.advanceMinutes(60);
     EXPECT_TRUE(t.platform.soundPlays.empty()) << "no break reminder after the clock stopped";
-    EXPECT_FALSE(t.platform.overlay->isShown());
+    EXPECT_FALSE(t.platform.veil->isShown());
 }
 
 TEST(StatusCommand, StopClockWhileStoppedDoesNothing)
@@ -182,8 +181,8 @@ TEST(StatusCommand, StopClockWhileStoppedDoesNothing)
     const QByteArray before = t.logFile(Report);
     t.pick(Stop);
     EXPECT_EQ(t.logFile(Report), before);
-    EXPECT_TRUE(t.app.core().overlay()->message().isEmpty());
-    EXPECT_FALSE(t.platform.overlay->isShown());
+    EXPECT_TRUE(t.app.core().overlay().message().isEmpty());
+    EXPECT_FALSE(t.platform.veil->isShown());
     EXPECT_EQ(t.platform.virtualTimers().remaining(t.clock().noticeHider()), -1);
     EXPECT_EQ(rowOf(t, 0)[2], QStringLiteral("30"));
 }
@@ -423,16 +422,16 @@ TEST(StatusCommand, ThankYouHidesTheReminderAndKeepsTheClockAndTheArmedReminder)
     t.pick(Start);
     t.platform.advanceMinutes(10);
     t.pick(ThankYou);
-    EXPECT_FALSE(t.platform.overlay->isShown());
-    EXPECT_TRUE(t.app.core().overlay()->message().isEmpty());
+    EXPECT_FALSE(t.platform.veil->isShown());
+    EXPECT_TRUE(t.app.core().overlay().message().isEmpty());
     EXPECT_EQ(t.clock().clockTick().mode(), kit::Timer::Mode::Repeating);
     EXPECT_EQ(t.platform.virtualTimers().remaining(t.clock().breakReminder()), 35 * 60000);
 
     t.platform.advanceMinutes(35);
-    ASSERT_TRUE(t.platform.overlay->isShown());
+    ASSERT_TRUE(t.platform.veil->isShown());
     t.pick(ThankYou);
-    EXPECT_FALSE(t.platform.overlay->isShown());
-    EXPECT_TRUE(t.app.core().overlay()->message().isEmpty());
+    EXPECT_FALSE(t.platform.veil->isShown());
+    EXPECT_TRUE(t.app.core().overlay().message().isEmpty());
     EXPECT_EQ(t.clock().clockTick().mode(), kit::Timer::Mode::Repeating);
     EXPECT_EQ(t.platform.statusItem->title(), QStringLiteral("\u25C9Running"));
     EXPECT_EQ(t.logWindow().logList->cell(0, 1), QString());
@@ -446,9 +445,9 @@ TEST(StatusCommand, PostponeBreakPutsOffAShowingReminder)
     t.platform.advanceMinutes(1);
     const auto playsBefore = t.platform.soundPlays.size();
     t.pick(Postpone);
-    EXPECT_EQ(t.app.core().overlay()->message(), QStringLiteral("Postponing Break"));
-    EXPECT_TRUE(t.platform.overlay->isShown());
-    EXPECT_EQ(t.platform.overlay->drawn.back().text, QStringLiteral("Postponing Break"));
+    EXPECT_EQ(t.app.core().overlay().message(), QStringLiteral("Postponing Break"));
+    EXPECT_TRUE(t.platform.veil->isShown());
+    EXPECT_EQ(t.platform.veil->message(), QStringLiteral("Postponing Break"));
     EXPECT_EQ(t.platform.virtualTimers().remaining(t.clock().postponedBreakReminder()), 5 * 60000);
     EXPECT_EQ(t.platform.virtualTimers().remaining(t.clock().noticeHider()), 1000);
     ASSERT_EQ(t.platform.soundPlays.size(), playsBefore + 1);
@@ -486,13 +485,13 @@ TEST(StatusCommand, PostponeBreakDoesNothingUnlessABreakReminderShowsWithBreaksO
         TestApp t;
         t.launchWith("0\n");
         c.before(t);
-        const QString text = t.app.core().overlay()->message();
-        const bool shown = t.platform.overlay->isShown();
+        const QString text = t.app.core().overlay().message();
+        const bool shown = t.platform.veil->isShown();
         const auto plays = t.platform.soundPlays.size();
         const qint64 hider = t.platform.virtualTimers().remaining(t.clock().noticeHider());
         t.pick(Postpone);
-        EXPECT_EQ(t.app.core().overlay()->message(), text);
-        EXPECT_EQ(t.platform.overlay->isShown(), shown);
+        EXPECT_EQ(t.app.core().overlay().message(), text);
+        EXPECT_EQ(t.platform.veil->isShown(), shown);
         EXPECT_EQ(t.platform.soundPlays.size(), plays);
         EXPECT_EQ(t.clock().postponedBreakReminder().mode(), kit::Timer::Mode::Off);
         EXPECT_EQ(t.platform.virtualTimers().remaining(t.clock().noticeHider()), hider);
@@ -509,12 +508,12 @@ TEST(StatusCommand, TimeAndSettingsHidesTheOverlayKeepsItsMessageAndShowsTheCont
     int shows = 0;
     QObject::connect(&t.panel(), &kit::Window::showRequested, [&] { ++shows; });
     t.pick(Settings);
-    EXPECT_FALSE(t.platform.overlay->isShown());
-    EXPECT_EQ(t.app.core().overlay()->message(), QStringLiteral("Time for a Break!"));
+    EXPECT_FALSE(t.platform.veil->isShown());
+    EXPECT_EQ(t.app.core().overlay().message(), QStringLiteral("Time for a Break!"));
     EXPECT_EQ(shows, 1);
     // The hidden reminder can still be postponed.
     t.pick(Postpone);
-    EXPECT_EQ(t.app.core().overlay()->message(), QStringLiteral("Postponing Break"));
+    EXPECT_EQ(t.app.core().overlay().message(), QStringLiteral("Postponing Break"));
 }
 
 TEST(StatusCommand, ShowLogBringsTheLogOnScreenAndScrollsOnlyALongLog)

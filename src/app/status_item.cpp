@@ -75,7 +75,7 @@ void PostponeBreak(App &app) { app.clock().postpone(); }
 
 void TimeAndSettings(App &app)
 {
-    app.core().overlay()->Hide();
+    app.core().overlay().hide();
     app.controlPanel().show();
 }
 

@@ -1,36 +1,33 @@
 #pragma once
-// The break overlay: a translucent pale-yellow veil over the whole screen
-// with one large bold message, for the break reminder and the clock notices.
+// The break overlay: what the veil over the whole screen shows for the break
+// reminder and the clock notices (one large bold message, at a scale set by
+// the screen's width) and whether it shows. The platform's veil window
+// paints it.
 
-#include "overlay.h"
+#include "veil.h"
 
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 namespace vellary {
 
-// The overlay over the whole screen, its message, and the size it is drawn
-// at.
 class BreakOverlay
 {
 public:
-    explicit BreakOverlay(std::unique_ptr<kit::OverlayWindow> window);
+    // Makes the veil window over the area; false when it cannot be made.
+    // Without a window (before the launch makes one, or when it could not be
+    // made) the overlay keeps its message and shows nothing.
+    bool create(std::unique_ptr<kit::VeilWindow> window, const QRect &area);
+    void show();
+    void hide();
+    bool isShown() const { return window_ && window_->isShown(); }
+    // The veil window's size; empty without one.
+    QSize size() const { return window_ ? window_->size() : QSize(); }
 
-    int Create(int left, int top, int width, int height);
-    void Show() { window_->show(); }
-    void Hide() { window_->hide(); }
-    bool isShown() const { return window_->isShown(); }
-    int Width() const { return window_->width(); }
-    int Height() const { return window_->height(); }
-    kit::OverlayWindow &window() { return *window_; }
-
-    void WindowBoundsChanged() { drawwindow(); }
-    // Repaints the overlay with the current message.
-    void drawwindow();
-
-    // Shows the overlay with a message, drawn afresh.
+    // Shows the overlay with a message.
     void showText(const QString &text);
     // Hides the overlay and forgets its message.
     void hideText();
@@ -45,33 +42,13 @@ public:
     void setScreen(std::int32_t width, std::int32_t height);
     std::int32_t scale() const { return scale_; }
     void setScale(std::int32_t scale) { scale_ = scale; }
+    // The message's size in points: twenty times the scale.
+    double pointSize() const { return double(scale_) * 20.0; }
 
 private:
-    std::unique_ptr<kit::OverlayWindow> window_;
+    std::unique_ptr<kit::VeilWindow> window_;
     QString message_;
     std::int32_t screenWidth_ = 0, screenHeight_ = 0, scale_ = 0;
 };
-
-namespace DrawCode {
-
-// The veil colour: 247, 230, 84 at alpha 0.4.
-inline constexpr kit::Rgba Veil{247.0 / 255.0, 230.0 / 255.0, 84.0 / 255.0, 0.4};
-
-// Paints the veil over the whole overlay and its message centred on it, at
-// the size its scale gives.
-void Draw(BreakOverlay &overlay, kit::DrawContext &c, int width, int height);
-
-// Where each line of a message goes, in the context's coordinates (y up).
-struct PlacedLine
-{
-    int start = 0, length = 0;
-    double x = 0, baseline = 0;
-};
-// Breaks the layout's text into lines of at most width - 20 and places them:
-// each line centred between x = 20 and the right edge, the block centred on
-// the height. No line for an empty text or a width too narrow.
-std::vector<PlacedLine> placeLines(kit::TextLayout &layout, int width, int height);
-
-} // namespace DrawCode
 
 } // namespace vellary

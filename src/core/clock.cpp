@@ -90,7 +90,7 @@ void Clock::enter(const Switch &change)
 
 void Clock::postpone()
 {
-    BreakOverlay &overlay = *links_.overlay();
+    BreakOverlay &overlay = links_.overlay;
     if (!links_.prefs.useBreak() || !kit::sameText(overlay.message(), BreakText))
         return;
     overlay.showText(QStringLiteral("Postponing Break"));
@@ -100,7 +100,7 @@ void Clock::postpone()
         sound->play();
 }
 
-void Clock::thankYou() { links_.overlay()->hideText(); }
+void Clock::thankYou() { links_.overlay.hideText(); }
 
 void Clock::setBreaksOn(bool on)
 {
@@ -110,8 +110,7 @@ void Clock::setBreaksOn(bool on)
             breakReminder_.setMode(Once);
     } else {
         breakReminder_.setMode(Off);
-        if (BreakOverlay *overlay = links_.overlay())
-            overlay->Hide();
+        links_.overlay.hide();
     }
 }
 
@@ -166,7 +165,7 @@ void Clock::fewerMinutesToPostpone()
 
 void Clock::showBreakReminder()
 {
-    links_.overlay()->showText(BreakText);
+    links_.overlay.showText(BreakText);
     if (kit::Sound *sound = links_.alertSound())
         sound->play();
 }
@@ -181,7 +180,7 @@ void Clock::onBreakTimer()
 
 void Clock::onPostponedBreakTimer() { showBreakReminder(); }
 
-void Clock::onNoticeHiderTimer() { links_.overlay()->hideText(); }
+void Clock::onNoticeHiderTimer() { links_.overlay.hideText(); }
 
 void Clock::onClockTick()
 {

@@ -35,8 +35,8 @@ public:
         const ProjectLog &log;
         // The moment the running row's minutes count to.
         const MeasuredNow &measuredNow;
-        // The break overlay; nothing before the launch makes it.
-        std::function<BreakOverlay *()> overlay;
+        // The break overlay.
+        BreakOverlay &overlay;
         // The alert sound of the break reminder; nothing when it cannot be
         // loaded.
         std::function<kit::Sound *()> alertSound;

@@ -7,8 +7,8 @@ namespace vellary {
 Core::Core(kit::Platform &platform)
     : platform_(platform), files_(platform), projectList_(platform, files_), preferences_(files_, projectList_),
       projectLog_(platform, files_, preferences_, runningTime_, projectList_), measuredNow_(platform),
-      clock_({platform, preferences_, runningTime_, statusTitle_, projectLog_, measuredNow_,
-              [this] { return overlay(); }, [this] { return alertSound(); }})
+      clock_({platform, preferences_, runningTime_, statusTitle_, projectLog_, measuredNow_, overlay_,
+              [this] { return alertSound(); }})
 {}
 
 void Core::launch()
@@ -28,23 +28,20 @@ void Core::launch()
 void Core::createOverlay()
 {
     const QSize screen = platform_.availableScreenSize();
-    overlay_ = std::make_unique<BreakOverlay>(platform_.newOverlayWindow());
-    BreakOverlay &w = *overlay_;
-    w.setScreen(screen.width(), screen.height());
-    const int result = w.Create(0, 20, w.screenWidth(), w.screenHeight() + 20);
-    if (result != 0)
+    overlay_.setScreen(screen.width(), screen.height());
+    if (!overlay_.create(platform_.newVeilWindow(), QRect(0, 20, overlay_.screenWidth(), overlay_.screenHeight() + 20)))
         platform_.messageBox(QStringLiteral("Can't create overlay window!"));
     else
-        w.Show();
-    w.setScale(std::int32_t(double(w.screenWidth()) / 340.0));
-    w.Hide();
+        overlay_.show();
+    overlay_.setScale(std::int32_t(double(overlay_.screenWidth()) / 340.0));
+    overlay_.hide();
 }
 
 void Core::startClock()
 {
     if (clock_.running())
         return;
-    overlay_->showText(QStringLiteral("Starting Time Clock"));
+    overlay_.showText(QStringLiteral("Starting Time Clock"));
     clock_.start();
     const QDateTime now = platform_.now();
     projectLog_.startClock(now);
@@ -55,7 +52,7 @@ void Core::stopClock()
 {
     if (!clock_.running())
         return;
-    overlay_->showText(QStringLiteral("Stopping Time Clock"));
+    overlay_.showText(QStringLiteral("Stopping Time Clock"));
     clock_.stop();
     projectLog_.stopClock(platform_.now(), measuredNow_.now());
     measuredNow_.stopped();

@@ -36,8 +36,8 @@ public:
     StatusTitle &statusTitle() { return statusTitle_; }
     // The moment the running clock's minutes count to.
     MeasuredNow &measuredNow() { return measuredNow_; }
-    // The break overlay, made at launch; nothing before.
-    BreakOverlay *overlay() const { return overlay_.get(); }
+    // The break overlay; its veil window is made at launch.
+    BreakOverlay &overlay() { return overlay_; }
 
     // The break reminder's alert sound, loaded on the first call; nothing
     // when it cannot be.
@@ -71,7 +71,7 @@ private:
     ProjectLog projectLog_;
     StatusTitle statusTitle_;
     MeasuredNow measuredNow_;
-    std::unique_ptr<BreakOverlay> overlay_;
+    BreakOverlay overlay_;
     std::unique_ptr<kit::Sound> alertSound_;
     bool alertSoundLoaded_ = false;
     Clock clock_;

@@ -19,7 +19,7 @@ namespace kit {
 
 class Window;
 class StatusItem;
-class OverlayWindow;
+class VeilWindow;
 class PageGraphics;
 struct PrintDialogResult;
 
@@ -78,8 +78,8 @@ public:
     virtual void attachWindow(Window &window) = 0;
     // The status item's place on the desktop.
     virtual void attachStatusItem(StatusItem &item) = 0;
-    // A new, not yet created, overlay window.
-    virtual std::unique_ptr<OverlayWindow> newOverlayWindow() = 0;
+    // A new veil window, not yet made.
+    virtual std::unique_ptr<VeilWindow> newVeilWindow() = 0;
 
     // Ends the event loop with an exit code.
     virtual void quit(int exitCode) = 0;

@@ -45,61 +45,48 @@ void VirtualTimers::advance(qint64 ms)
     nowMs_ = target;
 }
 
-FakeLayout::FakeLayout(QString text, double charWidth, double ascent, double descent)
-    : text_(std::move(text)), charWidth_(charWidth), ascent_(ascent), descent_(descent)
-{}
-
-int FakeLayout::breakLine(int start, double width)
+void Timeline::record(const QString &event)
 {
-    const int n = length();
-    const int fit = charWidth_ > 0 ? int(width / charWidth_) : n;
-    if (fit <= 0)
-        return start;
-    if (start + fit >= n)
-        return n;
-    // Break after the last blank within the fitting run; a word longer than
-    // the line is cut where it must be.
-    for (int i = start + fit; i > start; --i)
-        if (text_.at(i - 1) == QLatin1Char(' '))
-            return i;
-    return start + fit;
+    const qint64 seconds = nowMs_ / 1000;
+    const qint64 ms = nowMs_ % 1000;
+    QString time = QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    if (ms != 0)
+        time += QStringLiteral(".%1").arg(ms, 3, 10, QLatin1Char('0'));
+    lines_.append(time + QLatin1Char(' ') + event);
 }
 
-kit::TextLayout::Metrics FakeLayout::measureText(int start, int length)
+bool FakeVeil::create(const QRect &area)
 {
-    QString run = text_.mid(start, length);
-    while (run.endsWith(QLatin1Char(' ')))
-        run.chop(1);
-    return {0.0, double(run.size()) * charWidth_, ascent_, descent_};
+    area_ = area;
+    created_ = creatable;
+    return created_;
 }
 
-void FakeLayout::drawText(kit::DrawContext &, int start, int length, double x, double y)
+void FakeVeil::show()
 {
-    if (sink)
-        sink->push_back({text_.mid(start, length), x, y});
+    if (!created_ || shown_)
+        return;
+    shown_ = true;
+    recordShown();
 }
 
-int FakeOverlay::create(int l, int t, int w, int h)
+void FakeVeil::hide()
 {
-    left = l;
-    top = t;
-    if (createResult != 0)
-        return createResult;
-    created_ = true;
-    width_ = w;
-    height_ = h;
-    return 0;
+    if (!shown_)
+        return;
+    shown_ = false;
+    timeline_.record(QStringLiteral("hidden"));
 }
 
-std::unique_ptr<kit::TextLayout> FakeOverlay::layoutText(const QString &text, double pointSize, bool bold)
+void FakeVeil::setMessage(const QString &text, double pointSize)
 {
-    lastPointSize = pointSize;
-    lastBold = bold;
-    auto layout = std::make_unique<FakeLayout>(text, pointSize * widthPerPoint, pointSize * ascentPerPoint,
-                                               pointSize * descentPerPoint);
-    layout->sink = &drawn;
-    return layout;
+    message_ = text;
+    pointSize_ = pointSize;
+    if (shown_)
+        recordShown();
 }
+
+void FakeVeil::recordShown() { timeline_.record(QStringLiteral("shown '%1'").arg(message_)); }
 
 Platform::Platform(const QDateTime &start) : start_(start), timers_(nowMs_)
 {
@@ -140,15 +127,15 @@ std::unique_ptr<kit::Sound> Platform::loadSound(const QString &)
     ++soundLoads;
     if (!soundAvailable)
         return nullptr;
-    return std::make_unique<FakeSound>(soundPlays, nowMs_);
+    return std::make_unique<FakeSound>(soundPlays, nowMs_, timeline);
 }
 
-std::unique_ptr<kit::OverlayWindow> Platform::newOverlayWindow()
+std::unique_ptr<kit::VeilWindow> Platform::newVeilWindow()
 {
-    auto o = std::make_unique<FakeOverlay>();
-    o->createResult = overlayCreateResult;
-    overlay = o.get();
-    return o;
+    auto made = std::make_unique<FakeVeil>(timeline);
+    made->creatable = veilCreatable;
+    veil = made.get();
+    return made;
 }
 
 FakeHTTPSocket::~FakeHTTPSocket() { live_.erase(std::find(live_.begin(), live_.end(), this)); }

@@ -2,13 +2,13 @@
 // The headless platform of the tests: one virtual clock drives the elapsed
 // clock, the wall clock ("now", which a test may also set back or forward or
 // move to another zone) and every timer; message boxes answer from a script
-// and record what they showed; the overlay, the sound and the status item
-// record what was done to them.
+// and record what they showed; the veil and the sound write what the user saw
+// and heard on a timeline, and the status item records what was done to it.
 
 #include "headless_printing.h"
-#include "overlay.h"
 #include "platform.h"
 #include "statusitem.h"
+#include "veil.h"
 #include "window.h"
 
 #include <QDateTime>
@@ -47,87 +47,69 @@ private:
     quint64 order_ = 0;
 };
 
-// A text layout of fixed metrics: every character is charWidth wide, and a
-// line breaks after the last blank that lets it fit.
-class FakeLayout : public kit::TextLayout
+// What the veil showed and the sound played, in order, each line headed by
+// the virtual time since the start, in minutes and seconds (with milliseconds
+// when there are any): "45:00 shown 'Time for a Break!'", "45:00 sound",
+// "45:01 hidden".
+class Timeline
 {
 public:
-    FakeLayout(QString text, double charWidth, double ascent, double descent);
-    int length() const override { return int(text_.size()); }
-    int breakLine(int start, double width) override;
-    Metrics measureText(int start, int length) override;
-    void drawText(kit::DrawContext &context, int start, int length, double x, double y) override;
-
-    struct Drawn
-    {
-        QString text;
-        double x, y;
-    };
-    std::vector<Drawn> *sink = nullptr;
+    explicit Timeline(const qint64 &nowMs) : nowMs_(nowMs) {}
+    void record(const QString &event);
+    const QStringList &lines() const { return lines_; }
+    void clear() { lines_.clear(); }
 
 private:
-    QString text_;
-    double charWidth_, ascent_, descent_;
+    const qint64 &nowMs_;
+    QStringList lines_;
 };
 
-class RecordingContext : public kit::DrawContext
+// A veil window that writes on the timeline each message it shows and its
+// hiding.
+class FakeVeil : public kit::VeilWindow
 {
 public:
-    void clearRect(const QRectF &rect) override
-    {
-        ops.push_back(QStringLiteral("clear %1x%2").arg(rect.width()).arg(rect.height()));
-    }
-    void fillRect(const QRectF &rect) override
-    {
-        ops.push_back(QStringLiteral("fill %1x%2").arg(rect.width()).arg(rect.height()));
-        lastFill = fill;
-    }
-    void setFillColor(const kit::Rgba &color) override { fill = color; }
-    void setStrokeColor(const kit::Rgba &color) override { stroke = color; }
-    void flush() override { ++flushes; }
-    QStringList ops;
-    kit::Rgba fill, stroke, lastFill;
-    int flushes = 0;
-};
-
-class FakeOverlay : public kit::OverlayWindow
-{
-public:
-    int create(int left, int top, int width, int height) override;
-    void show() override { shown_ = created_; }
-    void hide() override { shown_ = false; }
+    explicit FakeVeil(Timeline &timeline) : timeline_(timeline) {}
+    bool create(const QRect &area) override;
+    void show() override;
+    void hide() override;
     bool isShown() const override { return shown_; }
-    int width() const override { return created_ ? width_ : 0; }
-    int height() const override { return created_ ? height_ : 0; }
-    kit::DrawContext &context() override { return context_; }
-    void flush() override { ++flushes; }
-    std::unique_ptr<kit::TextLayout> layoutText(const QString &text, double pointSize, bool bold) override;
+    QSize size() const override { return created_ ? area_.size() : QSize(); }
+    void setMessage(const QString &text, double pointSize) override;
 
-    // Test settings and records.
-    int createResult = 0;
-    double ascentPerPoint = 0.75, descentPerPoint = 0.25, widthPerPoint = 0.5;
-    int left = 0, top = 0;
-    double lastPointSize = 0;
-    bool lastBold = false;
-    std::vector<FakeLayout::Drawn> drawn;
-    RecordingContext context_;
-    int flushes = 0;
+    // Whether create() makes it.
+    bool creatable = true;
+    // The area it was asked to cover, and its message and the message's size.
+    QRect area() const { return area_; }
+    const QString &message() const { return message_; }
+    double pointSize() const { return pointSize_; }
 
 private:
+    void recordShown();
+    Timeline &timeline_;
+    QRect area_;
+    QString message_;
+    double pointSize_ = 0;
     bool created_ = false;
     bool shown_ = false;
-    int width_ = 0, height_ = 0;
 };
 
 class FakeSound : public kit::Sound
 {
 public:
-    explicit FakeSound(std::vector<qint64> &plays, const qint64 &nowMs) : plays_(plays), nowMs_(nowMs) {}
-    void play() override { plays_.push_back(nowMs_); }
+    FakeSound(std::vector<qint64> &plays, const qint64 &nowMs, Timeline &timeline)
+        : plays_(plays), nowMs_(nowMs), timeline_(timeline)
+    {}
+    void play() override
+    {
+        plays_.push_back(nowMs_);
+        timeline_.record(QStringLiteral("sound"));
+    }
 
 private:
     std::vector<qint64> &plays_;
     const qint64 &nowMs_;
+    Timeline &timeline_;
 };
 
 // An HTTP socket whose answer the test gives: it records what was asked and
@@ -192,7 +174,7 @@ public:
     std::unique_ptr<kit::Sound> loadSound(const QString &resourceName) override;
     void attachWindow(kit::Window &window) override { windows.push_back(&window); }
     void attachStatusItem(kit::StatusItem &item) override { statusItem = &item; }
-    std::unique_ptr<kit::OverlayWindow> newOverlayWindow() override;
+    std::unique_ptr<kit::VeilWindow> newVeilWindow() override;
     void quit(int exitCode) override { quitCodes.push_back(exitCode); }
     // A modal window: the test's script runs while it is up (answering a
     // request, pressing a button); the window is expected closed after it.
@@ -270,8 +252,11 @@ public:
     QStringList debugLines;
     std::vector<kit::Window *> windows;
     kit::StatusItem *statusItem = nullptr;
-    FakeOverlay *overlay = nullptr;
-    int overlayCreateResult = 0;
+    // The veil window made at launch, and whether it can be made.
+    FakeVeil *veil = nullptr;
+    bool veilCreatable = true;
+    // What the veil showed and the sound played, and when.
+    Timeline timeline{nowMs_};
     std::vector<qint64> soundPlays;
     int soundLoads = 0;
     bool soundAvailable = true;

@@ -3,7 +3,7 @@
 #include "qt_app_style.h"
 #include "qt_listview.h"
 #include "qt_network.h"
-#include "qt_overlay.h"
+#include "qt_veil.h"
 #include "qt_sound.h"
 #include "qt_status.h"
 #include "qt_style.h"
@@ -268,7 +268,7 @@ void QtPlatform::attachStatusItem(StatusItem &item)
     QObject::connect(&item, &QObject::destroyed, status_.get(), [this] { status_.reset(); });
 }
 
-std::unique_ptr<OverlayWindow> QtPlatform::newOverlayWindow() { return std::make_unique<QtOverlayWindow>(); }
+std::unique_ptr<VeilWindow> QtPlatform::newVeilWindow() { return std::make_unique<QtVeilWindow>(); }
 
 PrintDialogResult QtPlatform::openPrintDialog(bool landscape)
 {

@@ -1,6 +1,6 @@
 #pragma once
 // The desktop platform of the real application: Qt widgets, the tray, the
-// overlay window, libcanberra sound and QTimers. It needs a QApplication.
+// veil window, libcanberra sound and QTimers. It needs a QApplication.
 
 #include "platform.h"
 #include "printing.h"
@@ -42,7 +42,7 @@ public:
     std::unique_ptr<Sound> loadSound(const QString &resourceName) override;
     void attachWindow(Window &window) override;
     void attachStatusItem(StatusItem &item) override;
-    std::unique_ptr<OverlayWindow> newOverlayWindow() override;
+    std::unique_ptr<VeilWindow> newVeilWindow() override;
     void quit(int exitCode) override;
     void runModal(Window &window) override;
     std::unique_ptr<HTTPSocket> newHTTPSocket() override;
