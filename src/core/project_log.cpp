@@ -155,7 +155,7 @@ void ProjectLog::save()
         files_.tellNotSaved(name);
         return;
     }
-    files_.report(name, LogFile::write(path, prefs_.myMinutes(), rows_));
+    files_.save(name, [&] { return LogFile::write(path, prefs_.myMinutes(), rows_); });
 }
 
 void ProjectLog::append(kit::RowStore::Row row)
