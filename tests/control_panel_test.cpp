@@ -7,7 +7,7 @@
 #include "text.h"
 
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
 
 #include <ostream>
 
@@ -527,11 +527,17 @@ struct SessionEnd
                          .without("MyMinutes")
                          .without("ShrinkWindow"));
         t.app.launch();
-        // The settings folder goes away while the program runs.
+        // The settings folder goes away while the program runs, and a file
+        // in its place keeps it from being made again.
         if (!settingsWritable) {
-            EXPECT_TRUE(QFileInfo(t.platform.filePath(QStringLiteral("vellary.txt"))).dir().removeRecursively());
+            EXPECT_TRUE(QDir(t.platform.folder()).removeRecursively());
+            QFile inItsPlace(t.platform.folder());
+            EXPECT_TRUE(inItsPlace.open(QIODevice::WriteOnly));
         }
     }
+    ~SessionEnd() { QFile::remove(t.platform.folder()); }
+    SessionEnd(const SessionEnd &) = delete;
+    SessionEnd &operator=(const SessionEnd &) = delete;
     TestApp t;
 };
 

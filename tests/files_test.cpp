@@ -1,6 +1,7 @@
 // The project list "vellaryprojects.txt" and the logs "vellarylog-<project>.txt":
 // their reading, their writing byte for byte, the totals, the names that can
-// never become a file, and saves that fail.
+// never become a file, saves that fail, and the data folder removed while the
+// program runs.
 
 #include "log_file.h"
 #include "special_files.h"
@@ -9,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <cstring>
@@ -968,6 +970,108 @@ TEST_F(FailedSave, ALoadedLogOfManyMebibytesLargerThanTheSpaceLeftKeepsTheOldFil
                  [](TestApp &app) { app.saveLog(); },
                  [](TestApp &app) { EXPECT_EQ(app.logWindow().logList->listCount(), 50001); }};
     expectFailed(s, "nearly full", QStringLiteral("No space left on device"));
+}
+
+// The data folder removed while the program runs (a user cleaning it up),
+// after a launch on the three files in a folder that the platform made, as a
+// first launch makes it.
+struct RemovedFolder
+{
+    RemovedFolder()
+    {
+        t.platform.setFolder(QDir(t.platform.folder()).filePath(QStringLiteral("vellary")));
+        EXPECT_EQ(t.platform.preferencesFolder(), folder());
+        permissions = QFileInfo(folder()).permissions();
+        t.launchWith("75\n1/5/13  9:05 AM\t1/5/13  10:20 AM\t75\tReport draft\n");
+        t.platform.messages.clear();
+        EXPECT_TRUE(QDir(folder()).removeRecursively());
+    }
+
+    QString folder() const { return t.platform.folder(); }
+    // A file where the folder was: the folder cannot be made again.
+    void fileInItsPlace()
+    {
+        QFile file(folder());
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+
+    // The saves of the data files, each with its file and a part of what it
+    // writes.
+    struct Save
+    {
+        const char *what;
+        QString file;
+        std::function<void(TestApp &)> run;
+        QByteArray written;
+    };
+    static std::vector<Save> saves()
+    {
+        return {
+            {"the settings", QStringLiteral("vellary.txt"),
+             [](TestApp &t) {
+                 t.prefs().setTimeBetweenBreaks(30);
+                 t.panel().savePrefs();
+             },
+             "#TimeBetweenBreaks 30\n"},
+            {"the project list", QStringLiteral("vellaryprojects.txt"),
+             [](TestApp &t) {
+                 t.projects().save(t.projects().names() + QStringList{QStringLiteral("Alpha")});
+             },
+             "Report\nAlpha\n"},
+            {"the log, at Start Clock", QStringLiteral("vellarylog-Report.txt"),
+             [](TestApp &t) { t.pick(headless::menu::Start); }, "\n1/5/13  9:00 AM\t"},
+            {"a new project's log", QStringLiteral("vellarylog-Alpha.txt"),
+             [](TestApp &t) { t.projects().makeNewLog(QStringLiteral("Alpha")); }, "0\n"},
+        };
+    }
+
+    TestApp t;
+    QFileDevice::Permissions permissions;
+};
+
+// Each save makes the folder again, as the launch makes it, and keeps what
+// it saves without a word.
+TEST(RemovedDataFolder, EachSaveMakesItAgainAsTheLaunchDoes)
+{
+    for (const RemovedFolder::Save &s : RemovedFolder::saves()) {
+        SCOPED_TRACE(s.what);
+        RemovedFolder f;
+        s.run(f.t);
+        EXPECT_TRUE(f.t.platform.messages.isEmpty()) << f.t.platform.messages.join(" | ").toStdString();
+        EXPECT_TRUE(f.t.platform.readFile(s.file).contains(s.written)) << f.t.platform.readFile(s.file).toStdString();
+        EXPECT_EQ(QFileInfo(f.folder()).permissions(), f.permissions);
+    }
+}
+
+// Start Clock, then quit: the stamp and the settings are kept, and the
+// program ends well.
+TEST(RemovedDataFolder, StartClockThenQuitKeepTheStampAndTheSettings)
+{
+    RemovedFolder f;
+    f.t.pick(headless::menu::Start);
+    f.t.panel().userClose();
+    EXPECT_TRUE(f.t.platform.messages.isEmpty()) << f.t.platform.messages.join(" | ").toStdString();
+    EXPECT_EQ(f.t.platform.quitCodes, std::vector<int>{0});
+    EXPECT_TRUE(f.t.logFile(QStringLiteral("Report")).endsWith("\n1/5/13  9:00 AM\t\t\t\n"))
+        << f.t.logFile(QStringLiteral("Report")).toStdString();
+    EXPECT_TRUE(f.t.platform.readFile(QStringLiteral("vellary.txt")).contains("#MyProject Report\n"));
+}
+
+// Only a folder that cannot be made again is told, by each save that needs
+// it, as a file that was not created.
+TEST(RemovedDataFolder, AFolderThatCannotBeMadeAgainIsToldByEachSave)
+{
+    for (const RemovedFolder::Save &s : RemovedFolder::saves()) {
+        SCOPED_TRACE(s.what);
+        RemovedFolder f;
+        f.fileInItsPlace();
+        s.run(f.t);
+        ASSERT_EQ(f.t.platform.messages.size(), 1) << f.t.platform.messages.join(" | ").toStdString();
+        const QString message = f.t.platform.messages.first();
+        EXPECT_TRUE(message.startsWith(QStringLiteral("Vellary could not save \"%1\": ").arg(s.file)) &&
+                    message.endsWith(QStringLiteral(". The file was not created.")))
+            << message.toStdString();
+    }
 }
 
 } // namespace

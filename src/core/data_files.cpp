@@ -1,6 +1,7 @@
 #include "data_files.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace vellary {
 
@@ -26,7 +27,28 @@ QString DataFiles::path(const QString &fileName)
 
 bool DataFiles::save(const QString &fileName, const QString &path, const QStringList &lines)
 {
-    return report(fileName, kit::saveLines(path, lines));
+    return save(fileName, [&] { return kit::saveLines(path, lines); });
+}
+
+bool DataFiles::save(const QString &fileName, const std::function<kit::SaveResult()> &write)
+{
+    kit::SaveResult result = makeFolderAgain();
+    if (result.ok)
+        result = write();
+    return report(fileName, result);
+}
+
+kit::SaveResult DataFiles::makeFolderAgain()
+{
+    // A user cleaning up may move the folder away while the program runs. The
+    // platform makes it as at the launch; a file in its place stays.
+    if (QFileInfo(folder_).isDir())
+        return {};
+    platform_.preferencesFolder();
+    if (QFileInfo(folder_).isDir())
+        return {};
+    const QString why = platform_.preferencesFolderError();
+    return {false, why.isEmpty() ? QStringLiteral("%1 could not be made").arg(folder_) : why, true};
 }
 
 bool DataFiles::report(const QString &fileName, const kit::SaveResult &result)

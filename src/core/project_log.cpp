@@ -159,7 +159,7 @@ void ProjectLog::saveTo(const QString &project)
         files_.tellNotSaved(name);
         return;
     }
-    if (files_.report(name, LogFile::write(path, prefs_.myMinutes(), rows_)) && project == rowsProject_)
+    if (files_.save(name, [&] { return LogFile::write(path, prefs_.myMinutes(), rows_); }) && project == rowsProject_)
         diskStamp_ = kit::fileStamp(path);
 }
 

@@ -9,6 +9,7 @@
 #include "built_modules.h"
 #include "check_for_updates_dialog.h"
 #include "log_window.h"
+#include "module_file.h"
 #include "qt_modules.h"
 #include "qt_network.h"
 #include "qt_platform.h"
@@ -22,12 +23,15 @@
 #include <QTest>
 #include <QTimer>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <elf.h>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <link.h>
 #include <ostream>
+#include <unistd.h>
 
 // The message boxes' texts in failure messages read as text.
 inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
@@ -136,6 +140,100 @@ TEST_P(DamagedModule, IsRefusedWithWhatIsWrong)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedModule, ::testing::ValuesIn(Damages),
+                         [](const auto &c) { return std::string(c.param.name); });
+
+// The read calls this thread has made so far, as the kernel counts them; -1
+// where the kernel does not count them.
+long long readCalls()
+{
+    const int fd = ::open("/proc/thread-self/io", O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    char text[1024] = {};
+    const ssize_t n = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    const char *count = n > 0 ? std::strstr(text, "syscr: ") : nullptr;
+    return count ? std::atoll(count + std::strlen("syscr: ")) : -1;
+}
+
+// A module in a sparse file of several gibibytes (no disk is used), whose
+// header claims a table that reaches far into the file: the part past the
+// module's own bytes reads as zeros.
+constexpr off_t HugeFileSize = off_t(4) << 30;
+constexpr off_t TableOffset = off_t(1) << 30;
+
+// Extended numbering: a section count too large for the header's field is
+// the first section's size.
+void claimSections(int fd, ElfW(Ehdr) & header, ElfW(Xword) count)
+{
+    header.e_shoff = TableOffset;
+    header.e_shnum = 0;
+    ElfW(Shdr) first{};
+    first.sh_size = count;
+    ASSERT_EQ(::pwrite(fd, &first, sizeof first, TableOffset), ssize_t(sizeof first));
+}
+
+struct HugeTableCase
+{
+    const char *name;
+    // Changes the header, and what it points to, in the open file.
+    std::function<void(int fd, ElfW(Ehdr) & header)> claim;
+    // What the check says after the file's name; empty for a module it
+    // passes.
+    const char *fault;
+};
+
+const HugeTableCase HugeTables[] = {
+    {"SectionsUpToTheFilesEnd",
+     [](int fd, ElfW(Ehdr) & h) { claimSections(fd, h, (HugeFileSize - TableOffset) / sizeof(ElfW(Shdr))); },
+     "is damaged: it has too many sections"},
+    {"SectionsOneTooMany", [](int fd, ElfW(Ehdr) & h) { claimSections(fd, h, 65536); },
+     "is damaged: it has too many sections"},
+    // The most a module may have, read at once.
+    {"SectionsAtTheMost", [](int fd, ElfW(Ehdr) & h) { claimSections(fd, h, 65535); }, ""},
+    {"ProgramHeadersOfTheLargestCount",
+     [](int, ElfW(Ehdr) & h) {
+         h.e_phoff = TableOffset;
+         h.e_phnum = 0xffff;
+     },
+     "is damaged: it has too many program headers"},
+};
+
+class HugeTable : public ::testing::TestWithParam<HugeTableCase>
+{};
+
+// Whatever count the header claims, the check makes a handful of reads: a
+// count beyond any library's is refused before its table is read, and a
+// table is read at once, not an entry at a time (which took most of a
+// minute on a file of 8 GiB).
+TEST_P(HugeTable, IsCheckedInAFewReads)
+{
+    const HugeTableCase &c = GetParam();
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QLatin1String(NetModuleFile));
+    writeFile(path, builtModule(NetModuleFile));
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ElfW(Ehdr) header{};
+    ASSERT_EQ(::pread(fd, &header, sizeof header, 0), ssize_t(sizeof header));
+    c.claim(fd, header);
+    ASSERT_EQ(::pwrite(fd, &header, sizeof header, 0), ssize_t(sizeof header));
+    ASSERT_EQ(::ftruncate(fd, HugeFileSize), 0);
+
+    const long long before = readCalls();
+    if (before < 0) {
+        ::close(fd);
+        GTEST_SKIP() << "this kernel does not count a thread's reads";
+    }
+    const QString fault = kit::qt::libraryFault(fd);
+    // One of them is the count's own read before the check.
+    const long long reads = readCalls() - before - 1;
+    ::close(fd);
+    EXPECT_EQ(fault, QString::fromLatin1(c.fault));
+    EXPECT_LE(reads, 4) << "the ELF header, the first section and the two tables";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HugeTable, ::testing::ValuesIn(HugeTables),
                          [](const auto &c) { return std::string(c.param.name); });
 
 // A module is loaded through its open file, and that file stays open: the

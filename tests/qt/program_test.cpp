@@ -192,26 +192,28 @@ TEST_F(ProgramTest, SettingsThatCannotBeSavedAtASignalAreReportedAndTheStatusIsO
     const struct
     {
         const char *name;
-        bool folderGoesAway; // else the settings file is a folder from the start
+        bool folderReplaced; // else the settings file is a folder from the start
         const char *told;
     } cases[] = {
         // A folder in the settings file's place cannot be read, so it is
         // never saved over.
         {"the settings file is a folder", false,
          "vellary: Vellary did not save \"vellary.txt\": the file could not be read, and saving would replace it."},
-        {"the settings folder is deleted", true, "vellary: Vellary could not save \"vellary.txt\": "},
+        {"a file takes the settings folder's place", true, "vellary: Vellary could not save \"vellary.txt\": "},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         givenAProject();
-        if (!c.folderGoesAway) {
+        if (!c.folderReplaced) {
             QFile::remove(dataFile(QStringLiteral("vellary.txt")));
             ASSERT_TRUE(QDir().mkpath(dataFile(QStringLiteral("vellary.txt"))));
         }
         QProcess first;
         startTheInstance(first);
-        if (c.folderGoesAway) {
+        if (c.folderReplaced) {
             ASSERT_TRUE(QDir(QDir(config()).filePath(QStringLiteral("vellary"))).removeRecursively());
+            QFile inItsPlace(QDir(config()).filePath(QStringLiteral("vellary")));
+            ASSERT_TRUE(inItsPlace.open(QIODevice::WriteOnly));
         }
 
         quitBySignal(first, SIGTERM, 1);
@@ -220,6 +222,21 @@ TEST_F(ProgramTest, SettingsThatCannotBeSavedAtASignalAreReportedAndTheStatusIsO
         QDir(config()).removeRecursively();
         QDir().mkpath(config());
     }
+}
+
+// The settings folder removed while the program runs (a user cleaning up):
+// the save at quit makes it again, as the launch does, and the settings are
+// kept.
+TEST_F(ProgramTest, ASettingsFolderRemovedWhileItRunsIsMadeAgainAtQuit)
+{
+    givenAProject();
+    QProcess first;
+    startTheInstance(first);
+    ASSERT_TRUE(QDir(QDir(config()).filePath(QStringLiteral("vellary"))).removeRecursively());
+    quitBySignal(first, SIGTERM, 0);
+    QFile prefs(dataFile(QStringLiteral("vellary.txt")));
+    ASSERT_TRUE(prefs.open(QIODevice::ReadOnly)) << first.readAllStandardError().toStdString();
+    EXPECT_TRUE(prefs.readAll().contains("#TimeBetweenBreaks 30\n"));
 }
 
 // A launch that hangs before it can take a signal (here fontconfig opens the

@@ -13,6 +13,7 @@
 #include <link.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace kit::qt {
 
@@ -97,19 +98,37 @@ QString headerFault(const Ehdr &header)
     return {};
 }
 
+// The most program headers and sections a module may have: far more than any
+// library has (a few dozen of each), and few enough that each table is read
+// at once (at most 4096 × 56 bytes and 65535 × 64 bytes, 4 MiB). A damaged
+// header may claim a count that fills a file of gibibytes: it is refused
+// before anything of its table is read.
+constexpr std::uint64_t MaxProgramHeaders = 4096;
+constexpr std::uint64_t MaxSections = 65535;
+
+// The count entries of a table at offset, read at once; false when they
+// cannot be read.
+template <class Entry>
+bool readTable(int fd, std::uint64_t offset, std::uint64_t count, std::vector<Entry> &table)
+{
+    table.resize(count);
+    return readAt(fd, table.data(), count * sizeof(Entry), offset);
+}
+
 // Whether the program headers, and the part of the file that each segment
 // takes, lie within the file.
 QString segmentsFault(int fd, const Ehdr &header, std::uint64_t fileSize)
 {
     if (!within(header.e_phoff, header.e_phnum, sizeof(Phdr), fileSize))
         return damaged("its program headers reach past its end");
-    for (std::uint64_t i = 0; i < header.e_phnum; ++i) {
-        Phdr segment{};
-        if (!readAt(fd, &segment, sizeof segment, header.e_phoff + i * sizeof segment))
-            return unreadable();
+    if (header.e_phnum > MaxProgramHeaders)
+        return damaged("it has too many program headers");
+    std::vector<Phdr> segments;
+    if (!readTable(fd, header.e_phoff, header.e_phnum, segments))
+        return unreadable();
+    for (const Phdr &segment : segments)
         if (!within(segment.p_offset, segment.p_filesz, 1, fileSize))
             return damaged("a segment reaches past its end");
-    }
     return {};
 }
 
@@ -132,13 +151,14 @@ QString sectionsFault(int fd, const Ehdr &header, std::uint64_t fileSize)
     }
     if (!within(header.e_shoff, count, sizeof(Shdr), fileSize))
         return damaged("its section headers reach past its end");
-    for (std::uint64_t i = 0; i < count; ++i) {
-        Shdr section{};
-        if (!readAt(fd, &section, sizeof section, header.e_shoff + i * sizeof section))
-            return unreadable();
+    if (count > MaxSections)
+        return damaged("it has too many sections");
+    std::vector<Shdr> sections;
+    if (!readTable(fd, header.e_shoff, count, sections))
+        return unreadable();
+    for (const Shdr &section : sections)
         if (section.sh_type != SHT_NOBITS && !within(section.sh_offset, section.sh_size, 1, fileSize))
             return damaged("a section reaches past its end");
-    }
     return {};
 }
 

@@ -19,8 +19,10 @@ namespace kit::qt {
 // What keeps the library open on fd from being loaded, as words that follow
 // its name ("is damaged: a segment reaches past its end"); empty when its ELF
 // header is of this program's kind and every segment and section that its
-// headers name lies within the file. Reads at offsets: the file's own offset
-// is left as it is.
+// headers name lies within the file. A library of more than 4096 program
+// headers or 65535 sections is damaged: each table is read at once, so the
+// check ends in a few reads whatever a damaged header claims. Reads at
+// offsets: the file's own offset is left as it is.
 QString libraryFault(int fd);
 
 // The dlopen handle of the shared library at path, loaded now unless that
