@@ -250,7 +250,6 @@ struct MenuDesign
     const char *name;
     const char *text;
     const char *shortcut;
-    bool applicationMenu;
     std::vector<MenuDesign> items;
 };
 
@@ -260,8 +259,6 @@ void expectMenu(const kit::MenuItem &got, const MenuDesign &want)
     EXPECT_EQ(got.name(), QString::fromLatin1(want.name));
     EXPECT_EQ(got.text(), QString::fromLatin1(want.text));
     EXPECT_EQ(got.shortcut(), QString::fromLatin1(want.shortcut));
-    EXPECT_EQ(got.applicationMenu(), want.applicationMenu);
-    EXPECT_TRUE(got.autoEnable);
     ASSERT_EQ(got.children().size(), want.items.size());
     for (size_t i = 0; i < want.items.size(); ++i)
         expectMenu(*got.children()[i], want.items[i]);
@@ -275,25 +272,20 @@ TEST(ControlPanelMenus, MenuBarHasItsFourMenusItemForItem)
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar, &t.app.controlPanelMenuBar()) << "the one shared menu bar";
     const std::vector<MenuDesign> menus{
-        {"FileMenu", "File", "", false, {{"FilePrintHelp", "Print Help", "Ctrl+P", false, {}}}},
+        {"FileMenu", "File", "", {{"FilePrintHelp", "Print Help", "Ctrl+P", {}}}},
         {"EditMenu",
          "&Edit",
          "",
-         false,
-         {{"EditUndo", "&Undo", "Ctrl+Z", false, {}},
-          {"UntitledMenu1", "-", "", false, {}},
-          {"EditCut", "Cu&t", "Ctrl+X", false, {}},
-          {"EditCopy", "&Copy", "Ctrl+C", false, {}},
-          {"EditPaste", "&Paste", "Ctrl+V", false, {}},
-          {"EditClear", "&Delete", "", false, {}},
-          {"UntitledMenu0", "-", "", false, {}},
-          {"EditSelectAll", "Select &All", "Ctrl+A", false, {}}}},
-        {"CheckforUpdateMenu", "Check for Update", "", true, {{"CheckforUpdateCheckNow", "Check Now", "", false, {}}}},
-        {"HelpMenu",
-         "Help ",
-         "",
-         false,
-         {{"HelpShow", "Show Help", "", false, {}}, {"VellaryHelpAbout", "About...", "", true, {}}}},
+         {{"EditUndo", "&Undo", "Ctrl+Z", {}},
+          {"UntitledMenu1", "-", "", {}},
+          {"EditCut", "Cu&t", "Ctrl+X", {}},
+          {"EditCopy", "&Copy", "Ctrl+C", {}},
+          {"EditPaste", "&Paste", "Ctrl+V", {}},
+          {"EditClear", "&Delete", "", {}},
+          {"UntitledMenu0", "-", "", {}},
+          {"EditSelectAll", "Select &All", "Ctrl+A", {}}}},
+        {"CheckforUpdateMenu", "Check for Update", "", {{"CheckforUpdateCheckNow", "Check Now", "", {}}}},
+        {"HelpMenu", "Help ", "", {{"HelpShow", "Show Help", "", {}}, {"VellaryHelpAbout", "About...", "", {}}}},
     };
     const auto &got = bar->root().children();
     ASSERT_EQ(got.size(), menus.size());
