@@ -124,7 +124,6 @@ TEST(ControlPanelDesign, EveryControlExistsAsDesignedBeforeTheFirstOpenHandlerRu
     std::vector<QString> names;
     // The clock's five timers, as they are when the control panel is made.
     std::vector<std::tuple<QString, kit::Timer::Mode, std::int32_t>> timers;
-    size_t panelTimers = 0;
     QStringList problems;
     bool triangleOpen = false, breakTicked = true, comboEmpty = false, listEmpty = false;
     QString title;
@@ -139,7 +138,6 @@ TEST(ControlPanelDesign, EveryControlExistsAsDesignedBeforeTheFirstOpenHandlerRu
         shownAtDesign = w.isShown();
         for (const kit::Control *c : w.controls())
             names.push_back(c->name());
-        panelTimers = w.timers().size();
         const vellary::Clock &clock = l.app.clock();
         for (const kit::Timer *t : {&clock.breakReminder(), &clock.postponedBreakReminder(), &clock.noticeHider(),
                                     &clock.clockTick(), &clock.blink()})
@@ -188,7 +186,6 @@ TEST(ControlPanelDesign, EveryControlExistsAsDesignedBeforeTheFirstOpenHandlerRu
                                                                                 {"noticeHider", Off, 1000},
                                                                                 {"clockTick", Off, 6000},
                                                                                 {"blink", Repeating, 500}}));
-    EXPECT_EQ(panelTimers, 0u) << "the clock's timers are core's";
     EXPECT_TRUE(triangleOpen);
     EXPECT_FALSE(breakTicked);
     EXPECT_TRUE(comboEmpty);

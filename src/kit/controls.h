@@ -145,8 +145,6 @@ public:
     // Only decimal digits may be typed.
     bool digitsOnly() const { return digitsOnly_; }
     void setDigitsOnly(bool on);
-    bool focusRing() const { return focusRing_; }
-    void setFocusRing(bool on) { focusRing_ = on; }
 
     // The user typed: the text as the field lets it in (tabs and line breaks
     // become blanks, the digit rule and the length limit apply).
@@ -160,7 +158,6 @@ private:
     bool readOnly_ = false;
     int maxLength_ = 0;
     bool digitsOnly_ = false;
-    bool focusRing_ = true;
 };
 
 class UpDownArrows : public Control
