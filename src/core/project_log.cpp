@@ -4,6 +4,7 @@
 #include "log_file.h"
 #include "project_list.h"
 #include "preferences.h"
+#include "row_moves.h"
 #include "running_time.h"
 #include "timestamp.h"
 
@@ -45,7 +46,7 @@ QString ProjectLog::cell(int row, int column) const
     return rows_.cell(row, column);
 }
 
-bool ProjectLog::manual(int row) const { return row >= 0 && row < rowCount() && rows_.tag(row) == LogFile::ManualTag; }
+bool ProjectLog::manual(int row) const { return row >= 0 && row < rowCount() && rows_.manual(row); }
 
 bool ProjectLog::isOpenRow(const QString &start, const QString &stop, const QString &minutes)
 {
@@ -158,7 +159,7 @@ void ProjectLog::save()
     files_.report(name, LogFile::write(path, prefs_.myMinutes(), rows_));
 }
 
-void ProjectLog::append(kit::RowStore::Row row)
+void ProjectLog::append(RowStore::Row row)
 {
     const int at = rowCount();
     changing({Kind::Insert, at});
@@ -167,13 +168,13 @@ void ProjectLog::append(kit::RowStore::Row row)
     changed({Kind::Insert, at});
 }
 
-void ProjectLog::appendRow(const kit::RowStore::Row &row) { append(row); }
+void ProjectLog::appendRow(const RowStore::Row &row) { append(row); }
 
-void ProjectLog::setRows(const std::vector<kit::RowStore::Row> &rows)
+void ProjectLog::setRows(const std::vector<RowStore::Row> &rows)
 {
     changing({Kind::Reset});
     rows_.clear();
-    for (const kit::RowStore::Row &row : rows)
+    for (const RowStore::Row &row : rows)
         rows_.append(row);
     lastAdded_ = rowCount() - 1;
     changed({Kind::Reset});
@@ -191,7 +192,7 @@ void ProjectLog::appendFile(const QByteArray &bytes)
 
 void ProjectLog::startClock(const QDateTime &now)
 {
-    kit::RowStore::Row row;
+    RowStore::Row row;
     row.cells[Start] = TimeStamp(now);
     append(std::move(row));
     save();
@@ -213,11 +214,11 @@ void ProjectLog::stopClock(const QDateTime &now)
 
 void ProjectLog::addManualRow(const QString &date, const QString &minutes, const QString &note)
 {
-    kit::RowStore::Row row;
+    RowStore::Row row;
     row.cells[Start] = date;
     row.cells[Minutes] = minutes;
     row.cells[Note] = note;
-    row.tag = LogFile::ManualTag;
+    row.manual = true;
     append(std::move(row));
     showTotal(Rounding::EachRowWhole);
 }
@@ -277,7 +278,7 @@ void ProjectLog::setManual(int row, bool manual)
 {
     if (row < 0 || row >= rowCount())
         return;
-    rows_.setTag(row, manual ? LogFile::ManualTag : QString());
+    rows_.setManual(row, manual);
     changed({Kind::Cell, row, -1, Start});
 }
 
