@@ -124,7 +124,6 @@ TEST(ControlPanelDesign, EveryControlExistsAsDesignedBeforeTheFirstOpenHandlerRu
     // The clock's five timers, as they are when the control panel is made:
     // the break periods are the settings', given by core before any window.
     std::vector<std::tuple<QString, kit::Timer::Mode, std::int32_t>> timers;
-    size_t panelTimers = 0;
     QStringList problems;
     bool triangleOpen = false, breakTicked = true, comboEmpty = false;
     QString title;
@@ -139,7 +138,6 @@ TEST(ControlPanelDesign, EveryControlExistsAsDesignedBeforeTheFirstOpenHandlerRu
         shownAtDesign = w.isShown();
         for (const kit::Control *c : w.controls())
             names.push_back(c->name());
-        panelTimers = w.timers().size();
         const vellary::Clock &clock = l.app.clock();
         for (const kit::Timer *t : {&clock.breakReminder(), &clock.postponedBreakReminder(), &clock.noticeHider(),
                                     &clock.clockTick(), &clock.blink()})
@@ -186,7 +184,6 @@ TEST(ControlPanelDesign, EveryControlExistsAsDesignedBeforeTheFirstOpenHandlerRu
                           {"noticeHider", Off, 1000},
                           {"clockTick", Off, 6000},
                           {"blink", Repeating, 500}}));
-    EXPECT_EQ(panelTimers, 0u) << "the clock's timers are core's";
     EXPECT_TRUE(triangleOpen);
     EXPECT_FALSE(breakTicked);
     EXPECT_TRUE(comboEmpty);
@@ -245,7 +242,6 @@ struct MenuDesign
     const char *name;
     const char *text;
     const char *shortcut;
-    bool applicationMenu;
     std::vector<MenuDesign> items;
 };
 
@@ -255,8 +251,6 @@ void expectMenu(const kit::MenuItem &got, const MenuDesign &want)
     EXPECT_EQ(got.name(), QString::fromLatin1(want.name));
     EXPECT_EQ(got.text(), QString::fromLatin1(want.text));
     EXPECT_EQ(got.shortcut(), QString::fromLatin1(want.shortcut));
-    EXPECT_EQ(got.applicationMenu(), want.applicationMenu);
-    EXPECT_TRUE(got.autoEnable);
     ASSERT_EQ(got.children().size(), want.items.size());
     for (size_t i = 0; i < want.items.size(); ++i)
         expectMenu(*got.children()[i], want.items[i]);
@@ -270,25 +264,20 @@ TEST(ControlPanelMenus, MenuBarHasItsFourMenusItemForItem)
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar, &t.app.controlPanelMenuBar()) << "the one shared menu bar";
     const std::vector<MenuDesign> menus{
-        {"FileMenu", "File", "", false, {{"FilePrintHelp", "Print Help", "Ctrl+P", false, {}}}},
+        {"FileMenu", "File", "", {{"FilePrintHelp", "Print Help", "Ctrl+P", {}}}},
         {"EditMenu",
          "&Edit",
          "",
-         false,
-         {{"EditUndo", "&Undo", "Ctrl+Z", false, {}},
-          {"UntitledMenu1", "-", "", false, {}},
-          {"EditCut", "Cu&t", "Ctrl+X", false, {}},
-          {"EditCopy", "&Copy", "Ctrl+C", false, {}},
-          {"EditPaste", "&Paste", "Ctrl+V", false, {}},
-          {"EditClear", "&Delete", "", false, {}},
-          {"UntitledMenu0", "-", "", false, {}},
-          {"EditSelectAll", "Select &All", "Ctrl+A", false, {}}}},
-        {"CheckforUpdateMenu", "Check for Update", "", true, {{"CheckforUpdateCheckNow", "Check Now", "", false, {}}}},
-        {"HelpMenu",
-         "Help ",
-         "",
-         false,
-         {{"HelpShow", "Show Help", "", false, {}}, {"VellaryHelpAbout", "About...", "", true, {}}}},
+         {{"EditUndo", "&Undo", "Ctrl+Z", {}},
+          {"UntitledMenu1", "-", "", {}},
+          {"EditCut", "Cu&t", "Ctrl+X", {}},
+          {"EditCopy", "&Copy", "Ctrl+C", {}},
+          {"EditPaste", "&Paste", "Ctrl+V", {}},
+          {"EditClear", "&Delete", "", {}},
+          {"UntitledMenu0", "-", "", {}},
+          {"EditSelectAll", "Select &All", "Ctrl+A", {}}}},
+        {"CheckforUpdateMenu", "Check for Update", "", {{"CheckforUpdateCheckNow", "Check Now", "", {}}}},
+        {"HelpMenu", "Help ", "", {{"HelpShow", "Show Help", "", {}}, {"VellaryHelpAbout", "About...", "", {}}}},
     };
     const auto &got = bar->root().children();
     ASSERT_EQ(got.size(), menus.size());

@@ -63,9 +63,9 @@ struct LogFile : ::testing::Test
     }
     void setRows(const std::vector<LogRow> &rows)
     {
-        std::vector<kit::RowStore::Row> held;
+        std::vector<vellary::RowStore::Row> held;
         for (const LogRow &r : rows)
-            held.push_back({{r.start, r.stop, r.minutes, r.notes}, r.manual ? QStringLiteral("1") : QString()});
+            held.push_back({{r.start, r.stop, r.minutes, r.notes}, r.manual});
         t.projectLog().setRows(held);
     }
     void load(const QByteArray &file)

@@ -195,8 +195,6 @@ TEST(LogWindowControls, EntryAndTotalFields)
         EXPECT_EQ(r.field->digitsOnly(), r.digitsOnly);
         EXPECT_EQ(r.field->maxLength(), r.maxLength);
     }
-    EXPECT_FALSE(log.Hours->focusRing());
-    EXPECT_FALSE(log.Minutes->focusRing());
     // The entry fields are visited date, hours, minutes, note.
     EXPECT_LT(log.entryDate->tabIndex(), log.entryHours->tabIndex());
     EXPECT_LT(log.entryHours->tabIndex(), log.entryMinutes->tabIndex());

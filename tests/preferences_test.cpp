@@ -187,13 +187,13 @@ TEST(LoadPrefs, AFileThatIsNoRegularFileOrTooLargeGivesTheDefaultsAndIsNeverSave
     }
 }
 
-TEST(ExtractDirectives, KeepsLowerCasedKeysInFileOrderAfterAnEmptyFirstElement)
+TEST(ExtractDirectives, KeepsLowerCasedKeysInFileOrder)
 {
     TestApp t;
     t.givenPrefs("#Window1Position 1,2\n'comment\n#ShrinkWindow\n# 45\n#MyProject Big Client\n#UseBreak \n");
     ASSERT_TRUE(t.prefs().extractDirectives(t.platform.filePath(QStringLiteral("vellary.txt"))));
     const std::vector<std::pair<QString, QString>> expected{
-        {"", ""}, {"window1position", "1,2"}, {"", "45"}, {"myproject", "Big Client"}, {"usebreak", ""}};
+        {"window1position", "1,2"}, {"", "45"}, {"myproject", "Big Client"}, {"usebreak", ""}};
     ASSERT_EQ(t.prefs().directives().size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(t.prefs().directives()[i].name, expected[i].first) << i;
@@ -212,7 +212,7 @@ TEST(ExtractDirectives, FalseOnlyWhenThereIsNoReadableFile)
     EXPECT_TRUE(p.extractDirectives(t.platform.filePath(QStringLiteral("empty.txt"))));
     t.platform.writeFile(QStringLiteral("stops.txt"), "Hello\n#HoldOffTime 3\n");
     EXPECT_TRUE(p.extractDirectives(t.platform.filePath(QStringLiteral("stops.txt"))));
-    EXPECT_EQ(p.directives().size(), 1u);
+    EXPECT_TRUE(p.directives().empty());
 }
 
 // An application launched with the file as the program writes it, the

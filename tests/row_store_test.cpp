@@ -1,6 +1,6 @@
 // The log's row store: rows read from a log file are kept as the file's
 // bytes and rows added or changed since as text, and whatever was done to
-// them, every cell, tag, total and saved byte is what a list of plain text
+// them, every cell, mark, total and saved byte is what a list of plain text
 // rows gives. The reference below is such a list: the log read the way the
 // format says, cell by cell, and written line by line with LogFile::rowLine.
 
@@ -18,7 +18,7 @@
 
 namespace {
 
-using Row = kit::RowStore::Row;
+using Row = vellary::RowStore::Row;
 namespace LogFile = vellary::LogFile;
 
 // The log's rows as plain text: lines ended by line feeds, a carriage
@@ -41,11 +41,11 @@ std::vector<Row> referenceRows(const QByteArray &file)
         const bool utf8 = kit::isUtf8(line.constData(), line.size());
         Row row;
         if (line.startsWith('#')) {
-            row.tag = QStringLiteral("1");
+            row.manual = true;
             line.remove(0, 1);
         }
         const QList<QByteArray> fields = line.split('\t');
-        for (qsizetype k = 0; k < fields.size() && k < kit::RowStore::MaxCells; ++k)
+        for (qsizetype k = 0; k < fields.size() && k < vellary::RowStore::MaxCells; ++k)
             row.cells[size_t(k)] = kit::decodeText(fields[k].constData(), fields[k].size(), utf8);
         rows.push_back(row);
     }
@@ -57,8 +57,7 @@ QByteArray referenceFile(std::int32_t total, const std::vector<Row> &rows)
 {
     QByteArray out = QByteArray::number(total) + '\n';
     for (const Row &r : rows)
-        out += LogFile::rowLine(r.cells[0], r.cells[1], r.cells[2], r.cells[3], r.tag == QLatin1String("1")).toUtf8() +
-               '\n';
+        out += LogFile::rowLine(r.cells[0], r.cells[1], r.cells[2], r.cells[3], r.manual).toUtf8() + '\n';
     return out;
 }
 
@@ -66,24 +65,24 @@ QByteArray referenceFile(std::int32_t total, const std::vector<Row> &rows)
 struct Edit
 {
     const char *what;
-    std::function<void(kit::RowStore &)> onStore;
+    std::function<void(vellary::RowStore &)> onStore;
     std::function<void(std::vector<Row> &)> onRows;
 };
 
 Edit setCell(int row, int column, const QString &text)
 {
-    return {"set a cell", [=](kit::RowStore &s) { s.setCell(row, column, text); },
+    return {"set a cell", [=](vellary::RowStore &s) { s.setCell(row, column, text); },
             [=](std::vector<Row> &r) { r[size_t(row)].cells[size_t(column)] = text; }};
 }
-Edit setTag(int row, const QString &tag)
+Edit setManual(int row, bool manual)
 {
-    return {"set a tag", [=](kit::RowStore &s) { s.setTag(row, tag); },
-            [=](std::vector<Row> &r) { r[size_t(row)].tag = tag; }};
+    return {"set the mark", [=](vellary::RowStore &s) { s.setManual(row, manual); },
+            [=](std::vector<Row> &r) { r[size_t(row)].manual = manual; }};
 }
 Edit addRow(const QString &text)
 {
     return {"add a row",
-            [=](kit::RowStore &s) {
+            [=](vellary::RowStore &s) {
                 s.append({{text, {}, {}, {}}, {}});
             },
             [=](std::vector<Row> &r) {
@@ -92,17 +91,17 @@ Edit addRow(const QString &text)
 }
 Edit appendRow(const Row &row)
 {
-    return {"append a whole row", [=](kit::RowStore &s) { s.append(row); },
+    return {"append a whole row", [=](vellary::RowStore &s) { s.append(row); },
             [=](std::vector<Row> &r) { r.push_back(row); }};
 }
 Edit removeRow(int row)
 {
-    return {"remove a row", [=](kit::RowStore &s) { s.remove(row); },
+    return {"remove a row", [=](vellary::RowStore &s) { s.remove(row); },
             [=](std::vector<Row> &r) { r.erase(r.begin() + row); }};
 }
 Edit moveRow(int from, int to)
 {
-    return {"move a row", [=](kit::RowStore &s) { s.move(from, to); },
+    return {"move a row", [=](vellary::RowStore &s) { s.move(from, to); },
             [=](std::vector<Row> &r) {
                 const Row moved = r[size_t(from)];
                 r.erase(r.begin() + from);
@@ -112,7 +111,7 @@ Edit moveRow(int from, int to)
 // Reads another file's rows after those in the list.
 Edit appendFile(const QByteArray &file)
 {
-    return {"read more rows", [=](kit::RowStore &s) { LogFile::readRows(s, file); },
+    return {"read more rows", [=](vellary::RowStore &s) { LogFile::readRows(s, file); },
             [=](std::vector<Row> &r) {
                 for (const Row &row : referenceRows(file))
                     r.push_back(row);
@@ -121,7 +120,7 @@ Edit appendFile(const QByteArray &file)
 
 struct RowStore : ::testing::Test
 {
-    kit::RowStore list;
+    vellary::RowStore list;
     std::vector<Row> rows;
 
     void load(const QByteArray &file)
@@ -141,11 +140,11 @@ struct RowStore : ::testing::Test
         SCOPED_TRACE(where);
         ASSERT_EQ(list.size(), int(rows.size()));
         for (int i = 0; i < list.size(); ++i) {
-            for (int c = 0; c < kit::RowStore::MaxCells; ++c)
+            for (int c = 0; c < vellary::RowStore::MaxCells; ++c)
                 ASSERT_EQ(list.cell(i, c), rows[size_t(i)].cells[size_t(c)]) << "row " << i << " cell " << c;
-            ASSERT_EQ(list.tag(i), rows[size_t(i)].tag) << "row " << i;
+            ASSERT_EQ(list.manual(i), rows[size_t(i)].manual) << "row " << i;
         }
-        for (int c = 0; c < kit::RowStore::MaxCells; ++c) {
+        for (int c = 0; c < vellary::RowStore::MaxCells; ++c) {
             std::vector<double> numbers;
             list.forEachNumber(c, list.size(), [&](double v) { numbers.push_back(v); });
             ASSERT_EQ(numbers.size(), rows.size());
@@ -189,7 +188,7 @@ TEST_F(RowStore, LoadedRowsReadAndSaveAsTextRowsDo)
         EXPECT_EQ(list.cell(3, 3).size(), 60) << "a note is kept whole in memory";
         EXPECT_EQ(list.cell(5, 2), QString()) << "a missing field";
         EXPECT_EQ(list.cell(6, 3), QStringLiteral("note"));
-        EXPECT_EQ(list.tag(1), QStringLiteral("1"));
+        EXPECT_TRUE(list.manual(1));
         expectSame(end == "\n" ? "line feeds" : end == "\r" ? "carriage returns" : "carriage returns and line feeds");
     }
 }
@@ -201,14 +200,14 @@ TEST_F(RowStore, EditsOfLoadedRowsReadAndSaveAsTextRowsDo)
         setCell(0, 3, QStringLiteral("edited")),
         setCell(3, 2, QStringLiteral("12")), // the long note stays whole in memory
         setCell(6, 1, QStringLiteral("a\ttab and a\nline break")),
-        setTag(1, QString()),
-        setTag(5, QStringLiteral("1")),
-        setTag(6, QStringLiteral("other")),
-        setTag(7, QStringLiteral("1")), // a line of four fields that had no "#"
-        setTag(0, QString()),           // unchanged
+        setManual(1, false),
+        setManual(5, true),
+        setManual(6, false), // unchanged: the row stays as it was read
+        setManual(7, true),  // a line of four fields that had no "#"
+        setManual(0, false), // unchanged
         addRow(QStringLiteral("1/11/13  8:00 AM")),
         setCell(11, 3, QStringLiteral("added")),
-        appendRow({{QStringLiteral("5/8/13"), {}, QStringLiteral("15"), QStringLiteral("whole")}, QStringLiteral("1")}),
+        appendRow({{QStringLiteral("5/8/13"), {}, QStringLiteral("15"), QStringLiteral("whole")}, true}),
         removeRow(2),
         removeRow(0),
         moveRow(0, 10),
@@ -348,7 +347,7 @@ TEST_F(RowStore, RandomEditsOfRandomLogsMatchTheReference)
             else if (kind == 1)
                 edit = setCell(int(pick(size_t(n))), int(pick(4)), texts[pick(texts.size())]);
             else if (kind == 2)
-                edit = setTag(int(pick(size_t(n))), pick(2) ? QStringLiteral("1") : QString());
+                edit = setManual(int(pick(size_t(n))), pick(2) != 0);
             else if (kind == 3)
                 edit = removeRow(int(pick(size_t(n))));
             else if (kind == 4 && n > 1) {
@@ -359,7 +358,7 @@ TEST_F(RowStore, RandomEditsOfRandomLogsMatchTheReference)
                 edit = appendFile(randomFile(int(pick(4))));
             else if (kind == 6)
                 edit = appendRow({{texts[pick(texts.size())], {}, texts[pick(texts.size())], texts[pick(texts.size())]},
-                                  pick(2) ? QStringLiteral("1") : QString()});
+                                  pick(2) != 0});
             else
                 edit = setCell(int(pick(size_t(n))), 3, texts[pick(texts.size())]);
             edit.onStore(list);

@@ -28,7 +28,7 @@ struct State
     std::int32_t timeBetweenBreaks, holdOffTime;
     bool shrinkWindow, useBreak;
     QStringList projects;
-    std::vector<kit::ListBox::Row> rows;
+    std::vector<vellary::RowStore::Row> rows;
     std::int32_t total;
 };
 
@@ -47,12 +47,12 @@ State makeState(bool b)
     s.rows.reserve(size_t(rows));
     for (int i = 0; i < rows; ++i) {
         const int minutes = b ? 30 + i % 90 : 75 + i % 45;
-        kit::ListBox::Row row;
+        vellary::RowStore::Row row;
         row.cells = {QStringLiteral("%1/%2/13  9:05 AM").arg(1 + i % 12).arg(1 + i % 28),
                      QStringLiteral("%1/%2/13  10:20 AM").arg(1 + i % 12).arg(1 + i % 28), QString::number(minutes),
                      (b ? QStringLiteral("state B, row %1: review") : QStringLiteral("state A, row %1: draft")).arg(i)};
         if (i % 50 == 7)
-            row.tag = QStringLiteral("1");
+            row.manual = true;
         s.rows.push_back(std::move(row));
         s.total += minutes;
     }

@@ -116,7 +116,7 @@ ControlPanel &App::controlPanel()
         [this] { return checkForUpdateNow(); },
         [this] { enableMenuItems(); },
         [this](int exitCode) { quit(exitCode); },
-        [this] { statusItem_->setUpMenu(statusCommands(*this), core_.statusTitle().text()); },
+        [this] { statusItem_->setUpMenu(statusMenu(*this), core_.statusTitle().text()); },
     };
     return madeOnFirstUse(controlPanel_, core_, controlPanelMenuBar(), std::move(links));
 }

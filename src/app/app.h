@@ -78,7 +78,6 @@ public:
     kit::Sound *alertSound() { return core_.alertSound(); }
 
     // Version of this build.
-    static constexpr int MajorVersion = version::Major, MinorVersion = version::Minor, BugVersion = version::Bug;
     static QString ShortVersion() { return QString::fromLatin1(version::Short); }
     static QString LongVersion() { return QString::fromLatin1(version::Long); }
 

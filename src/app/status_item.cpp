@@ -7,60 +7,30 @@
 
 namespace vellary {
 
-namespace {
-
-// A status menu item that runs its command.
-class StatusCommandItem : public kit::StatusMenuItem
+StatusItem::StatusItem(kit::Platform &platform)
 {
-public:
-    StatusCommandItem(const StatusCommand &command, int itemTag)
-        : StatusMenuItem(command.title, QString()), action_(command.action)
-    {
-        tag = itemTag;
-    }
-    void Action() override { action_(); }
+    onClick = [&platform] { platform.debugLog(QStringLiteral("Statusitem.Action")); };
+    onDoubleClick = [&platform] { platform.debugLog(QStringLiteral("Statusitem.DoubleAction")); };
+}
 
-private:
-    std::function<void()> action_;
-};
-
-} // namespace
-
-void StatusItem::setUpMenu(const std::vector<StatusCommand> &commands, const QString &title)
+void StatusItem::setUpMenu(std::vector<kit::StatusMenuItem> menu, const QString &title)
 {
-    createMenu(-1.0);
+    createMenu();
     setTitle(title);
-    setHighlightMode(true);
-    std::vector<kit::StatusMenuItem *> menu;
-    int tag = 0;
-    for (const StatusCommand &command : commands) {
-        auto item = std::make_unique<StatusCommandItem>(command, ++tag);
-        item->enabled = true;
-        menu.push_back(item.get());
-        menuItems_.push_back(std::move(item));
-    }
     setMenu(std::move(menu));
 }
 
-void StatusItem::DoubleAction() { platform_.debugLog(QStringLiteral("Statusitem.DoubleAction")); }
-
-void StatusItem::Action() { platform_.debugLog(QStringLiteral("Statusitem.Action")); }
-
-std::vector<StatusCommand> statusCommands(App &app)
+std::vector<kit::StatusMenuItem> statusMenu(App &app)
 {
-    using Command = void (*)(App &);
-    static const std::pair<const char *, Command> table[] = {
-        {"Thank You", StatusCommands::ThankYou},
-        {"    Start Clock", StatusCommands::StartClock},
-        {"    Stop Clock", StatusCommands::StopClock},
-        {"    Postpone Break", StatusCommands::PostponeBreak},
-        {"Time and Settings", StatusCommands::TimeAndSettings},
-        {"Show Log", StatusCommands::ShowLog},
+    using namespace StatusCommands;
+    return {
+        {QStringLiteral("Thank You"), [&app] { ThankYou(app); }},
+        {QStringLiteral("    Start Clock"), [&app] { StartClock(app); }},
+        {QStringLiteral("    Stop Clock"), [&app] { StopClock(app); }},
+        {QStringLiteral("    Postpone Break"), [&app] { PostponeBreak(app); }},
+        {QStringLiteral("Time and Settings"), [&app] { TimeAndSettings(app); }},
+        {QStringLiteral("Show Log"), [&app] { ShowLog(app); }},
     };
-    std::vector<StatusCommand> commands;
-    for (const auto &[title, action] : table)
-        commands.push_back({QString::fromLatin1(title), [&app, action = action] { action(app); }});
-    return commands;
 }
 
 namespace StatusCommands {

@@ -123,11 +123,11 @@ inline constexpr kit::MenuLine controlPanelMenuDesign[] = {
     {kit::MenuLine::Kind::Menu, "FileMenu", "File"},
     {kit::MenuLine::Kind::Item, "FilePrintHelp", "Print Help", "Ctrl+P"},
     {kit::MenuLine::Kind::StandardEditMenu},
-    {kit::MenuLine::Kind::Menu, "CheckforUpdateMenu", "Check for Update", "", true},
+    {kit::MenuLine::Kind::Menu, "CheckforUpdateMenu", "Check for Update"},
     {kit::MenuLine::Kind::Item, "CheckforUpdateCheckNow", "Check Now"},
     {kit::MenuLine::Kind::Menu, "HelpMenu", "Help "},
     {kit::MenuLine::Kind::Item, "HelpShow", "Show Help"},
-    {kit::MenuLine::Kind::Item, "VellaryHelpAbout", "About...", "", true},
+    {kit::MenuLine::Kind::Item, "VellaryHelpAbout", "About..."},
 };
 
 } // namespace vellary

@@ -63,7 +63,7 @@ LineEnds lineEnds(const char *at, const char *stop, char lineEnd)
 
 } // namespace
 
-void readRows(kit::RowStore &rows, const QByteArray &bytes)
+void readRows(RowStore &rows, const QByteArray &bytes)
 {
     const char *const base = bytes.constData();
     const char *const stop = base + bytes.size();
@@ -80,7 +80,7 @@ void readRows(kit::RowStore &rows, const QByteArray &bytes)
     // one that another program put into a note) is decoded at once: the
     // writer turns it into a blank, and it copies only rows without one.
     const bool returnsInside = lines.lineEnd() == '\n' && ends.carriageReturns;
-    rows.keepBytes(bytes, ManualTag);
+    rows.keepBytes(bytes);
     // A file that is UTF-8 throughout is checked once; otherwise each line.
     const bool allUtf8 = kit::isUtf8(lines.position(), stop - lines.position());
     while (lines.next(at, end)) {
@@ -91,9 +91,9 @@ void readRows(kit::RowStore &rows, const QByteArray &bytes)
         if (manual)
             ++at;
         const qsizetype begin = at - base;
-        std::array<qsizetype, kit::RowStore::MaxCells> cellEnd{};
+        std::array<qsizetype, RowStore::MaxCells> cellEnd{};
         int cells = 0;
-        while (cells < kit::RowStore::MaxCells) {
+        while (cells < RowStore::MaxCells) {
             const void *tab = std::memchr(at, '\t', size_t(end - at));
             const char *fieldEnd = tab ? static_cast<const char *>(tab) : end;
             cellEnd[size_t(cells++)] = fieldEnd - base;
@@ -150,7 +150,7 @@ qsizetype utf8Prefix(QByteArrayView text, int n)
 
 } // namespace
 
-void write(kit::ByteSink &out, std::int32_t total, const kit::RowStore &rows)
+void write(kit::ByteSink &out, std::int32_t total, const RowStore &rows)
 {
     const QByteArray &kept = rows.keptBytes();
     const char *const keptEnd = kept.constData() + kept.size();
@@ -169,10 +169,10 @@ void write(kit::ByteSink &out, std::int32_t total, const kit::RowStore &rows)
             out.append(runBegin, runEnd - runBegin);
         runBegin = runEnd = nullptr;
     };
-    kit::RowStore::KeptRow k;
+    RowStore::KeptRow k;
     for (int i = 0; i < rows.size(); ++i) {
         if (rows.kept(i, k) && k.utf8 && k.hasCell(3)) {
-            const char *line = k.begin - (k.marked ? 1 : 0);
+            const char *line = k.begin - (k.manual ? 1 : 0);
             const QByteArrayView note = k.cell(3);
             const char *const noteEnd = note.data() + utf8Prefix(note, NoteLength);
             if (runEnd != line)
@@ -189,14 +189,14 @@ void write(kit::ByteSink &out, std::int32_t total, const kit::RowStore &rows)
             continue;
         }
         flush();
-        out.append(rowLine(rows.cell(i, 0), rows.cell(i, 1), rows.cell(i, 2), rows.cell(i, 3), rows.tag(i) == ManualTag)
-                       .toUtf8());
+        out.append(
+            rowLine(rows.cell(i, 0), rows.cell(i, 1), rows.cell(i, 2), rows.cell(i, 3), rows.manual(i)).toUtf8());
         out.append('\n');
     }
     flush();
 }
 
-QByteArray fileBytes(std::int32_t total, const kit::RowStore &rows)
+QByteArray fileBytes(std::int32_t total, const RowStore &rows)
 {
     struct Bytes : kit::ByteSink
     {
@@ -207,7 +207,7 @@ QByteArray fileBytes(std::int32_t total, const kit::RowStore &rows)
     return out.bytes;
 }
 
-kit::SaveResult write(const QString &path, std::int32_t total, const kit::RowStore &rows)
+kit::SaveResult write(const QString &path, std::int32_t total, const RowStore &rows)
 {
     return kit::saveBytes(path, [&](kit::ByteSink &file) { write(file, total, rows); });
 }

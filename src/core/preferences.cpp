@@ -50,8 +50,7 @@ void Preferences::loadPrefs()
 {
     const QString path = files_.path(fileName());
     if (extractDirectives(path)) {
-        for (size_t i = 1; i < directives_.size(); ++i) {
-            const Directive &d = directives_[i];
+        for (const Directive &d : directives_) {
             if (kit::sameText(d.name, QStringLiteral("Window1Position"))) {
                 const QStringList parts = d.text.split(QLatin1Char(','));
                 panelTop_ = kit::intValue(parts.value(0));

@@ -65,7 +65,7 @@ public:
     const QString &useBreakText() const { return UseBreak.text(); }
     const QString &shrinkWindowText() const { return ShrinkWindow.text(); }
 
-    // Element 0 stays empty; the directives follow from index 1 in file order.
+    // The directives in file order.
     const std::vector<Directive> &directives() const { return directives_; }
 
     // Appends the directives of the file at path; false when it cannot be read.
@@ -86,7 +86,7 @@ private:
     Switch ShrinkWindow;
     std::int32_t panelTop_ = 0;
     std::int32_t panelLeft_ = 0;
-    std::vector<Directive> directives_{Directive{}};
+    std::vector<Directive> directives_;
     // Set when the file exists but could not be read: it is then never
     // saved over.
     bool unreadable_ = false;

@@ -4,6 +4,7 @@
 #include "log_file.h"
 #include "project_list.h"
 #include "preferences.h"
+#include "row_moves.h"
 #include "running_time.h"
 #include "text.h"
 #include "timestamp.h"
@@ -45,7 +46,7 @@ QString ProjectLog::cell(int row, int column) const
     return rows_.cell(row, column);
 }
 
-bool ProjectLog::manual(int row) const { return row >= 0 && row < rowCount() && rows_.tag(row) == LogFile::ManualTag; }
+bool ProjectLog::manual(int row) const { return row >= 0 && row < rowCount() && rows_.manual(row); }
 
 bool ProjectLog::isOpenRow(const QString &start, const QString &stop, const QString &minutes)
 {
@@ -198,7 +199,7 @@ bool ProjectLog::changedElsewhere()
     return true;
 }
 
-void ProjectLog::append(kit::RowStore::Row row)
+void ProjectLog::append(RowStore::Row row)
 {
     const int at = rowCount();
     changing({Kind::Insert, at});
@@ -207,13 +208,13 @@ void ProjectLog::append(kit::RowStore::Row row)
     changed({Kind::Insert, at});
 }
 
-void ProjectLog::appendRow(const kit::RowStore::Row &row) { append(row); }
+void ProjectLog::appendRow(const RowStore::Row &row) { append(row); }
 
-void ProjectLog::setRows(const std::vector<kit::RowStore::Row> &rows)
+void ProjectLog::setRows(const std::vector<RowStore::Row> &rows)
 {
     changing({Kind::Reset});
     rows_.clear();
-    for (const kit::RowStore::Row &row : rows)
+    for (const RowStore::Row &row : rows)
         rows_.append(row);
     lastAdded_ = rowCount() - 1;
     changed({Kind::Reset});
@@ -234,7 +235,7 @@ void ProjectLog::startClock(const QDateTime &now)
     const QString project = projects_.currentProject();
     readAgainIfChanged(project);
     clockProject_ = project;
-    kit::RowStore::Row row;
+    RowStore::Row row;
     row.cells[Start] = TimeStamp(now);
     append(std::move(row));
     saveTo(project);
@@ -268,11 +269,11 @@ void ProjectLog::stopClock(const QDateTime &now, const QDateTime &countedTo)
 void ProjectLog::addManualRow(QString date, QString minutes, QString note)
 {
     readAgainIfChanged(projects_.currentProject());
-    kit::RowStore::Row row;
+    RowStore::Row row;
     row.cells[Start] = std::move(date);
     row.cells[Minutes] = std::move(minutes);
     row.cells[Note] = std::move(note);
-    row.tag = LogFile::ManualTag;
+    row.manual = true;
     append(std::move(row));
     showTotal(Rounding::EachRowWhole);
     save();
@@ -343,7 +344,7 @@ void ProjectLog::setManual(int row, bool manual)
 {
     if (row < 0 || row >= rowCount())
         return;
-    rows_.setTag(row, manual ? LogFile::ManualTag : QString());
+    rows_.setManual(row, manual);
     changed({Kind::Cell, row, -1, Start});
 }
 

@@ -3,7 +3,7 @@
 // whether the user added the row by hand), its file
 // "vellarylog-<project>.txt", its totals, and what Start Clock, Stop Clock
 // and the user's edits do to it. The rows are held compactly: rows read from
-// the file stay the file's bytes until one is changed (kit::RowStore).
+// the file stay the file's bytes until one is changed (RowStore).
 // Observers hear of every change to the rows, before and after it.
 
 #include "row_store.h"
@@ -30,7 +30,7 @@ class ProjectLog
 {
 public:
     enum Column { Start = 0, Stop = 1, Minutes = 2, Note = 3 };
-    static constexpr int Columns = kit::RowStore::MaxCells;
+    static constexpr int Columns = RowStore::MaxCells;
 
     // A change to the rows. Reset: all of them (a load, the log cleared);
     // Insert, Remove: one row; Move: one row from `row` to `to`; Cell: one
@@ -78,7 +78,7 @@ public:
     // Changes with every change of a row's content or order.
     quint64 revision() const { return revision_; }
     // The rows as they are held, for the writer of the file.
-    const kit::RowStore &store() const { return rows_; }
+    const RowStore &store() const { return rows_; }
 
     // Whether a row is a running clock: a start and no stop or minutes.
     static bool isOpenRow(const QString &start, const QString &stop, const QString &minutes);
@@ -154,15 +154,15 @@ public:
     // Rows written by code, as the user never does: no total, no save.
     void setCell(int row, int column, const QString &text);
     void setManual(int row, bool manual);
-    void appendRow(const kit::RowStore::Row &row);
-    void setRows(const std::vector<kit::RowStore::Row> &rows);
+    void appendRow(const RowStore::Row &row);
+    void setRows(const std::vector<RowStore::Row> &rows);
     // Appends the rows of log file bytes.
     void appendFile(const QByteArray &bytes);
 
 private:
     void changing(const Change &change);
     void changed(const Change &change);
-    void append(kit::RowStore::Row row);
+    void append(RowStore::Row row);
     // The path of a project's log; empty when it has none.
     QString pathOf(const QString &project) const;
     // Loads a project's log; force reads the file even when it seems held.
@@ -182,7 +182,7 @@ private:
     const ProjectList &projects_;
     std::vector<Observer *> observers_;
 
-    kit::RowStore rows_;
+    RowStore rows_;
     int lastAdded_ = -1;
     quint64 revision_ = 0;
 

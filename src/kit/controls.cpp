@@ -1,5 +1,6 @@
 #include "controls.h"
 
+#include "row_moves.h"
 #include "text.h"
 #include "window.h"
 
@@ -277,7 +278,7 @@ QString ListBox::cell(int row, int column) const
         return {};
     if (shown_)
         return shown_->data(shown_->index(row, column), WholeTextRole).toString();
-    return rows_.cell(row, column);
+    return rows_[size_t(row)][size_t(column)];
 }
 
 void ListBox::showModel(QAbstractItemModel &model)
@@ -302,61 +303,33 @@ void ListBox::showModel(QAbstractItemModel &model)
 
 void ListBox::setCell(int row, int column, const QString &text)
 {
-    if (row < 0 || row >= rows_.size() || column < 0 || column >= columns_)
+    if (row < 0 || row >= int(rows_.size()) || column < 0 || column >= columns_)
         return;
-    rows_.setCell(row, column, text);
+    rows_[size_t(row)][size_t(column)] = text;
     ++revision_;
     if (batchDepth_ == 0)
         emit dataChanged(index(row, column), index(row, column));
 }
 
-QString ListBox::cellTag(int row) const
-{
-    if (row < 0 || row >= rows_.size())
-        return {};
-    return rows_.tag(row);
-}
-
-void ListBox::setCellTag(int row, const QString &tag)
-{
-    if (row < 0 || row >= rows_.size())
-        return;
-    rows_.setTag(row, tag);
-    ++revision_;
-}
-
 void ListBox::addRow(const QString &text)
-{
-    Row row;
-    row.cells[0] = text;
-    appendRow(std::move(row));
-}
-
-template <class Add>
-void ListBox::appendWith(Add add)
 {
     const int at = listCount();
     if (batchDepth_ == 0)
         beginInsertRows({}, at, at);
-    add();
+    rows_.push_back({text});
     ++revision_;
     lastIndex_ = at;
     if (batchDepth_ == 0)
         endInsertRows();
 }
 
-void ListBox::appendRow(Row row)
-{
-    appendWith([&] { rows_.append(std::move(row)); });
-}
-
 void ListBox::removeRow(int row)
 {
-    if (row < 0 || row >= rows_.size())
+    if (row < 0 || row >= int(rows_.size()))
         return;
     if (batchDepth_ == 0)
         beginRemoveRows({}, row, row);
-    rows_.remove(row);
+    rows_.erase(rows_.begin() + row);
     ++revision_;
     lastIndex_ = rowAfterRemoval(lastIndex_, row);
     listIndex_ = rowAfterRemoval(listIndex_, row);
@@ -389,7 +362,7 @@ ListBox::Batch::~Batch()
         list_.endResetModel();
 }
 
-void ListBox::reserve(int rows) { rows_.reserve(rows); }
+void ListBox::reserve(int rows) { rows_.reserve(size_t(std::max(rows, 0))); }
 
 void ListBox::setListIndex(int row)
 {
@@ -401,13 +374,6 @@ void ListBox::setScrollPosition(int row)
 {
     scrollPosition_ = std::max(0, row);
     emit scrollRequested(scrollPosition_);
-}
-
-void ListBox::setColumnAlignment(int column, Align align)
-{
-    align_[size_t(column)] = align;
-    if (listCount() > 0)
-        emit dataChanged(index(0, column), index(listCount() - 1, column));
 }
 
 void ListBox::userSelect(int row) { listIndex_ = (row >= 0 && row < listCount()) ? row : -1; }
@@ -442,7 +408,11 @@ void ListBox::userMoveRow(int from, int to)
         return;
     }
     beginMoveRows({}, from, from, {}, destination);
-    rows_.move(from, to);
+    const auto first = rows_.begin();
+    if (from < to)
+        std::rotate(first + from, first + from + 1, first + to + 1);
+    else
+        std::rotate(first + to, first + from, first + from + 1);
     ++revision_;
     lastIndex_ = rowAfterMove(lastIndex_, from, to);
     listIndex_ = rowAfterMove(listIndex_, from, to);
@@ -464,17 +434,6 @@ QVariant ListBox::data(const QModelIndex &index, int role) const
         return shownText(cell(index.row(), index.column()));
     if (role == Qt::EditRole)
         return editorText(cell(index.row(), index.column()));
-    if (role == Qt::TextAlignmentRole) {
-        switch (align_[size_t(index.column())]) {
-        case Align::Center:
-            return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
-        case Align::Right:
-            return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
-        case Align::Left:
-            break;
-        }
-        return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
-    }
     return {};
 }
 

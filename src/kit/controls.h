@@ -9,7 +9,6 @@
 // triangle raises no action, and a list cell written by code is never an edit.
 
 #include "printing.h"
-#include "row_store.h"
 
 #include <QAbstractListModel>
 #include <QAbstractTableModel>
@@ -145,8 +144,6 @@ public:
     // Only decimal digits may be typed.
     bool digitsOnly() const { return digitsOnly_; }
     void setDigitsOnly(bool on);
-    bool focusRing() const { return focusRing_; }
-    void setFocusRing(bool on) { focusRing_ = on; }
 
     // The user typed: the text as the field lets it in (tabs and line breaks
     // become blanks, the digit rule and the length limit apply).
@@ -160,7 +157,6 @@ private:
     bool readOnly_ = false;
     int maxLength_ = 0;
     bool digitsOnly_ = false;
-    bool focusRing_ = true;
 };
 
 class UpDownArrows : public Control
@@ -367,42 +363,29 @@ private:
 inline constexpr int WholeTextRole = Qt::UserRole + 1;
 inline constexpr int UserEditRole = Qt::UserRole + 2;
 
-// A list of rows of up to four text columns, with a tag on each row's first
-// cell. It is also a table model, so that a view shows it without a widget
-// per row; a view is given each cell in its shown form (kit::shownText), and
-// an editor the cell as stored (kit::editorText). The cell edit event runs
-// only for the user's edits, and only when they change the cell.
+// A list of rows of up to four text columns. It is also a table model, so
+// that a view shows it without a widget per row; a view is given each cell in
+// its shown form (kit::shownText), and an editor the cell as stored
+// (kit::editorText). The cell edit event runs only for the user's edits, and
+// only when they change the cell.
 class ListBox : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    static constexpr int MaxColumns = RowStore::MaxCells;
-    using Row = RowStore::Row;
+    static constexpr int MaxColumns = 4;
 
     ListBox(Window &window, const QString &name, int columns);
 
     Control &control() { return control_; }
     const Control &control() const { return control_; }
 
-    int listCount() const { return shown_ ? shown_->rowCount() : rows_.size(); }
+    int listCount() const { return shown_ ? shown_->rowCount() : int(rows_.size()); }
     int columns() const { return columns_; }
     QString cell(int row, int column) const;
     // Written by code: the view is told, no edit event runs.
     void setCell(int row, int column, const QString &text);
-    // f(kit::numberValue(cell(row, column))) for each of the first `rows`
-    // rows in order, without making the text of a row kept as bytes.
-    template <class F>
-    void forEachNumber(int column, int rows, F f) const
-    {
-        if (column >= 0 && column < columns_)
-            rows_.forEachNumber(column, std::clamp(rows, 0, listCount()), f);
-    }
-    QString cellTag(int row) const;
-    void setCellTag(int row, const QString &tag);
     // Appends a row whose first cell holds text; the others are empty.
     void addRow(const QString &text);
-    // Appends a whole row.
-    void appendRow(Row row);
     int lastIndex() const { return lastIndex_; }
     void removeRow(int row);
     // Room for this many rows, so that a bulk load does not move them.
@@ -435,10 +418,8 @@ public:
     void setRowsInView(int rows) { rowsInView_ = std::max(0, rows); }
 
     // The columns: widths as the window's layout gives them ("21%, 21%, 10%,
-    // 48%"), alignment and whether the user may edit the column in place.
+    // 48%") and whether the user may edit the column in place.
     QString columnWidths;
-    void setColumnAlignment(int column, Align align);
-    Align columnAlignment(int column) const { return align_[column]; }
     void setColumnEditable(int column, bool on) { editable_[column] = on; }
     bool columnEditable(int column) const { return editable_[column]; }
 
@@ -476,21 +457,16 @@ private:
     public:
         ListControl(Window &window, const QString &name) : Control(window, Kind::ListBox, name) {}
     };
-    // Appends one row by add(), telling the view unless in a batch.
-    template <class Add>
-    void appendWith(Add add);
-
     ListControl control_;
     QAbstractItemModel *shown_ = nullptr;
     int columns_;
-    RowStore rows_;
+    std::vector<std::array<QString, MaxColumns>> rows_;
     int lastIndex_ = -1;
     int listIndex_ = -1;
     int scrollPosition_ = 0;
     int rowsInView_ = 0;
     int batchDepth_ = 0;
     quint64 revision_ = 0;
-    std::array<Align, MaxColumns> align_{Align::Left, Align::Left, Align::Left, Align::Left};
     std::array<bool, MaxColumns> editable_{false, false, false, false};
 };
 

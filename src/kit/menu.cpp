@@ -2,8 +2,8 @@
 
 namespace kit {
 
-MenuItem::MenuItem(QString name, QString text, QString shortcut, bool applicationMenu)
-    : name_(std::move(name)), text_(std::move(text)), shortcut_(std::move(shortcut)), applicationMenu_(applicationMenu)
+MenuItem::MenuItem(QString name, QString text, QString shortcut)
+    : name_(std::move(name)), text_(std::move(text)), shortcut_(std::move(shortcut))
 {}
 
 MenuItem &MenuItem::append(std::unique_ptr<MenuItem> item)
@@ -31,19 +31,16 @@ MenuItem *MenuItem::find(const QString &name)
     return nullptr;
 }
 
-MenuItem &MenuBar::appendMenu(QString name, QString text, QString shortcut, bool applicationMenu)
+MenuItem &MenuBar::appendMenu(QString name, QString text, QString shortcut)
 {
-    return root_.append(
-        std::make_unique<MenuItem>(std::move(name), std::move(text), std::move(shortcut), applicationMenu));
+    return root_.append(std::make_unique<MenuItem>(std::move(name), std::move(text), std::move(shortcut)));
 }
 
-MenuItem &MenuBar::appendItem(const QString &menuName, QString name, QString text, QString shortcut,
-                              bool applicationMenu)
+MenuItem &MenuBar::appendItem(const QString &menuName, QString name, QString text, QString shortcut)
 {
     MenuItem *menu = root_.child(menuName);
     Q_ASSERT(menu);
-    return menu->append(
-        std::make_unique<MenuItem>(std::move(name), std::move(text), std::move(shortcut), applicationMenu));
+    return menu->append(std::make_unique<MenuItem>(std::move(name), std::move(text), std::move(shortcut)));
 }
 
 namespace {
@@ -68,7 +65,7 @@ void appendLines(MenuBar &bar, std::span<const MenuLine> design)
     for (const MenuLine &line : design) {
         auto item = [&line] {
             return std::make_unique<MenuItem>(QString::fromUtf8(line.name), QString::fromUtf8(line.text),
-                                              QString::fromUtf8(line.shortcut), line.applicationMenu);
+                                              QString::fromUtf8(line.shortcut));
         };
         switch (line.kind) {
         case Kind::Menu:

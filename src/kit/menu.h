@@ -12,7 +12,7 @@ namespace kit {
 class MenuItem
 {
 public:
-    MenuItem(QString name, QString text, QString shortcut = {}, bool applicationMenu = false);
+    MenuItem(QString name, QString text, QString shortcut = {});
 
     const QString &name() const { return name_; }
     const QString &text() const { return text_; }
@@ -20,12 +20,8 @@ public:
     // "Ctrl+P"; empty for none.
     const QString &shortcut() const { return shortcut_; }
     bool isSeparator() const { return text_ == QLatin1String("-"); }
-    // Made as an application-menu item; where there is no application menu it
-    // stays in the menu that holds it.
-    bool applicationMenu() const { return applicationMenu_; }
     bool enabled() const { return enabled_; }
     void setEnabled(bool on) { enabled_ = on; }
-    bool autoEnable = true;
 
     MenuItem &append(std::unique_ptr<MenuItem> item);
     MenuItem *child(const QString &name) const;
@@ -35,7 +31,6 @@ public:
 
 private:
     QString name_, text_, shortcut_;
-    bool applicationMenu_;
     bool enabled_ = true;
     std::vector<std::unique_ptr<MenuItem>> children_;
 };
@@ -50,7 +45,6 @@ struct MenuLine
     const char *text = "";
     // As Qt writes it in portable text: "Ctrl+P"; empty for none.
     const char *shortcut = "";
-    bool applicationMenu = false;
 };
 
 class MenuBar : public QObject
@@ -63,10 +57,9 @@ public:
     MenuItem &root() { return root_; }
     const MenuItem &root() const { return root_; }
     MenuItem *find(const QString &name) { return root_.find(name); }
-    MenuItem &appendMenu(QString name, QString text, QString shortcut = {}, bool applicationMenu = false);
+    MenuItem &appendMenu(QString name, QString text, QString shortcut = {});
     // Appends an item to the bar's direct child menu of that name.
-    MenuItem &appendItem(const QString &menuName, QString name, QString text, QString shortcut = {},
-                         bool applicationMenu = false);
+    MenuItem &appendItem(const QString &menuName, QString name, QString text, QString shortcut = {});
     // The Edit menu that every window's menu bar carries, item for item.
     void appendStandardEditMenu();
 

@@ -18,14 +18,13 @@ void StatusItem::setRunning(bool running)
     emit changed();
 }
 
-bool StatusItem::createMenu(double)
+void StatusItem::createMenu()
 {
     inBar_ = true;
     emit changed();
-    return true;
 }
 
-void StatusItem::setMenu(std::vector<StatusMenuItem *> items)
+void StatusItem::setMenu(std::vector<StatusMenuItem> items)
 {
     menu_ = std::move(items);
     emit changed();
@@ -35,9 +34,24 @@ void StatusItem::userPick(int index)
 {
     if (index < 0 || index >= int(menu_.size()))
         return;
-    StatusMenuItem *item = menu_[size_t(index)];
-    if (item->enabled)
-        item->Action();
+    const StatusMenuItem &item = menu_[size_t(index)];
+    if (!item.enabled || !item.onPick)
+        return;
+    // A copy: what the item does may give the item a new menu.
+    const std::function<void()> pick = item.onPick;
+    pick();
+}
+
+void StatusItem::userClick()
+{
+    if (onClick)
+        onClick();
+}
+
+void StatusItem::userDoubleClick()
+{
+    if (onDoubleClick)
+        onDoubleClick();
 }
 
 } // namespace kit

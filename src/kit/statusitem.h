@@ -1,6 +1,6 @@
 #pragma once
 // The status item: a titled item in the desktop's status area with a menu of
-// tagged items.
+// items, each a title and what picking it does.
 
 #include <QObject>
 #include <QString>
@@ -9,20 +9,13 @@
 
 namespace kit {
 
-class StatusMenuItem
+// An item of the status menu: its exact title, what picking it does, and
+// whether it may be picked.
+struct StatusMenuItem
 {
-public:
-    StatusMenuItem(QString title, QString keyEquivalent) : title_(std::move(title)), key_(std::move(keyEquivalent)) {}
-    virtual ~StatusMenuItem() = default;
-    const QString &title() const { return title_; }
-    const QString &keyEquivalent() const { return key_; }
+    QString title;
+    std::function<void()> onPick;
     bool enabled = true;
-    int tag = 0;
-    // The user picked the item.
-    virtual void Action() {}
-
-private:
-    QString title_, key_;
 };
 
 class StatusItem : public QObject
@@ -34,26 +27,24 @@ public:
     // Whether the clock runs, for the item's picture.
     bool running() const { return running_; }
     void setRunning(bool running);
-    bool highlightMode() const { return highlight_; }
-    void setHighlightMode(bool on) { highlight_ = on; }
 
-    // Puts the item into the status area; -1.0 asks for a variable length.
-    bool createMenu(double length);
+    // Puts the item into the status area.
+    void createMenu();
     bool inStatusBar() const { return inBar_; }
 
-    // The menu that a click on the item opens; the items stay owned by the
-    // caller.
-    void setMenu(std::vector<StatusMenuItem *> items);
-    const std::vector<StatusMenuItem *> &menu() const { return menu_; }
+    // The menu that a click on the item opens.
+    void setMenu(std::vector<StatusMenuItem> items);
+    const std::vector<StatusMenuItem> &menu() const { return menu_; }
+
+    // What a click and a double click on the item itself do, besides the
+    // menu that a click opens.
+    std::function<void()> onClick;
+    std::function<void()> onDoubleClick;
 
     // The user's actions.
     void userPick(int index);
-    void userClick() { Action(); }
-    void userDoubleClick() { DoubleAction(); }
-
-protected:
-    virtual void Action() {}
-    virtual void DoubleAction() {}
+    void userClick();
+    void userDoubleClick();
 
 signals:
     void changed();
@@ -61,9 +52,8 @@ signals:
 private:
     QString title_;
     bool running_ = false;
-    bool highlight_ = false;
     bool inBar_ = false;
-    std::vector<StatusMenuItem *> menu_;
+    std::vector<StatusMenuItem> menu_;
 };
 
 } // namespace kit

@@ -24,12 +24,7 @@ void Window::construct()
         show();
 }
 
-Window::~Window()
-{
-    // Timers first: their engine must not fire into a half-destroyed window.
-    timers_.clear();
-    controls_.clear();
-}
+Window::~Window() { controls_.clear(); }
 
 void Window::setTitle(const QString &title)
 {
@@ -79,12 +74,6 @@ void Window::show()
 }
 
 void Window::refresh() { emit refreshRequested(); }
-
-Timer &Window::addTimer(const QString &name, Timer::Mode mode, std::int32_t periodMs)
-{
-    timers_.push_back(std::make_unique<Timer>(platform_.timers(), name, mode, periodMs));
-    return *timers_.back();
-}
 
 namespace {
 
@@ -140,14 +129,6 @@ Control *Window::control(const QString &name) const
     for (Control *c : controls())
         if (c->name() == name)
             return c;
-    return nullptr;
-}
-
-Timer *Window::timer(const QString &name) const
-{
-    for (const auto &t : timers_)
-        if (t->name() == name)
-            return t.get();
     return nullptr;
 }
 

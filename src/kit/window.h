@@ -4,7 +4,6 @@
 
 #include "controls.h"
 #include "menu.h"
-#include "timer.h"
 
 #include <QHash>
 #include <QObject>
@@ -78,7 +77,6 @@ public:
         controls_.push_back(std::move(owned));
         return ref;
     }
-    Timer &addTimer(const QString &name, Timer::Mode mode, std::int32_t periodMs);
     // The common controls as a window's layout places them: place and size,
     // text, text style and place in the focus order.
     Label &addLabel(const QString &name, const QRect &place, const QString &text, const TextStyle &style, int tab = -1);
@@ -92,8 +90,6 @@ public:
     Control *control(const QString &name) const;
     template <class T>
     T *find(const QString &name) const;
-    Timer *timer(const QString &name) const;
-    const std::vector<std::unique_ptr<Timer>> &timers() const { return timers_; }
 
     Control *focus() const { return focus_; }
     void setFocus(Control *control);
@@ -164,7 +160,6 @@ private:
     bool closing_ = false;
     MenuBar *menuBar_ = nullptr;
     std::vector<std::unique_ptr<QObject>> controls_;
-    std::vector<std::unique_ptr<Timer>> timers_;
     Control *focus_ = nullptr;
     QHash<QString, std::function<bool()>> menuHandlers_;
 };

@@ -62,10 +62,8 @@ void LogWindow::CreateControls()
     label("notesTitle", 365, 23, 306, "Notes (no Tabs allowed)", HelveticaNeue, A::Center);
     Hours = field("Hours", 127, 428, 42, "0", true, A::Center, 2);
     Hours->setReadOnly(true);
-    Hours->setFocusRing(false);
     Minutes = field("Minutes", 181, 428, 33, "0", true, A::Center, 3);
     Minutes->setReadOnly(true);
-    Minutes->setFocusRing(false);
     RunningTime &time = core_.runningTime();
     runningTimeObserver_ = time.observers().add([this] { showRunningTime(); });
     label("timeSeparator", 169, 428, 13, ":", SystemFont, A::Center);

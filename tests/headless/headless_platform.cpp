@@ -193,7 +193,7 @@ void pickStatusMenu(kit::StatusItem &item, const QString &title)
 {
     const auto &menu = item.menu();
     for (size_t i = 0; i < menu.size(); ++i) {
-        if (menu[i]->title() == title) {
+        if (menu[i].title == title) {
             item.userPick(int(i));
             return;
         }

@@ -25,8 +25,7 @@ struct MenusTest : viewtest::ViewFixture
         bar.appendStandardEditMenu();
         bar.appendMenu(QStringLiteral("HelpMenu"), QStringLiteral("Help "));
         bar.appendItem(QStringLiteral("HelpMenu"), QStringLiteral("HelpShow"), QStringLiteral("Show Help"));
-        bar.appendItem(QStringLiteral("HelpMenu"), QStringLiteral("VellaryHelpAbout"), QStringLiteral("About..."), {},
-                       true);
+        bar.appendItem(QStringLiteral("HelpMenu"), QStringLiteral("VellaryHelpAbout"), QStringLiteral("About..."));
         window.setMenuBar(&bar);
         field.setGeometry(10, 10, 200, 22);
         field.setTabIndex(0);
@@ -75,8 +74,6 @@ TEST_F(MenusTest, MenusAndItemsInOrderWithTheirTextsAndShortcuts)
         EXPECT_EQ(actions[i]->shortcut(), QKeySequence(QString::fromLatin1(e.shortcut))) << i;
     }
     EXPECT_EQ(item(0, QStringLiteral("Print Log"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
-    // The application-menu item stays in the menu that holds it.
-    EXPECT_NE(item(2, QStringLiteral("About...")), nullptr);
 }
 
 TEST_F(MenusTest, PickingAnItemReachesItsHandlerByName)

@@ -8,45 +8,38 @@
 #include <QPainter>
 #include <QTest>
 #include <QTimer>
+#include <array>
 #include <gtest/gtest.h>
 
 namespace {
 
 using kit::qt::StatusView;
 
-struct CountingItem : kit::StatusItem
-{
-    int clicks = 0, doubleClicks = 0;
-
-protected:
-    void Action() override { ++clicks; }
-    void DoubleAction() override { ++doubleClicks; }
-};
-
-struct Command : kit::StatusMenuItem
-{
-    using StatusMenuItem::StatusMenuItem;
-    int picks = 0;
-    void Action() override { ++picks; }
-};
-
+// A status item that counts the clicks on it and the picks of its three
+// commands.
 struct StatusViewTest : ::testing::Test
 {
-    CountingItem item;
-    Command thanks{QStringLiteral("Thank You"), {}};
-    Command start{QStringLiteral("    Start Clock"), {}};
-    Command stop{QStringLiteral("    Stop Clock"), {}};
+    kit::StatusItem item;
+    int clicks = 0, doubleClicks = 0;
+    std::array<int, 3> picks{};
+    std::vector<kit::StatusMenuItem> commands{
+        {QStringLiteral("Thank You"), [this] { ++picks[0]; }},
+        {QStringLiteral("    Start Clock"), [this] { ++picks[1]; }},
+        {QStringLiteral("    Stop Clock"), [this] { ++picks[2]; }},
+    };
     std::unique_ptr<StatusView> view;
 
     void SetUp() override
     {
+        item.onClick = [this] { ++clicks; };
+        item.onDoubleClick = [this] { ++doubleClicks; };
         item.setTitle(QStringLiteral("\u25C9Stopped"));
         view = std::make_unique<StatusView>(item);
     }
     void putInStatusArea()
     {
-        item.createMenu(-1.0);
-        item.setMenu({&thanks, &start, &stop});
+        item.createMenu();
+        item.setMenu(commands);
         QCoreApplication::processEvents();
     }
 };
@@ -62,8 +55,8 @@ TEST_F(StatusViewTest, NothingShowsBeforeTheItemIsPutInPlace)
 // asks for it), and shows the item as it is by then.
 TEST_F(StatusViewTest, TheFirstAppearanceComesAfterTheWindowsOfTheSameTurn)
 {
-    item.createMenu(-1.0);
-    item.setMenu({&thanks, &start, &stop});
+    item.createMenu();
+    item.setMenu(commands);
     bool shownBeforeTheWindow = true;
     QTimer::singleShot(0, [&] { shownBeforeTheWindow = view->window() != nullptr; });
     item.setTitle(QStringLiteral("\u25C9Running"));
@@ -116,8 +109,8 @@ TEST_F(StatusViewTest, ChangesThatKeepTheTitleRedrawNothing)
     QCoreApplication::processEvents();
     Redraws redraws;
     w->installEventFilter(&redraws);
-    stop.enabled = false;
-    item.setMenu({&thanks, &start, &stop});
+    commands[2].enabled = false;
+    item.setMenu(commands);
     item.setTitle(QStringLiteral("\u25C9Stopped"));
     QCoreApplication::processEvents();
     EXPECT_EQ(redraws.count, 0);
@@ -129,7 +122,7 @@ TEST_F(StatusViewTest, ChangesThatKeepTheTitleRedrawNothing)
 
 TEST_F(StatusViewTest, MenuHoldsTheItemsExactlyAndPickingRunsThem)
 {
-    stop.enabled = false;
+    commands[2].enabled = false;
     putInStatusArea();
     const QList<QAction *> actions = view->menu()->actions();
     ASSERT_EQ(actions.size(), 3);
@@ -138,8 +131,7 @@ TEST_F(StatusViewTest, MenuHoldsTheItemsExactlyAndPickingRunsThem)
     EXPECT_FALSE(actions[2]->isEnabled());
 
     actions[1]->trigger();
-    EXPECT_EQ(start.picks, 1);
-    EXPECT_EQ(thanks.picks, 0);
+    EXPECT_EQ(picks, (std::array<int, 3>{0, 1, 0}));
     // A title change keeps the same menu.
     item.setTitle(QStringLiteral("\u25C9Running"));
     EXPECT_EQ(view->menu()->actions().at(1), actions[1]);
@@ -149,11 +141,11 @@ TEST_F(StatusViewTest, ClickOpensTheMenuAndDoubleClickIsReported)
 {
     putInStatusArea();
     QTest::mouseClick(view->window(), Qt::LeftButton);
-    EXPECT_EQ(item.clicks, 1);
+    EXPECT_EQ(clicks, 1);
     EXPECT_TRUE(view->menu()->isVisible());
     view->menu()->hide();
     QTest::mouseDClick(view->window(), Qt::LeftButton);
-    EXPECT_EQ(item.doubleClicks, 1);
+    EXPECT_EQ(doubleClicks, 1);
     view->menu()->hide();
 }
 
@@ -205,7 +197,7 @@ TEST(StatusIcon, RunningAndStoppedDifferAtAGlance)
 
 TEST(StatusIcon, TheItemSaysWhetherTheClockRunsWhateverItsTitle)
 {
-    CountingItem item;
+    kit::StatusItem item;
     int changes = 0;
     QObject::connect(&item, &kit::StatusItem::changed, [&changes] { ++changes; });
     item.setTitle(QStringLiteral("\u25C9Running"));

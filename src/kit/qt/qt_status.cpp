@@ -233,9 +233,9 @@ void StatusView::rebuildMenu()
 {
     QStringList titles;
     std::vector<bool> enabled;
-    for (const StatusMenuItem *entry : item_.menu()) {
-        titles.append(entry->title());
-        enabled.push_back(entry->enabled);
+    for (const StatusMenuItem &entry : item_.menu()) {
+        titles.append(entry.title);
+        enabled.push_back(entry.enabled);
     }
     if (titles == builtTitles_ && enabled == builtEnabled_ && !menu_->isEmpty())
         return;

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace kit {
+namespace vellary {
 
 void RowStore::clear()
 {
@@ -12,12 +12,11 @@ void RowStore::clear()
     texts_ = {};
     freeTexts_ = {};
     bytes_ = {};
-    markedTag_ = {};
 }
 
 QString RowStore::decode(QByteArrayView bytes, bool utf8)
 {
-    return utf8 ? decodeUtf8(bytes.data(), bytes.size()) : decodeText(bytes.data(), bytes.size(), false);
+    return utf8 ? kit::decodeUtf8(bytes.data(), bytes.size()) : kit::decodeText(bytes.data(), bytes.size(), false);
 }
 
 RowStore::Row RowStore::decodeRow(const Entry &e) const
@@ -26,8 +25,7 @@ RowStore::Row RowStore::decodeRow(const Entry &e) const
     Row row;
     for (int c = 0; c < MaxCells && k.hasCell(c); ++c)
         row.cells[size_t(c)] = decode(k.cell(c), k.utf8);
-    if (k.marked)
-        row.tag = markedTag_;
+    row.manual = k.manual;
     return row;
 }
 
@@ -40,12 +38,12 @@ QString RowStore::cell(int row, int column) const
     return k.hasCell(column) ? decode(k.cell(column), k.utf8) : QString();
 }
 
-QString RowStore::tag(int row) const
+bool RowStore::manual(int row) const
 {
     const Entry &e = entries_[size_t(row)];
     if (e.word & Text)
-        return texts_[e.word & IndexMask].tag;
-    return (e.word & Marked) ? markedTag_ : QString();
+        return texts_[e.word & IndexMask].manual;
+    return (e.word & Manual) != 0;
 }
 
 std::uint32_t RowStore::addText(Row row)
@@ -70,12 +68,12 @@ RowStore::Row &RowStore::textRow(int row)
 
 void RowStore::setCell(int row, int column, const QString &text) { textRow(row).cells[size_t(column)] = text; }
 
-void RowStore::setTag(int row, const QString &tag)
+void RowStore::setManual(int row, bool manual)
 {
-    // A kept row stays as it was read: only a new tag makes it text.
-    if (!(entries_[size_t(row)].word & Text) && tag == this->tag(row))
+    // A kept row stays as it was read: only a new mark makes it text.
+    if (!(entries_[size_t(row)].word & Text) && manual == this->manual(row))
         return;
-    textRow(row).tag = tag;
+    textRow(row).manual = manual;
 }
 
 void RowStore::append(Row row) { entries_.push_back(Entry{Text | addText(std::move(row)), {}}); }
@@ -99,16 +97,15 @@ void RowStore::move(int from, int to)
         std::rotate(first + to, first + from, first + from + 1);
 }
 
-void RowStore::keepBytes(const QByteArray &bytes, const QString &markedTag)
+void RowStore::keepBytes(const QByteArray &bytes)
 {
     for (Entry &e : entries_)
         if (!(e.word & Text))
             e = Entry{Text | addText(decodeRow(e)), {}};
     bytes_ = bytes;
-    markedTag_ = markedTag;
 }
 
-void RowStore::appendDecoded(qsizetype begin, const std::array<qsizetype, MaxCells> &cellEnd, int cells, bool marked,
+void RowStore::appendDecoded(qsizetype begin, const std::array<qsizetype, MaxCells> &cellEnd, int cells, bool manual,
                              bool utf8)
 {
     Row row;
@@ -117,9 +114,8 @@ void RowStore::appendDecoded(qsizetype begin, const std::array<qsizetype, MaxCel
         const qsizetype from = c == 0 ? begin : cellEnd[size_t(c - 1)] + 1;
         row.cells[size_t(c)] = decode(QByteArrayView(bytes_.constData() + from, cellEnd[size_t(c)] - from), utf8);
     }
-    if (marked)
-        row.tag = markedTag_;
+    row.manual = manual;
     append(std::move(row));
 }
 
-} // namespace kit
+} // namespace vellary

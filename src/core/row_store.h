@@ -1,7 +1,8 @@
 #pragma once
-// The rows of a list box, held compactly.
+// The log's rows (start, stop, minutes, note, and whether the user added the
+// row by hand), held compactly.
 //
-// Rows read from a data file are kept as that file's bytes: the store holds
+// Rows read from a log file are kept as that file's bytes: the store holds
 // the bytes once and each such row as twelve bytes of offsets into them, and
 // a cell becomes text only when it is read. A row that code adds, and a kept
 // row once code changes it, is held as text instead, in a side table: a row
@@ -17,28 +18,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace kit {
-
-// Where a row stands after the row at `from` is taken out and put back at
-// `to` (counted without it); -1 stays -1.
-inline int rowAfterMove(int row, int from, int to)
-{
-    if (row == from)
-        return to;
-    if (from < row && row <= to)
-        return row - 1;
-    if (to <= row && row < from)
-        return row + 1;
-    return row;
-}
-// Where a row stands after the row at `removed` is taken out: -1 when it was
-// that row.
-inline int rowAfterRemoval(int row, int removed)
-{
-    if (row == removed)
-        return -1;
-    return row > removed ? row - 1 : row;
-}
+namespace vellary {
 
 class RowStore
 {
@@ -47,7 +27,8 @@ public:
     struct Row
     {
         std::array<QString, MaxCells> cells;
-        QString tag;
+        // Added by hand by the user ("#" in the file).
+        bool manual = false;
     };
 
     // Where a kept row lies in the kept bytes. Its cells follow each other
@@ -59,7 +40,7 @@ public:
         // Where each cell ends, counted from `begin`; a cell not in the
         // bytes ends where the one before it does.
         std::array<std::uint16_t, MaxCells> ends{};
-        bool marked = false; // the row carries the kept bytes' tag
+        bool manual = false; // "#" before the row's first cell
         bool utf8 = true;    // else Windows-1252
         bool hasCell(int k) const { return k == 0 || ends[size_t(k)] != ends[size_t(k - 1)]; }
         QByteArrayView cell(int k) const
@@ -75,40 +56,40 @@ public:
     void reserve(int rows) { entries_.reserve(size_t(rows > 0 ? rows : 0)); }
     void clear();
 
-    // The row's cell and tag as text; row and column must be in range.
+    // The row's cell as text and its mark; row and column must be in range.
     QString cell(int row, int column) const;
-    QString tag(int row) const;
+    bool manual(int row) const;
     void setCell(int row, int column, const QString &text);
-    void setTag(int row, const QString &tag);
+    void setManual(int row, bool manual);
 
     void append(Row row);
     void remove(int row);
     // Takes the row out and puts it back at `to` (counted without it).
     void move(int from, int to);
 
-    // The bytes that kept rows lie in, and the tag of their marked rows.
-    // Kept rows of earlier bytes are turned into text first.
-    void keepBytes(const QByteArray &bytes, const QString &markedTag);
+    // The bytes that kept rows lie in. Kept rows of earlier bytes are turned
+    // into text first.
+    void keepBytes(const QByteArray &bytes);
     const QByteArray &keptBytes() const { return bytes_; }
     // Appends a row kept in the kept bytes: its first cell starts at offset
     // `begin`, cell k ends at offset cellEnd[k] (k < cells, 1 <= cells <=
     // MaxCells), one separator byte lies between two cells. A row too long
     // for the compact form is held as text instead.
-    void appendKept(qsizetype begin, const std::array<qsizetype, MaxCells> &cellEnd, int cells, bool marked, bool utf8)
+    void appendKept(qsizetype begin, const std::array<qsizetype, MaxCells> &cellEnd, int cells, bool manual, bool utf8)
     {
         const qsizetype last = cells >= 1 && cells <= MaxCells ? cellEnd[size_t(cells - 1)] : -1;
         if (begin < 0 || begin > qsizetype(IndexMask) || last < begin || last - begin > 0xffff) {
-            appendDecoded(begin, cellEnd, cells, marked, utf8);
+            appendDecoded(begin, cellEnd, cells, manual, utf8);
             return;
         }
         Entry e;
-        e.word = std::uint32_t(begin) | (marked ? Marked : 0) | (utf8 ? 0 : Latin);
+        e.word = std::uint32_t(begin) | (manual ? Manual : 0) | (utf8 ? 0 : Latin);
         for (size_t c = 0; c < MaxCells; ++c)
             e.ends[c] = std::uint16_t((int(c) < cells ? cellEnd[c] : last) - begin);
         entries_.push_back(e);
     }
     // The same row decoded at once and held as text.
-    void appendDecoded(qsizetype begin, const std::array<qsizetype, MaxCells> &cellEnd, int cells, bool marked,
+    void appendDecoded(qsizetype begin, const std::array<qsizetype, MaxCells> &cellEnd, int cells, bool manual,
                        bool utf8);
     // Whether the row is still kept as bytes, and where.
     bool kept(int row, KeptRow &out) const
@@ -138,7 +119,7 @@ private:
     static constexpr std::uint32_t IndexBits = 28;
     static constexpr std::uint32_t IndexMask = (std::uint32_t(1) << IndexBits) - 1;
     static constexpr std::uint32_t Text = std::uint32_t(1) << 28;   // held in texts_
-    static constexpr std::uint32_t Marked = std::uint32_t(1) << 29; // carries markedTag_
+    static constexpr std::uint32_t Manual = std::uint32_t(1) << 29; // added by hand
     static constexpr std::uint32_t Latin = std::uint32_t(1) << 30;  // Windows-1252, not UTF-8
     struct Entry
     {
@@ -156,7 +137,7 @@ private:
     }
     KeptRow keptRow(const Entry &e) const
     {
-        return {bytes_.constData() + (e.word & IndexMask), e.ends, (e.word & Marked) != 0, (e.word & Latin) == 0};
+        return {bytes_.constData() + (e.word & IndexMask), e.ends, (e.word & Manual) != 0, (e.word & Latin) == 0};
     }
     static QString decode(QByteArrayView bytes, bool utf8);
     Row decodeRow(const Entry &e) const;
@@ -168,7 +149,6 @@ private:
     std::vector<Row> texts_;
     std::vector<std::uint32_t> freeTexts_;
     QByteArray bytes_;
-    QString markedTag_;
 };
 
-} // namespace kit
+} // namespace vellary
