@@ -112,13 +112,14 @@ bool LogWindow::printLog()
     const int c = h > 0 ? 450 / h : 450;
     const QString notesTitle = QStringLiteral("Notes") + QString(129, QLatin1Char(' '));
     const ProjectLog &log = core_.projectLog();
+    const RunningTime &time = core_.runningTime();
     int r = 0;
     int j = 0;
     for (;;) {
         g->setBold(true);
         g->drawString(core_.projectList().currentProject() + QStringLiteral(" Vellary Log"), 25, 40);
-        g->drawString(QStringLiteral("Running Time (Hours : Minutes) ") + Hours->text() + QStringLiteral(" : ") +
-                          Minutes->text(),
+        g->drawString(QStringLiteral("Running Time (Hours : Minutes) ") + time.hours() + QStringLiteral(" : ") +
+                          time.minutes(),
                       295, 40);
         g->setBold(false);
         g->setUnderline(true);
