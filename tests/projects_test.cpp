@@ -446,6 +446,17 @@ TEST_F(Projects, UseOfANameTypedInOtherLetterCaseTakesTheListedSpelling)
     EXPECT_TRUE(t.platform.readFile(QStringLiteral("vellary.txt")).contains("\n#MyProject Budget\n"));
 }
 
+TEST_F(Projects, AProjectPickedInTheChooserWithoutUseIsTheNextLaunchsProject)
+{
+    // The settings record the project that the chooser shows at quit, used
+    // or not: it is the one the next launch makes current.
+    use(Budget);
+    w().projectChooser->userChoose(0);
+    EXPECT_EQ(t.projects().currentProject(), Budget);
+    w().Close();
+    EXPECT_TRUE(t.platform.readFile(QStringLiteral("vellary.txt")).contains("\n#MyProject Report\n"));
+}
+
 TEST_F(Projects, SwitchingNeverClosesTheOtherProjectsClock)
 {
     // Report's clock starts at 9:00; Budget's log ends in a row left open at 8:00.

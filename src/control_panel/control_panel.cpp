@@ -233,7 +233,7 @@ void ControlPanel::Close()
 
 void ControlPanel::savePrefs()
 {
-    core_.preferences().savePrefs(core_.projectList().listedSpelling(projectChooser->text()), top(), left());
+    core_.preferences().savePrefs(core_.projectList().listedSpelling(core_.projectList().chosen()), top(), left());
 }
 
 void ControlPanel::toggleSettings()

@@ -54,6 +54,7 @@ void ControlPanel::setUpProjectChooser()
 
 void ControlPanel::projectChooserTextChanged()
 {
+    core_.projectList().choose(projectChooser->text());
     useProjectButton->setCaption(core_.projectList().isCurrent(projectChooser->text()) ? QStringLiteral("Using")
                                                                                        : QStringLiteral("Use"));
     focusTaker->setFocus();

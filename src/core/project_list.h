@@ -48,6 +48,10 @@ public:
     // Whether the name is the current project's, in any letter case (two
     // empty names are the same).
     bool isCurrent(const QString &name) const;
+    // The name the project chooser shows (picked or typed, not yet used):
+    // the settings record it as the project the next launch makes current.
+    const QString &chosen() const { return chosen_; }
+    void choose(const QString &name) { chosen_ = name; }
 
     // The project names, in the list file's order.
     const QStringList &names() const { return names_; }
@@ -116,6 +120,7 @@ private:
     DataFiles &files_;
 
     QString currentProject_;
+    QString chosen_;
     QStringList names_;
     Observers<Change> observers_;
     // The list file as it was last read or written.
