@@ -74,7 +74,7 @@ TEST(LogWindowMaking, NeedsNoControlPanelAndOneMadeLaterShowsTheRunningClock)
     vellary::ControlPanel panel(
         core, t.app.controlPanelMenuBar(),
         {[&]() -> vellary::LogWindow & { return log; }, [&]() -> vellary::HelpWindow & { return t.app.helpWindow(); },
-         [&]() -> vellary::AboutBox & { return t.app.aboutBox(); }, [] { return false; }, [] {}, [](int) {}, [] {}});
+         [&]() -> vellary::AboutBox & { return t.app.aboutBox(); }, [] { return false; }, [] {}, [](int) {}});
     panel.construct();
     EXPECT_EQ(panel.runningLabel->text(), QStringLiteral("Running"));
     EXPECT_TRUE(t.clock().running());

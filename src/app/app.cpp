@@ -42,7 +42,7 @@ void App::launch()
 
     statusItem_ = std::make_unique<StatusItem>(platform());
     platform().attachStatusItem(*statusItem_);
-    statusItem_->setTitle(core_.statusTitle().text());
+    statusItem_->setUpMenu(statusMenu(*this), core_.statusTitle().text());
     statusItem_->setRunning(core_.clock().running());
 
     controlPanel().show();
@@ -116,7 +116,6 @@ ControlPanel &App::controlPanel()
         [this] { return checkForUpdateNow(); },
         [this] { enableMenuItems(); },
         [this](int exitCode) { quit(exitCode); },
-        [this] { statusItem_->setUpMenu(statusMenu(*this), core_.statusTitle().text()); },
     };
     return madeOnFirstUse(controlPanel_, core_, controlPanelMenuBar(), std::move(links));
 }

@@ -210,7 +210,6 @@ void ControlPanel::Open()
     if (projects.currentProject().isEmpty())
         useProjectButton->setCaption(QStringLiteral("Use"));
     setTitle(projects.currentProject() + QStringLiteral(" Vellary"));
-    links_.setUpStatusMenu();
     show();
     if (!projects.names().isEmpty()) {
         focusTaker->setFocus();

@@ -18,7 +18,7 @@ class ControlPanel : public kit::Window
 public:
     // What the control panel asks of the application: the windows it opens
     // (each made when it is not there yet), the application-wide menu
-    // handler and menu update, the quit, and the status menu.
+    // handler and menu update, and the quit.
     struct Links
     {
         std::function<LogWindow &()> logWindow;
@@ -29,8 +29,6 @@ public:
         // Enables the application's own menu items (Show Help, About...).
         std::function<void()> enableMenuItems;
         std::function<void(int exitCode)> quit;
-        // Puts the status menu on the status item.
-        std::function<void()> setUpStatusMenu;
     };
     // menuBar: the control panel's menu bar, the one shared instance.
     ControlPanel(Core &core, kit::MenuBar &menuBar, Links links);
