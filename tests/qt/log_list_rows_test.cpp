@@ -128,7 +128,7 @@ struct LogListRows : ::testing::TestWithParam<int>
     ListView *view() const
     {
         kit::qt::WindowView *window = platform->viewOf(app->logWindow());
-        return window ? dynamic_cast<ListView *>(window->widgetOf(&list().control())) : nullptr;
+        return window ? dynamic_cast<ListView *>(window->widgetOf(&list())) : nullptr;
     }
     bool wholeInView(int row) const
     {
