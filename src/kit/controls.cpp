@@ -266,24 +266,9 @@ void ComboBox::userType(const QString &text)
 
 // ---------------------------------------------------------------- ListBox
 
-ListBox::ListBox(Window &window, const QString &name, int columns)
-    : control_(window, name), columns_(std::clamp(columns, 1, MaxColumns))
+ListBox::ListBox(Window &window, const QString &name, QAbstractItemModel &model)
+    : Control(window, Kind::ListBox, name), model_(model)
 {
-    setObjectName(name);
-}
-
-QString ListBox::cell(int row, int column) const
-{
-    if (row < 0 || row >= listCount() || column < 0 || column >= columns_)
-        return {};
-    if (shown_)
-        return shown_->data(shown_->index(row, column), WholeTextRole).toString();
-    return rows_[size_t(row)][size_t(column)];
-}
-
-void ListBox::showModel(QAbstractItemModel &model)
-{
-    shown_ = &model;
     // The selection follows the rows as the model's owner changes them.
     connect(&model, &QAbstractItemModel::modelReset, this, [this] {
         listIndex_ = -1;
@@ -301,68 +286,12 @@ void ListBox::showModel(QAbstractItemModel &model)
             });
 }
 
-void ListBox::setCell(int row, int column, const QString &text)
+QString ListBox::cell(int row, int column) const
 {
-    if (row < 0 || row >= int(rows_.size()) || column < 0 || column >= columns_)
-        return;
-    rows_[size_t(row)][size_t(column)] = text;
-    ++revision_;
-    if (batchDepth_ == 0)
-        emit dataChanged(index(row, column), index(row, column));
+    if (!model_.hasIndex(row, column))
+        return {};
+    return model_.data(model_.index(row, column), WholeTextRole).toString();
 }
-
-void ListBox::addRow(const QString &text)
-{
-    const int at = listCount();
-    if (batchDepth_ == 0)
-        beginInsertRows({}, at, at);
-    rows_.push_back({text});
-    ++revision_;
-    lastIndex_ = at;
-    if (batchDepth_ == 0)
-        endInsertRows();
-}
-
-void ListBox::removeRow(int row)
-{
-    if (row < 0 || row >= int(rows_.size()))
-        return;
-    if (batchDepth_ == 0)
-        beginRemoveRows({}, row, row);
-    rows_.erase(rows_.begin() + row);
-    ++revision_;
-    lastIndex_ = rowAfterRemoval(lastIndex_, row);
-    listIndex_ = rowAfterRemoval(listIndex_, row);
-    if (batchDepth_ == 0)
-        endRemoveRows();
-}
-
-void ListBox::deleteAllRows()
-{
-    if (batchDepth_ == 0)
-        beginResetModel();
-    rows_.clear();
-    ++revision_;
-    lastIndex_ = -1;
-    listIndex_ = -1;
-    scrollPosition_ = 0;
-    if (batchDepth_ == 0)
-        endResetModel();
-}
-
-ListBox::Batch::Batch(ListBox &list) : list_(list)
-{
-    if (list_.batchDepth_++ == 0)
-        list_.beginResetModel();
-}
-
-ListBox::Batch::~Batch()
-{
-    if (--list_.batchDepth_ == 0)
-        list_.endResetModel();
-}
-
-void ListBox::reserve(int rows) { rows_.reserve(size_t(std::max(rows, 0))); }
 
 void ListBox::setListIndex(int row)
 {
@@ -380,20 +309,11 @@ void ListBox::userSelect(int row) { listIndex_ = (row >= 0 && row < listCount())
 
 void ListBox::userEditCell(int row, int column, const QString &text)
 {
-    if (row < 0 || row >= listCount() || column < 0 || column >= columns_)
+    if (!model_.hasIndex(row, column))
         return;
-    if (shown_) {
-        const QModelIndex at = shown_->index(row, column);
-        if (shown_->flags(at) & Qt::ItemIsEditable)
-            shown_->setData(at, TextField::acceptedInput(text, false, 0), UserEditRole);
-        return;
-    }
-    const QString accepted = TextField::acceptedInput(text, false, 0);
-    if (!editable_[size_t(column)] || accepted == cell(row, column))
-        return;
-    setCell(row, column, accepted);
-    if (onCellTextChange)
-        onCellTextChange(row, column);
+    const QModelIndex at = model_.index(row, column);
+    if (model_.flags(at) & Qt::ItemIsEditable)
+        model_.setData(at, TextField::acceptedInput(text, false, 0), UserEditRole);
 }
 
 void ListBox::userMoveRow(int from, int to)
@@ -402,62 +322,7 @@ void ListBox::userMoveRow(int from, int to)
     if (from < 0 || from >= n || to < 0 || to >= n || from == to)
         return;
     // Qt's move notation: the destination is the row before which it lands.
-    const int destination = to > from ? to + 1 : to;
-    if (shown_) {
-        shown_->moveRows({}, from, 1, {}, destination);
-        return;
-    }
-    beginMoveRows({}, from, from, {}, destination);
-    const auto first = rows_.begin();
-    if (from < to)
-        std::rotate(first + from, first + from + 1, first + to + 1);
-    else
-        std::rotate(first + to, first + from, first + from + 1);
-    ++revision_;
-    lastIndex_ = rowAfterMove(lastIndex_, from, to);
-    listIndex_ = rowAfterMove(listIndex_, from, to);
-    endMoveRows();
-}
-
-int ListBox::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : listCount(); }
-
-int ListBox::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : columns_; }
-
-QVariant ListBox::data(const QModelIndex &index, int role) const
-{
-    if (!index.isValid())
-        return {};
-    // A view lays out what it is given on every repaint: a cell of many
-    // megabytes (a note read from a file) is shown in its shown form. Only
-    // the editor, opened on one cell, gets the cell as stored.
-    if (role == Qt::DisplayRole)
-        return shownText(cell(index.row(), index.column()));
-    if (role == Qt::EditRole)
-        return editorText(cell(index.row(), index.column()));
-    return {};
-}
-
-bool ListBox::setData(const QModelIndex &index, const QVariant &value, int role)
-{
-    if (!index.isValid() || role != Qt::EditRole)
-        return false;
-    // The editor gives back what it was given: no edit, at any length. Any
-    // change makes the cell what the user typed.
-    const QString text = value.toString();
-    if (text == editorText(cell(index.row(), index.column())))
-        return false;
-    userEditCell(index.row(), index.column(), text);
-    return true;
-}
-
-Qt::ItemFlags ListBox::flags(const QModelIndex &index) const
-{
-    if (!index.isValid())
-        return Qt::ItemIsDropEnabled;
-    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
-    if (editable_[size_t(index.column())])
-        f |= Qt::ItemIsEditable;
-    return f;
+    model_.moveRows({}, from, 1, {}, to > from ? to + 1 : to);
 }
 
 void TextArea::setText(const QString &text)

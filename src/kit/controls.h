@@ -6,19 +6,17 @@
 // and the tests call the same entry points. A write made by code raises a
 // control's change event where the control kind does so (a text field's or a
 // combo box's text); a value set by code on a check box or a disclosure
-// triangle raises no action, and a list cell written by code is never an edit.
+// triangle raises no action, and a list's rows are its model's, which its
+// owner changes by code, never as the user's edit.
 
 #include "printing.h"
 
 #include <QAbstractListModel>
-#include <QAbstractTableModel>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <algorithm>
-#include <array>
 #include <functional>
-#include <vector>
 
 namespace kit {
 
@@ -363,50 +361,25 @@ private:
 inline constexpr int WholeTextRole = Qt::UserRole + 1;
 inline constexpr int UserEditRole = Qt::UserRole + 2;
 
-// A list of rows of up to four text columns. It is also a table model, so
-// that a view shows it without a widget per row; a view is given each cell in
-// its shown form (kit::shownText), and an editor the cell as stored
-// (kit::editorText). The cell edit event runs only for the user's edits, and
-// only when they change the cell.
-class ListBox : public QAbstractTableModel
+// A list of rows in columns over a table model that its owner keeps. The
+// model gives each cell in its shown form (DisplayRole, kit::shownText), as
+// an editor starts from it (EditRole, kit::editorText) and whole
+// (WholeTextRole); it tells which cells the user may edit in place
+// (Qt::ItemIsEditable), takes the user's edits (under UserEditRole, from the
+// view's editor under EditRole) and a dragged row by moveRows(). The list
+// holds what the user chose and how far the rows are scrolled, and its
+// selection follows the rows as the model's owner changes them.
+class ListBox : public Control
 {
     Q_OBJECT
 public:
-    static constexpr int MaxColumns = 4;
+    ListBox(Window &window, const QString &name, QAbstractItemModel &model);
 
-    ListBox(Window &window, const QString &name, int columns);
-
-    Control &control() { return control_; }
-    const Control &control() const { return control_; }
-
-    int listCount() const { return shown_ ? shown_->rowCount() : int(rows_.size()); }
-    int columns() const { return columns_; }
+    // The model the list and its view show.
+    QAbstractItemModel &model() const { return model_; }
+    int listCount() const { return model_.rowCount(); }
+    // A cell whole, as the model gives it.
     QString cell(int row, int column) const;
-    // Written by code: the view is told, no edit event runs.
-    void setCell(int row, int column, const QString &text);
-    // Appends a row whose first cell holds text; the others are empty.
-    void addRow(const QString &text);
-    int lastIndex() const { return lastIndex_; }
-    void removeRow(int row);
-    // Room for this many rows, so that a bulk load does not move them.
-    void reserve(int rows);
-    // Changes with every change of a row's content or order, so that a
-    // caller can tell the rows are still those it last put in.
-    quint64 revision() const { return revision_; }
-    void deleteAllRows();
-
-    // Many appends in one go: the view is told once, at the end.
-    class Batch
-    {
-    public:
-        explicit Batch(ListBox &list);
-        ~Batch();
-        Batch(const Batch &) = delete;
-        Batch &operator=(const Batch &) = delete;
-
-    private:
-        ListBox &list_;
-    };
 
     int listIndex() const { return listIndex_; }
     void setListIndex(int row);
@@ -417,57 +390,28 @@ public:
     int rowsInView() const { return rowsInView_; }
     void setRowsInView(int rows) { rowsInView_ = std::max(0, rows); }
 
-    // The columns: widths as the window's layout gives them ("21%, 21%, 10%,
-    // 48%") and whether the user may edit the column in place.
+    // The column widths as the window's layout gives them ("21%, 21%, 10%,
+    // 48%").
     QString columnWidths;
-    void setColumnEditable(int column, bool on) { editable_[column] = on; }
-    bool columnEditable(int column) const { return editable_[column]; }
 
     // The user's actions.
     void userSelect(int row);
+    // Only a cell the model lets the user edit takes the text.
     void userEditCell(int row, int column, const QString &text);
     void userMoveRow(int from, int to);
     void userScroll(int row) { scrollPosition_ = row; }
 
-    std::function<void(int row, int column)> onCellTextChange;
     std::function<bool(const QString &key)> onKeyDown;
-
-    // QAbstractTableModel
-    int rowCount(const QModelIndex &parent = {}) const override;
-    int columnCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role) const override;
-    bool setData(const QModelIndex &index, const QVariant &value, int role) override;
-    Qt::ItemFlags flags(const QModelIndex &index) const override;
-
-    // Shows another owner's table model in place of the list's own rows: a
-    // model that gives each cell under WholeTextRole, takes the user's edits
-    // under UserEditRole and a dragged row by moveRows(). The list then reads
-    // its rows from it; its own rows are not used.
-    void showModel(QAbstractItemModel &model);
-    // The model a view shows: the given one, else the list itself.
-    QAbstractItemModel &model() { return shown_ ? *shown_ : *this; }
 
 signals:
     void scrollRequested(int row);
     void selectionChanged(int row);
 
 private:
-    class ListControl : public Control
-    {
-    public:
-        ListControl(Window &window, const QString &name) : Control(window, Kind::ListBox, name) {}
-    };
-    ListControl control_;
-    QAbstractItemModel *shown_ = nullptr;
-    int columns_;
-    std::vector<std::array<QString, MaxColumns>> rows_;
-    int lastIndex_ = -1;
+    QAbstractItemModel &model_;
     int listIndex_ = -1;
     int scrollPosition_ = 0;
     int rowsInView_ = 0;
-    int batchDepth_ = 0;
-    quint64 revision_ = 0;
-    std::array<bool, MaxColumns> editable_{false, false, false, false};
 };
 
 } // namespace kit

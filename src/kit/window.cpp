@@ -115,12 +115,9 @@ std::vector<Control *> Window::controls() const
 {
     std::vector<Control *> out;
     out.reserve(controls_.size());
-    for (const auto &c : controls_) {
+    for (const auto &c : controls_)
         if (auto *control = qobject_cast<Control *>(c.get()))
             out.push_back(control);
-        else if (auto *list = qobject_cast<ListBox *>(c.get()))
-            out.push_back(&list->control());
-    }
     return out;
 }
 

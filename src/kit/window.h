@@ -85,7 +85,7 @@ public:
     PushButton &addPushButton(const QString &name, const QRect &place, const QString &caption, const TextStyle &style,
                               int tab);
 
-    // Every control in creation order (a list box by its control part).
+    // Every control in creation order.
     std::vector<Control *> controls() const;
     Control *control(const QString &name) const;
     template <class T>

@@ -49,11 +49,10 @@ void LogWindow::CreateControls()
                               {SystemFont, true, A::Center, QStringLiteral("#000000")}, tab);
     };
 
-    logList = &add<kit::ListBox>(QStringLiteral("logList"), 4);
-    logList->control().setGeometry(20, 45, 660, 371);
-    logList->control().setTabIndex(0);
+    logList = &add<kit::ListBox>(QStringLiteral("logList"), rows_);
+    logList->setGeometry(20, 45, 660, 371);
+    logList->setTabIndex(0);
     logList->columnWidths = QStringLiteral("21%, 21%, 10%, 48%");
-    logList->showModel(rows_);
     label("startTitle", 23, 23, 131, "Start (M/D/YY)", HelveticaNeue, A::Center);
     clearLogButton = button("clearLogButton", 337, 429, 100, "Clear Log", 1);
     clearLogButton->onAction = [this] { clearLog(); };

@@ -1,37 +1,133 @@
-// The list box view: column widths, selection, in-place edits, dragging rows
-// to a new place, and scrolling on request.
+// The list box over a model and its view: column widths, selection both
+// ways and as the model's rows change, in-place edits handed to the model,
+// dragging rows to a new place, and scrolling on request.
 
 #include "qt_listview.h"
+#include "text.h"
 #include "view_fixture.h"
 
+#include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QScrollBar>
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <string>
 
 namespace {
 
 using kit::qt::ListView;
 
+// A small table model of the kind a list box shows: four columns of text,
+// the last two editable in place. Each cell is given in its shown form, as
+// an editor starts from it and whole; every edit the model is given is kept.
+class Rows : public QAbstractTableModel
+{
+public:
+    struct Edit
+    {
+        int row, column, role;
+        QString text;
+        bool operator==(const Edit &) const = default;
+    };
+    std::vector<Edit> edits;
+
+    void append(const QStringList &starts)
+    {
+        const int first = rowCount();
+        beginInsertRows({}, first, first + int(starts.size()) - 1);
+        for (const QString &start : starts)
+            cells_.push_back({start});
+        endInsertRows();
+    }
+    void remove(int row)
+    {
+        beginRemoveRows({}, row, row);
+        cells_.erase(cells_.begin() + row);
+        endRemoveRows();
+    }
+    void clear()
+    {
+        beginResetModel();
+        cells_.clear();
+        endResetModel();
+    }
+    // Written by code: the view is told, and it is no edit.
+    void write(int row, int column, const QString &text)
+    {
+        cells_[size_t(row)][size_t(column)] = text;
+        emit dataChanged(index(row, column), index(row, column));
+    }
+
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(cells_.size()); }
+    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : 4; }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        const QString &whole = cells_[size_t(index.row())][size_t(index.column())];
+        if (role == Qt::DisplayRole)
+            return kit::shownText(whole);
+        if (role == Qt::EditRole)
+            return kit::editorText(whole);
+        if (role == kit::WholeTextRole)
+            return whole;
+        return {};
+    }
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override
+    {
+        edits.push_back({index.row(), index.column(), role, value.toString()});
+        write(index.row(), index.column(), value.toString());
+        return true;
+    }
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        if (!index.isValid())
+            return Qt::ItemIsDropEnabled;
+        const Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
+        return index.column() >= 2 ? f | Qt::ItemIsEditable : f;
+    }
+    bool moveRows(const QModelIndex &, int from, int, const QModelIndex &, int destination) override
+    {
+        const int to = destination > from ? destination - 1 : destination;
+        beginMoveRows({}, from, from, {}, destination);
+        const auto first = cells_.begin();
+        if (from < to)
+            std::rotate(first + from, first + from + 1, first + to + 1);
+        else
+            std::rotate(first + to, first + from, first + from + 1);
+        endMoveRows();
+        return true;
+    }
+
+private:
+    std::vector<std::array<QString, 4>> cells_;
+};
+
+QStringList numbered(int n)
+{
+    QStringList texts;
+    for (int i = 0; i < n; ++i)
+        texts.append(QStringLiteral("row %1").arg(i));
+    return texts;
+}
+
 struct ListViewTest : viewtest::ViewFixture
 {
-    kit::ListBox &list = window.add<kit::ListBox>(QStringLiteral("logList"), 4);
-    std::vector<std::pair<int, int>> edits;
+    Rows rows;
+    kit::ListBox &list = window.add<kit::ListBox>(QStringLiteral("logList"), rows);
 
     ListViewTest()
     {
-        list.control().setGeometry(20, 20, 260, 160);
-        list.control().setTabIndex(0);
+        list.setGeometry(20, 20, 260, 160);
+        list.setTabIndex(0);
         list.columnWidths = QStringLiteral("21%, 21%, 10%, 48%");
-        list.setColumnEditable(2, true);
-        list.setColumnEditable(3, true);
-        list.onCellTextChange = [this](int row, int column) { edits.emplace_back(row, column); };
-        for (const char *start : {"1/5/13 9:00 AM", "1/5/13 10:00 AM", "1/5/13 11:00 AM"})
-            list.addRow(QString::fromLatin1(start));
+        rows.append(
+            {QStringLiteral("1/5/13 9:00 AM"), QStringLiteral("1/5/13 10:00 AM"), QStringLiteral("1/5/13 11:00 AM")});
     }
-    ListView *listView() const { return widget<ListView>(list.control()); }
+    ListView *listView() const { return widget<ListView>(list); }
     // The middle of a cell, in the view's viewport.
-    QPoint cellCentre(int row, int column) const { return listView()->visualRect(list.index(row, column)).center(); }
+    QPoint cellCentre(int row, int column) const { return listView()->visualRect(rows.index(row, column)).center(); }
     std::vector<QString> firstColumn() const
     {
         std::vector<QString> cells;
@@ -88,8 +184,7 @@ TEST_F(ListViewTest, ColumnsShareTheWidthAsTheLayoutSays)
     EXPECT_EQ(total, width) << "the last column takes the rest";
 
     // A scroll bar narrows the rows; the columns follow, with no sideways scrolling.
-    for (int i = 0; i < 60; ++i)
-        list.addRow(QStringLiteral("row %1").arg(i));
+    rows.append(numbered(60));
     settle();
     EXPECT_TRUE(v->verticalScrollBar()->isVisible());
     EXPECT_EQ(v->columnWidth(0) + v->columnWidth(1) + v->columnWidth(2) + v->columnWidth(3), v->viewport()->width());
@@ -102,16 +197,63 @@ TEST_F(ListViewTest, SelectionGoesBothWays)
     EXPECT_EQ(list.listIndex(), 2);
 
     list.setListIndex(1);
-    const QModelIndexList rows = listView()->selectionModel()->selectedRows();
-    ASSERT_EQ(rows.size(), 1);
-    EXPECT_EQ(rows.first().row(), 1);
+    const QModelIndexList selected = listView()->selectionModel()->selectedRows();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected.first().row(), 1);
     EXPECT_EQ(list.listIndex(), 1);
 
     list.setListIndex(-1);
     EXPECT_TRUE(listView()->selectionModel()->selectedRows().isEmpty());
 }
 
-TEST_F(ListViewTest, UserEditOfACellReachesTheHandlerAndCodeWritesDoNot)
+// The chosen row stays on its row as the model's owner takes rows out or
+// moves them, with or without a view; a reset chooses none. Once the chosen
+// row is taken out, none is chosen; on screen the table chooses the row that
+// takes its place, as Qt's table views do.
+TEST_F(ListViewTest, TheChosenRowFollowsTheModelsRows)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<void(ListViewTest &)> change;
+        int chosen;
+        int chosenOnScreen;
+    };
+    const Case cases[] = {
+        {"a row above taken out", [](ListViewTest &t) { t.rows.remove(0); }, 0, 0},
+        {"the chosen row taken out", [](ListViewTest &t) { t.rows.remove(1); }, -1, 1},
+        {"a row below taken out", [](ListViewTest &t) { t.rows.remove(2); }, 1, 1},
+        {"the chosen row moved down", [](ListViewTest &t) { t.list.userMoveRow(1, 2); }, 2, 2},
+        {"a row moved from above to below", [](ListViewTest &t) { t.list.userMoveRow(0, 2); }, 0, 0},
+        {"a row moved from below to above", [](ListViewTest &t) { t.list.userMoveRow(2, 0); }, 2, 2},
+        {"all rows anew", [](ListViewTest &t) { t.rows.clear(); }, -1, -1},
+    };
+    for (const bool shown : {false, true}) {
+        if (shown)
+            attachAndShow();
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (shown ? ", shown" : ""));
+            rows.clear();
+            rows.append({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+            list.setListIndex(1);
+            c.change(*this);
+            const int chosen = shown ? c.chosenOnScreen : c.chosen;
+            EXPECT_EQ(list.listIndex(), chosen);
+            if (c.chosen >= 0) {
+                EXPECT_EQ(list.cell(c.chosen, 0), QStringLiteral("b"));
+            }
+            if (shown) {
+                const QModelIndexList selected = listView()->selectionModel()->selectedRows();
+                EXPECT_EQ(selected.isEmpty() ? -1 : selected.first().row(), chosen) << "the view shows the same row";
+            }
+        }
+    }
+    list.setScrollPosition(2);
+    rows.clear();
+    EXPECT_EQ(list.scrollPosition(), 0) << "a reset scrolls to the top";
+}
+
+TEST_F(ListViewTest, UserEditOfACellReachesTheModelAndCodeWritesDoNot)
 {
     attachAndShow();
     ListView *v = listView();
@@ -125,12 +267,11 @@ TEST_F(ListViewTest, UserEditOfACellReachesTheHandlerAndCodeWritesDoNot)
     QTest::keyClick(editor, Qt::Key_Return);
     settle();
     EXPECT_EQ(list.cell(1, 2), QStringLiteral("42"));
-    ASSERT_EQ(edits.size(), 1u);
-    EXPECT_EQ(edits[0], std::make_pair(1, 2));
+    EXPECT_EQ(rows.edits, (std::vector<Rows::Edit>{{1, 2, Qt::EditRole, QStringLiteral("42")}}));
 
-    list.setCell(2, 3, QStringLiteral("written by code"));
-    EXPECT_EQ(v->model()->data(list.index(2, 3)).toString(), QStringLiteral("written by code"));
-    EXPECT_EQ(edits.size(), 1u);
+    rows.write(2, 3, QStringLiteral("written by code"));
+    EXPECT_EQ(v->model()->data(rows.index(2, 3)).toString(), QStringLiteral("written by code"));
+    EXPECT_EQ(rows.edits.size(), 1u);
 
     // The start column is not editable in place.
     QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, cellCentre(0, 0));
@@ -139,11 +280,38 @@ TEST_F(ListViewTest, UserEditOfACellReachesTheHandlerAndCodeWritesDoNot)
     EXPECT_EQ(v->viewport()->findChildren<QLineEdit *>().size(), 0);
 }
 
-TEST_F(ListViewTest, TheEditorStartsFromTheWholeCellAndAnUnchangedOneIsNoEdit)
+TEST_F(ListViewTest, AnEditWithoutTheViewReachesTheModelAsAFieldLetsItIn)
+{
+    struct Case
+    {
+        const char *what;
+        int row, column;
+        QString typed;
+        std::vector<Rows::Edit> given;
+    };
+    const Case cases[] = {
+        {"tabs and line breaks become blanks",
+         1,
+         3,
+         QStringLiteral("one\ttwo\nthree"),
+         {{1, 3, kit::UserEditRole, QStringLiteral("one two three")}}},
+        {"a column the model keeps from the user", 1, 0, QStringLiteral("1/6/13"), {}},
+        {"no such row", 3, 3, QStringLiteral("x"), {}},
+        {"no such column", 0, 4, QStringLiteral("x"), {}},
+    };
+    for (const Case &c : cases) {
+        rows.edits.clear();
+        list.userEditCell(c.row, c.column, c.typed);
+        EXPECT_EQ(rows.edits, c.given) << c.what;
+    }
+}
+
+// The model tells an unchanged cell by the text it gave the editor.
+TEST_F(ListViewTest, TheEditorStartsFromTheWholeCellAndGivesItBackAsTyped)
 {
     // Longer than its shown form, which ends in "…".
     const QString whole = QStringLiteral("0123456789").repeated(40);
-    list.setCell(1, 3, whole);
+    rows.write(1, 3, whole);
     attachAndShow();
     ListView *v = listView();
     QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, cellCentre(1, 3));
@@ -151,13 +319,15 @@ TEST_F(ListViewTest, TheEditorStartsFromTheWholeCellAndAnUnchangedOneIsNoEdit)
         QTest::keyClick(v, Qt::Key_F2);
         return v->viewport()->findChild<QLineEdit *>();
     };
+    EXPECT_NE(v->model()->data(rows.index(1, 3)).toString(), whole) << "shown cut";
     QLineEdit *editor = openEditor();
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->text().toStdString(), whole.toStdString());
     QTest::keyClick(editor, Qt::Key_Return);
     settle();
     EXPECT_EQ(list.cell(1, 3).toStdString(), whole.toStdString());
-    EXPECT_TRUE(edits.empty());
+    ASSERT_EQ(rows.edits.size(), 1u);
+    EXPECT_EQ(rows.edits.back().text.toStdString(), whole.toStdString());
 
     editor = openEditor();
     ASSERT_NE(editor, nullptr);
@@ -166,7 +336,8 @@ TEST_F(ListViewTest, TheEditorStartsFromTheWholeCellAndAnUnchangedOneIsNoEdit)
     QTest::keyClick(editor, Qt::Key_Return);
     settle();
     EXPECT_EQ(list.cell(1, 3).toStdString(), whole.mid(1).toStdString());
-    EXPECT_EQ(edits.size(), 1u);
+    ASSERT_EQ(rows.edits.size(), 2u);
+    EXPECT_EQ(rows.edits.back().role, int(Qt::EditRole));
 }
 
 TEST_F(ListViewTest, DroppingARowMovesItWithinTheList)
@@ -185,13 +356,13 @@ TEST_F(ListViewTest, DroppingARowMovesItWithinTheList)
         return dropped.isAccepted();
     };
     // The first row dropped on the lower half of the last one goes to the end.
-    const QRect last = v->visualRect(list.index(2, 0));
+    const QRect last = v->visualRect(rows.index(2, 0));
     EXPECT_TRUE(drop(v->rowDragData(0), QPoint(last.center().x(), last.bottom() - 2)));
     EXPECT_EQ(firstColumn(), (std::vector<QString>{QStringLiteral("1/5/13 10:00 AM"), QStringLiteral("1/5/13 11:00 AM"),
                                                    QStringLiteral("1/5/13 9:00 AM")}));
 
     // The last row dropped on the upper half of the first one goes first.
-    const QRect first = v->visualRect(list.index(0, 0));
+    const QRect first = v->visualRect(rows.index(0, 0));
     EXPECT_TRUE(drop(v->rowDragData(2), QPoint(first.center().x(), first.top() + 2)));
     EXPECT_EQ(list.cell(0, 0), QStringLiteral("1/5/13 9:00 AM"));
 
@@ -203,13 +374,12 @@ TEST_F(ListViewTest, DroppingARowMovesItWithinTheList)
 
 TEST_F(ListViewTest, ScrollRequestShowsTheLastRows)
 {
-    for (int i = 0; i < 200; ++i)
-        list.addRow(QStringLiteral("row %1").arg(i));
+    rows.append(numbered(200));
     attachAndShow();
     ListView *v = listView();
     list.setScrollPosition(list.listCount());
     settle();
-    const QRect lastRow = v->visualRect(list.index(list.listCount() - 1, 0));
+    const QRect lastRow = v->visualRect(rows.index(list.listCount() - 1, 0));
     EXPECT_TRUE(v->viewport()->rect().contains(lastRow.center()));
     // The list learns the first row shown, not the row asked for.
     EXPECT_GT(list.scrollPosition(), 100);
@@ -218,8 +388,7 @@ TEST_F(ListViewTest, ScrollRequestShowsTheLastRows)
 
 TEST_F(ListViewTest, ScrollRequestWhileParkedHoldsWhenTheWindowComesBack)
 {
-    for (int i = 0; i < 200; ++i)
-        list.addRow(QStringLiteral("row %1").arg(i));
+    rows.append(numbered(200));
     attach();
     window.setTop(-1000);
     window.show();
@@ -229,7 +398,7 @@ TEST_F(ListViewTest, ScrollRequestWhileParkedHoldsWhenTheWindowComesBack)
     settle();
     ASSERT_TRUE(view->isVisible());
     ListView *v = listView();
-    const QRect lastRow = v->visualRect(list.index(list.listCount() - 1, 0));
+    const QRect lastRow = v->visualRect(rows.index(list.listCount() - 1, 0));
     EXPECT_TRUE(v->viewport()->rect().contains(lastRow.center()));
 }
 

@@ -25,7 +25,6 @@
 #include <memory>
 #include <string>
 #include <utility>
-#include <vector>
 
 namespace {
 
@@ -38,6 +37,9 @@ struct LogListRows : ::testing::TestWithParam<int>
     QFont savedFont = QApplication::font();
     std::unique_ptr<kit::qt::QtPlatform> platform;
     std::unique_ptr<vellary::App> app;
+    // How far the "Minutes" title's middle lies from its column's middle in
+    // a list without a scroll bar, as rowsThatFit() measured it.
+    double titleOffsetWithoutScrollBar = 0;
 
     void SetUp() override
     {
@@ -102,7 +104,8 @@ struct LogListRows : ::testing::TestWithParam<int>
     kit::ListBox &list() const { return *app->logWindow().logList; }
     // The rows the list shows at once, as the application measures them
     // when it launches with an empty log: the 23 of its layout at the
-    // default font, fewer at a larger one.
+    // default font, fewer at a larger one. The empty log is then shown, to
+    // see where the "Minutes" title stands over its column.
     int rowsThatFit()
     {
         launch(0, 0);
@@ -111,6 +114,14 @@ struct LogListRows : ::testing::TestWithParam<int>
             EXPECT_EQ(fit, 23) << "the list's 371 pixels show 23 rows at the default font";
         } else {
             EXPECT_LT(fit, 23);
+        }
+        showLog();
+        if (view()) {
+            const auto [offset, width] = titleOffset();
+            EXPECT_LT(std::abs(offset), width / 2.0) << "the title's middle lies over its column";
+            titleOffsetWithoutScrollBar = offset;
+        } else {
+            ADD_FAILURE() << "no view of the list";
         }
         return fit;
     }
@@ -128,7 +139,7 @@ struct LogListRows : ::testing::TestWithParam<int>
     ListView *view() const
     {
         kit::qt::WindowView *window = platform->viewOf(app->logWindow());
-        return window ? dynamic_cast<ListView *>(window->widgetOf(&list().control())) : nullptr;
+        return window ? dynamic_cast<ListView *>(window->widgetOf(&list())) : nullptr;
     }
     bool wholeInView(int row) const
     {
@@ -137,7 +148,9 @@ struct LogListRows : ::testing::TestWithParam<int>
     }
     // A list of these many rows, of which `fit` show at once: the scroll bar
     // only when they do not all fit, the newest row whole in view, the first
-    // at the top when they fit, and the title placed for the scroll bar.
+    // at the top when they fit, and the "Minutes" title where it stands over
+    // its column without a scroll bar: it moves with its column when the
+    // scroll bar narrows the columns.
     void expectShownWhole(int rows, int fit) const
     {
         const bool scrolls = rows > fit;
@@ -146,7 +159,7 @@ struct LogListRows : ::testing::TestWithParam<int>
         if (!scrolls) {
             EXPECT_EQ(view()->rowAt(0), 0) << "no row is left above the view";
         }
-        EXPECT_EQ(app->logWindow().minutesTitle->left(), scrolls ? 280 : 287);
+        EXPECT_NEAR(titleOffset().first, titleOffsetWithoutScrollBar, 1.0) << "the title stays over its column";
     }
     // How far the "Minutes" title's middle lies from its column's middle,
     // in pixels, and the column's width.
@@ -154,11 +167,10 @@ struct LogListRows : ::testing::TestWithParam<int>
     {
         const ListView *v = view();
         const QWidget *title = platform->viewOf(app->logWindow())->widgetOf(app->logWindow().minutesTitle);
-        const QRect column = v->visualRect(list().model().index(0, 2));
-        const QPoint columnLeft = v->viewport()->mapTo(title->parentWidget(), column.topLeft());
-        const double columnMiddle = columnLeft.x() + column.width() / 2.0;
+        const int columnLeft = v->viewport()->mapTo(title->parentWidget(), QPoint(v->columnViewportPosition(2), 0)).x();
+        const double columnMiddle = columnLeft + v->columnWidth(2) / 2.0;
         const double titleMiddle = title->x() + title->width() / 2.0;
-        return {titleMiddle - columnMiddle, column.width()};
+        return {titleMiddle - columnMiddle, v->columnWidth(2)};
     }
 };
 
@@ -166,8 +178,6 @@ TEST_P(LogListRows, TheRowsThatFitShowWholeAndOneMoreEndsOnTheLastRow)
 {
     const int fit = rowsThatFit();
     ASSERT_GT(fit, 0);
-
-    std::vector<double> offsets;
     for (const int rows : {fit, fit + 1}) {
         SCOPED_TRACE(rows);
         launch(rows, 0);
@@ -175,12 +185,7 @@ TEST_P(LogListRows, TheRowsThatFitShowWholeAndOneMoreEndsOnTheLastRow)
         ASSERT_NE(view(), nullptr);
         EXPECT_EQ(list().rowsInView(), fit) << "the view shows as many rows as measured before it was made";
         expectShownWhole(rows, fit);
-        const auto [offset, width] = titleOffset();
-        EXPECT_LT(std::abs(offset), width / 2.0) << "the title's middle lies over its column";
-        offsets.push_back(offset);
     }
-    ASSERT_EQ(offsets.size(), 2U);
-    EXPECT_NEAR(offsets[0], offsets[1], 1.0) << "the title moves with its column when the scroll bar comes";
 }
 
 TEST_P(LogListRows, ALogUsedAfterAnotherShowsItsFirstRowWhenItFitsAndItsLastWhenNot)

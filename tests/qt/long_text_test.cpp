@@ -129,7 +129,7 @@ TEST_F(LongTexts, TheLogWindowShowsAndEditsATwentyMegabyteNoteAtOnce)
     vellary::StatusCommands::ShowLog(*app);
     drawAll();
     kit::ListBox &list = *app->logWindow().logList;
-    auto *view = widget<kit::qt::ListView>(app->logWindow(), list.control());
+    auto *view = widget<kit::qt::ListView>(app->logWindow(), list);
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(view->isVisible());
     const QModelIndex noteCell = list.model().index(1, 3);
@@ -239,7 +239,7 @@ struct NoteEditor : LongTexts, ::testing::WithParamInterface<int>
     QLineEdit *openEditor()
     {
         kit::ListBox &list = *app->logWindow().logList;
-        auto *view = widget<kit::qt::ListView>(app->logWindow(), list.control());
+        auto *view = widget<kit::qt::ListView>(app->logWindow(), list);
         if (!view)
             return nullptr;
         // A double-click: the press and release of its first click, then the

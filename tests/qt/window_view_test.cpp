@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStringListModel>
 #include <QStyleHints>
 #include <QToolButton>
 #include <QItemSelectionModel>
@@ -424,13 +425,14 @@ TEST(WindowFrameTest, WindowWithoutCloseButtonCannotBeClosed)
 TEST(LateViewTest, AWindowOutOfSightGetsItsWidgetsWhenItComesOnScreen)
 {
     kit::qt::QtPlatform platform;
+    QStringListModel names;
     kit::Window log(platform, QStringLiteral("Vellary Log"), 300, 200, kit::WindowFrame{false, false, false, false});
     kit::TextField &note = log.add<kit::TextField>(QStringLiteral("Note"));
     note.setGeometry(10, 10, 100, 22);
     note.setTabIndex(0);
-    kit::ListBox &rows = log.add<kit::ListBox>(QStringLiteral("Rows"), 1);
-    rows.control().setGeometry(10, 40, 200, 100);
-    rows.control().setTabIndex(1);
+    kit::ListBox &rows = log.add<kit::ListBox>(QStringLiteral("Rows"), names);
+    rows.setGeometry(10, 40, 200, 100);
+    rows.setTabIndex(1);
     auto widgetsOf = [&log] {
         int views = 0;
         for (QWidget *w : QApplication::topLevelWidgets())
@@ -447,11 +449,13 @@ TEST(LateViewTest, AWindowOutOfSightGetsItsWidgetsWhenItComesOnScreen)
     EXPECT_EQ(widgetsOf(), 0) << "no widgets while out of sight";
 
     note.setText(QStringLiteral("draft"));
+    QStringList texts;
     for (int i = 0; i < 30; ++i)
-        rows.addRow(QStringLiteral("row %1").arg(i));
+        texts.append(QStringLiteral("row %1").arg(i));
+    names.setStringList(texts);
     rows.setListIndex(25);
     rows.setScrollPosition(29);
-    rows.control().setFocus();
+    rows.setFocus();
     log.setLeft(50);
     log.setTop(100);
     log.show();
@@ -461,7 +465,7 @@ TEST(LateViewTest, AWindowOutOfSightGetsItsWidgetsWhenItComesOnScreen)
     ASSERT_TRUE(view->isVisible());
     EXPECT_EQ(view->content()->mapToGlobal(QPoint(0, 0)), QPoint(50, 100));
     EXPECT_EQ(dynamic_cast<QLineEdit *>(view->widgetOf(&note))->text(), QStringLiteral("draft"));
-    auto *table = dynamic_cast<QAbstractItemView *>(view->widgetOf(&rows.control()));
+    auto *table = dynamic_cast<QAbstractItemView *>(view->widgetOf(&rows));
     ASSERT_NE(table, nullptr);
     const QModelIndexList chosen = table->selectionModel()->selectedRows();
     ASSERT_EQ(chosen.size(), 1);

@@ -326,7 +326,7 @@ QWidget *makeTextArea(TextArea &area, QWidget *content)
 QWidget *makeList(ListBox &list, QWidget *content)
 {
     auto *w = new ListView(list, content);
-    return bind(list.control(), w, [](ListView *view, Control &) { view->updateRowHeight(); });
+    return bind(list, w, [](ListView *view, ListBox &) { view->updateRowHeight(); });
 }
 
 } // namespace
@@ -361,7 +361,7 @@ bool takesFocus(Control::Kind kind)
     return false;
 }
 
-QWidget *makeControlWidget(Window &window, Control &control, QWidget *content)
+QWidget *makeControlWidget(Control &control, QWidget *content)
 {
     QWidget *w = nullptr;
     switch (control.kind()) {
@@ -384,8 +384,7 @@ QWidget *makeControlWidget(Window &window, Control &control, QWidget *content)
         w = makeCheckBox(static_cast<CheckBox &>(control), content);
         break;
     case Control::Kind::ListBox:
-        if (ListBox *list = window.find<ListBox>(control.name()))
-            w = makeList(*list, content);
+        w = makeList(static_cast<ListBox &>(control), content);
         break;
     case Control::Kind::Line:
         w = bind(control, new LineWidget(static_cast<Line &>(control), content), [](QWidget *, Control &) {});

@@ -7,14 +7,10 @@
 
 class QWidget;
 
-namespace kit {
-class Window;
-}
-
 namespace kit::qt {
 
 // Makes the widget of one control of the window, wired both ways.
-QWidget *makeControlWidget(Window &window, Control &control, QWidget *content);
+QWidget *makeControlWidget(Control &control, QWidget *content);
 
 // Whether the user may put the keyboard focus on a control of this kind.
 bool takesFocus(Control::Kind kind);

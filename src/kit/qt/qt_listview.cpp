@@ -70,9 +70,8 @@ int ListView::rowHeightFor(const QFont &font) { return QFontMetrics(font).height
 
 void ListView::measureRows(ListBox &list)
 {
-    const Control &control = list.control();
     const int frame = QApplication::style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
-    list.setRowsInView((control.height() - 2 * frame) / rowHeightFor(fontOf(control.style())));
+    list.setRowsInView((list.height() - 2 * frame) / rowHeightFor(fontOf(list.style())));
 }
 
 std::vector<double> ListView::columnPercents(const QString &widths, int columns)
@@ -106,7 +105,7 @@ void ListView::applyColumnWidths()
     if (sizingColumns_)
         return;
     sizingColumns_ = true;
-    const int columns = list_.columns();
+    const int columns = list_.model().columnCount();
     const std::vector<double> percents = columnPercents(list_.columnWidths, columns);
     const int width = viewport()->width();
     // The last column stretches over what the rounding leaves.

@@ -1,6 +1,6 @@
 #pragma once
-// The view of a list box: a table over the list's own model, one line per
-// row with no widget per row, so that logs of many thousand rows stay quick.
+// The view of a list box: a table over the list's model, one line per row
+// with no widget per row, so that logs of many thousand rows stay quick.
 
 #include "controls.h"
 

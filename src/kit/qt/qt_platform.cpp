@@ -173,9 +173,8 @@ void QtPlatform::attachWindow(Window &window)
     if (waitingFor(window))
         return;
     for (Control *control : window.controls())
-        if (control->kind() == Control::Kind::ListBox)
-            if (ListBox *list = window.find<ListBox>(control->name()))
-                ListView::measureRows(*list);
+        if (auto *list = qobject_cast<ListBox *>(control))
+            ListView::measureRows(*list);
     for (const auto &view : views_)
         if (&view->window() == &window)
             return;

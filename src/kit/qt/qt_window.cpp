@@ -80,7 +80,7 @@ void WindowView::detach()
 void WindowView::makeControls()
 {
     for (Control *control : window_.controls()) {
-        QWidget *w = makeControlWidget(window_, *control, content_);
+        QWidget *w = makeControlWidget(*control, content_);
         if (!w)
             continue;
         widgets_.insert(control, w);
