@@ -33,6 +33,9 @@ public:
         bool operator==(const Edit &) const = default;
     };
     std::vector<Edit> edits;
+    // Refuses every edit and reads its rows again, as the log does when
+    // another program changed its file.
+    bool refuseByReading = false;
 
     void append(const QStringList &starts)
     {
@@ -77,6 +80,11 @@ public:
     bool setData(const QModelIndex &index, const QVariant &value, int role) override
     {
         edits.push_back({index.row(), index.column(), role, value.toString()});
+        if (refuseByReading) {
+            beginResetModel();
+            endResetModel();
+            return false;
+        }
         write(index.row(), index.column(), value.toString());
         return true;
     }
@@ -278,6 +286,42 @@ TEST_F(ListViewTest, UserEditOfACellReachesTheModelAndCodeWritesDoNot)
     QTest::keyClick(v, Qt::Key_F2);
     settle();
     EXPECT_EQ(v->viewport()->findChildren<QLineEdit *>().size(), 0);
+}
+
+TEST_F(ListViewTest, AnEditTheModelRefusesByReadingItsRowsAgainClosesTheEditorQuietly)
+{
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) {
+            if (text.contains(QStringLiteral("ditor")))
+                warnings.append(text);
+        });
+    rows.refuseByReading = true;
+    attachAndShow();
+    ListView *v = listView();
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, cellCentre(1, 3));
+    QTest::keyClick(v, Qt::Key_F2);
+    auto *editor = v->viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("typed"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    settle();
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(rows.edits.size(), 1u);
+    EXPECT_EQ(list.cell(1, 3), QString());
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(v->viewport()->findChildren<QLineEdit *>().size(), 0);
+    // The view edits again afterwards.
+    rows.refuseByReading = false;
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, cellCentre(1, 3));
+    QTest::keyClick(v, Qt::Key_F2);
+    editor = v->viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("kept"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(list.cell(1, 3), QStringLiteral("kept"));
 }
 
 TEST_F(ListViewTest, AnEditWithoutTheViewReachesTheModelAsAFieldLetsItIn)

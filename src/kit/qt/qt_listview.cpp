@@ -49,6 +49,7 @@ ListView::ListView(ListBox &list, QWidget *parent) : QTableView(parent), list_(l
     setModel(&list_.model());
 
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &ListView::userSelectionChanged);
+    connect(&list_.model(), &QAbstractItemModel::modelAboutToBeReset, this, [this] { editorDropped_ = committing_; });
     connect(&list_, &ListBox::selectionChanged, this, &ListView::selectFromList);
     connect(&list_, &ListBox::scrollRequested, this, &ListView::scrollFromList);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { list_.userScroll(std::max(0, rowAt(0))); });
@@ -57,6 +58,27 @@ ListView::ListView(ListBox &list, QWidget *parent) : QTableView(parent), list_(l
         selectFromList(list_.listIndex());
     if (list_.scrollPosition() > 0)
         scrollFromList(list_.scrollPosition());
+}
+
+void ListView::commitData(QWidget *editor)
+{
+    // A model may refuse an edit and read its rows again (a file changed by
+    // another program): its reset closes the editor before the delegate asks
+    // for that itself.
+    committing_ = true;
+    editorDropped_ = false;
+    QTableView::commitData(editor);
+    committing_ = false;
+    droppedEditor_ = editorDropped_ ? editor : nullptr;
+}
+
+void ListView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    if (editor != nullptr && editor == droppedEditor_) {
+        droppedEditor_ = nullptr;
+        return;
+    }
+    QTableView::closeEditor(editor, hint);
 }
 
 void ListView::updateRowHeight()

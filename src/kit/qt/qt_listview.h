@@ -45,6 +45,8 @@ protected:
     void dragLeaveEvent(QDragLeaveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void commitData(QWidget *editor) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     void applyColumnWidths();
@@ -60,6 +62,11 @@ private:
     bool sizingColumns_ = false;
     int pendingScroll_ = -1;
     int dropGap_ = -1;
+    // An editor whose commit made the model read its rows again: the reset
+    // has already closed it, and it is no longer this view's to close.
+    bool committing_ = false;
+    bool editorDropped_ = false;
+    QWidget *droppedEditor_ = nullptr;
 };
 
 } // namespace kit::qt
