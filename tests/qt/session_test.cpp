@@ -2,6 +2,7 @@
 
 #include "local_socket.h"
 #include "qt_session.h"
+#include "scoped_env.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -36,6 +37,7 @@ namespace {
 
 using kit::qt::SignalQuitter;
 using kit::qt::SingleInstance;
+using viewtest::ScopedEnv;
 
 // A second start asks the running one to show itself, also when the lock
 // file was removed under the running one (it answers, and is followed rather
@@ -297,34 +299,6 @@ TEST(SingleInstanceTest, TheFolderMustBeTheUsersOwnAndClosedToOthers)
     }
 }
 
-// Sets an environment variable for one scope.
-class ScopedEnv
-{
-public:
-    ScopedEnv(const char *name, const QByteArray &value)
-        : name_(name), saved_(qgetenv(name)), had_(qEnvironmentVariableIsSet(name))
-    {
-        if (value.isNull())
-            qunsetenv(name);
-        else
-            qputenv(name, value);
-    }
-    ~ScopedEnv()
-    {
-        if (had_)
-            qputenv(name_, saved_);
-        else
-            qunsetenv(name_);
-    }
-    ScopedEnv(const ScopedEnv &) = delete;
-    ScopedEnv &operator=(const ScopedEnv &) = delete;
-
-private:
-    const char *name_;
-    QByteArray saved_;
-    bool had_;
-};
-
 // The runtime folder serves only when it is the user's and closed to others;
 // else the lock and the socket go to a folder in the user's own cache
 // folder, never to a folder that others share such as /tmp.
@@ -372,6 +346,38 @@ TEST(SingleInstanceTest, TheRuntimeFolderServesOnlyWhenPrivateElseAFolderInTheUs
         const QByteArray runtime = c.runtime(userHome);
         const ScopedEnv env("XDG_RUNTIME_DIR", runtime);
         EXPECT_EQ(SingleInstance::defaultFolder(), c.used ? QFile::decodeName(runtime) : fallback);
+    }
+}
+
+// Without a runtime folder, the lock and the socket go to the cache folder
+// that the XDG rules name: $XDG_CACHE_HOME when it is an absolute path, else
+// ~/.cache. An empty or relative value is ignored, never taken as no cache
+// folder at all (which would leave the program without its guard) nor as a
+// folder relative to wherever the program was started.
+TEST(SingleInstanceTest, WithoutARuntimeFolderTheCacheFolderFollowsTheXdgRules)
+{
+    QTemporaryDir temporary;
+    const QDir userHome(temporary.path());
+    const ScopedEnv home("HOME", QFile::encodeName(userHome.path()));
+    const ScopedEnv runtime("XDG_RUNTIME_DIR", QByteArray());
+    const QString dotCache = userHome.filePath(QStringLiteral(".cache/vellary-runtime"));
+    const struct
+    {
+        const char *name;
+        QByteArray cacheHome;
+        QString folder;
+    } cases[] = {
+        {"absolute", QFile::encodeName(userHome.filePath(QStringLiteral("cache"))),
+         userHome.filePath(QStringLiteral("cache/vellary-runtime"))},
+        {"unset", QByteArray(), dotCache},
+        {"empty", "", dotCache},
+        {"relative", "cache", dotCache},
+        {"relative with a dot", "./cache", dotCache},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScopedEnv cacheHome("XDG_CACHE_HOME", c.cacheHome);
+        EXPECT_EQ(SingleInstance::defaultFolder().toStdString(), c.folder.toStdString());
     }
 }
 
