@@ -43,12 +43,11 @@ int main(int argc, char **argv)
     case kit::qt::SingleInstance::Role::Forwarded:
         return 0;
     case kit::qt::SingleInstance::Role::Busy:
-        std::fputs("vellary: another Vellary is running but does not answer\n", stderr);
-        return 1;
     case kit::qt::SingleInstance::Role::Refused:
-        // Another user could answer in our place or hold the lock: a launch
-        // that shares such a folder could be made to end with nothing shown.
-        std::fprintf(stderr, "vellary: %s\n", qPrintable(instance.refusal()));
+        // Refused: another user could answer in our place or hold the lock,
+        // so a launch that shares such a folder could be made to end with
+        // nothing shown; or the lock file's name is taken by a folder.
+        std::fprintf(stderr, "vellary: %s\n", qPrintable(instance.message()));
         return 1;
     case kit::qt::SingleInstance::Role::Alone:
     case kit::qt::SingleInstance::Role::Running:

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <pwd.h>
@@ -288,6 +289,83 @@ TEST_F(ProgramTest, ALockThatNobodyAnswersForIsTakenOver)
         QProcess first;
         startTheInstance(first);
         quitBySignal(first, SIGTERM, 0);
+    }
+}
+
+// Something other than a regular file named "vellary.lock" never leaves the
+// launch stuck, neither a pipe that nobody writes nor a link to a device
+// that reads without end. A link or a pipe cannot hold a lock: it is
+// replaced by a regular file (a link's target is left as it is) and the
+// launch runs. A folder may hold the user's files: the launch says so in one
+// line and ends with 1.
+TEST_F(ProgramTest, AnOddLockFileNeverLeavesTheLaunchStuck)
+{
+    const QString elsewhere = home.filePath(QStringLiteral("elsewhere.txt"));
+    const struct
+    {
+        const char *name;
+        std::function<void(const QByteArray &path)> make;
+        bool runs;
+    } kinds[] = {
+        {"a pipe", [](const QByteArray &path) { ASSERT_EQ(::mkfifo(path.constData(), 0600), 0); }, true},
+        {"a link to an endless device",
+         [](const QByteArray &path) { ASSERT_EQ(::symlink("/dev/zero", path.constData()), 0); }, true},
+        {"a link to a file elsewhere",
+         [&](const QByteArray &path) {
+             QFile target(elsewhere);
+             ASSERT_TRUE(target.open(QIODevice::WriteOnly));
+             target.write("kept\n");
+             target.close();
+             ASSERT_EQ(::symlink(QFile::encodeName(elsewhere).constData(), path.constData()), 0);
+         },
+         true},
+        {"a folder", [](const QByteArray &path) { ASSERT_EQ(::mkdir(path.constData(), 0700), 0); }, false},
+    };
+    const struct
+    {
+        const char *name;
+        QString folder;
+    } places[] = {
+        {"the runtime folder", runtime()},
+    };
+    givenAProject();
+    for (const auto &place : places) {
+        for (const auto &kind : kinds) {
+            SCOPED_TRACE(::testing::Message() << kind.name << " in " << place.name);
+            const QString lock = QDir(place.folder).filePath(QStringLiteral("vellary.lock"));
+            const QByteArray path = QFile::encodeName(lock);
+            QDir(lock).removeRecursively();
+            QFile::remove(lock);
+            kind.make(path);
+            QProcess p;
+            start(p, true);
+            const bool ended =
+                QTest::qWaitFor([&] { return p.state() == QProcess::NotRunning || QFile::exists(socket()); }, 10000);
+            if (!ended) {
+                p.kill();
+                p.waitForFinished(5000);
+            }
+            EXPECT_TRUE(ended) << "the launch is stuck";
+            if (!ended)
+                continue;
+            if (!kind.runs) {
+                ASSERT_TRUE(p.state() == QProcess::NotRunning || p.waitForFinished(5000));
+                EXPECT_EQ(p.exitCode(), 1);
+                const QByteArray err = p.readAllStandardError();
+                EXPECT_TRUE(err.endsWith("vellary: \"" + path +
+                                         "\" is a folder; Vellary holds a regular file of that name while it runs, so "
+                                         "that it runs only once\n"))
+                    << err.toStdString();
+                EXPECT_EQ(err.count('\n'), 1) << err.toStdString();
+                continue;
+            }
+            struct stat info = {};
+            ASSERT_EQ(::lstat(path.constData(), &info), 0);
+            EXPECT_TRUE(S_ISREG(info.st_mode)) << "made again as a regular file";
+            QFile target(elsewhere);
+            EXPECT_TRUE(!target.exists() || (target.open(QIODevice::ReadOnly) && target.readAll() == "kept\n"));
+            quitBySignal(p, SIGTERM, 0);
+        }
     }
 }
 

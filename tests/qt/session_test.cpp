@@ -284,8 +284,8 @@ TEST(SingleInstanceTest, TheFolderMustBeTheUsersOwnAndClosedToOthers)
         const std::string before = contents(folder);
         SingleInstance instance(folder, c.user);
         EXPECT_EQ(instance.claim(), c.role);
-        EXPECT_TRUE(instance.refusal().contains(QLatin1String(c.told))) << instance.refusal().toStdString();
-        EXPECT_EQ(instance.refusal().isEmpty(), c.role != SingleInstance::Role::Refused);
+        EXPECT_TRUE(instance.message().contains(QLatin1String(c.told))) << instance.message().toStdString();
+        EXPECT_EQ(instance.message().isEmpty(), c.role != SingleInstance::Role::Refused);
         if (c.role != SingleInstance::Role::Running) {
             EXPECT_EQ(contents(folder), before) << "nothing is written into it";
             EXPECT_EQ(contents(home.filePath(QStringLiteral("aside"))), "");

@@ -1,19 +1,17 @@
 #include "qt_session.h"
 
+#include "qt_lock_file.h"
 #include "qt_private_folder.h"
 #include "qt_show_listener.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QLockFile>
 #include <QSocketNotifier>
-#include <QThread>
 #include <cerrno>
 #include <cstring>
 #include <csignal>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -45,15 +43,6 @@ QString SingleInstance::entry(const QString &fileName) const
     return folder_ ? folder_->entry(fileName) : QDir(folderPath_).filePath(fileName);
 }
 
-QString SingleInstance::refusal() const
-{
-    if (!folder_ || folder_->state() != PrivateFolder::State::NotPrivate)
-        return {};
-    return QStringLiteral("the folder \"%1\" %2; Vellary keeps its lock and socket only in a folder of the "
-                          "user's own that nobody else may enter")
-        .arg(folderPath_, folder_->problem());
-}
-
 namespace {
 
 // The address of a local socket; false when the path is too long for one.
@@ -68,66 +57,6 @@ bool socketAddress(const QString &path, sockaddr_un *address)
     return true;
 }
 
-// Launches take turns in claiming: whoever holds the turn is alone in taking
-// the lock, starting to listen, or taking over a lock file left behind, so
-// that two launches never both take one over. The turn is an flock on a file
-// of its own, which the system releases when its holder ends in any way. The
-// file stays: removing it would let a waiting launch lock a file that is gone.
-class ClaimTurn
-{
-public:
-    explicit ClaimTurn(const QString &path)
-    {
-        fd_ = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0600);
-        if (fd_ < 0)
-            return; // no turn to take here; the lock itself tells what can be had
-        QDeadlineTimer deadline(5000);
-        while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-            if (errno != EWOULDBLOCK && errno != EINTR)
-                return; // the folder cannot lock files: go on without turns
-            if (deadline.hasExpired()) {
-                timedOut_ = true;
-                return;
-            }
-            QThread::msleep(10);
-        }
-    }
-    ~ClaimTurn()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    ClaimTurn(const ClaimTurn &) = delete;
-    ClaimTurn &operator=(const ClaimTurn &) = delete;
-    // Another launch held the turn for seconds: it hangs in its claim.
-    bool timedOut() const { return timedOut_; }
-
-private:
-    int fd_ = -1;
-    bool timedOut_ = false;
-};
-
-enum class LeftLock { Removed, Held, Stuck };
-
-// A lock file that nobody answers for. QLockFile keeps an flock on its file
-// for as long as its owner lives, whatever the file says: when no process
-// holds one, the file was left behind (by a Vellary killed or crashed, even
-// while it wrote the file, or under a host name that has changed since) and
-// is removed. Where flock cannot tell, nothing answering is the answer.
-LeftLock removeLeftLock(const QString &path)
-{
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
-        ::close(fd);
-        return LeftLock::Held;
-    }
-    const bool removed = ::unlink(name.constData()) == 0 || errno == ENOENT;
-    if (fd >= 0)
-        ::close(fd);
-    return removed ? LeftLock::Removed : LeftLock::Stuck;
-}
-
 } // namespace
 
 SingleInstance::Role SingleInstance::claim()
@@ -137,40 +66,60 @@ SingleInstance::Role SingleInstance::claim()
     case PrivateFolder::State::Open:
         break;
     case PrivateFolder::State::NotPrivate:
+        message_ = QStringLiteral("the folder \"%1\" %2; Vellary keeps its lock and socket only in a folder of the "
+                                  "user's own that nobody else may enter")
+                       .arg(folderPath_, folder_->problem());
         return Role::Refused;
     case PrivateFolder::State::Unavailable:
         return Role::Alone;
     }
-    const QString lockPath = entry(QStringLiteral("vellary.lock"));
-    lock_ = std::make_unique<QLockFile>(lockPath);
-    // Never stale by age: a lock is free only when its process has gone.
-    lock_->setStaleLockTime(0);
-    const ClaimTurn turn(entry(QStringLiteral("vellary.claim")));
-    if (turn.timedOut())
-        return Role::Busy;
+    // Launches take turns in claiming: whoever holds the turn is alone in
+    // asking the socket, taking the lock and starting to listen, so that a
+    // launch never finds the lock taken by one that does not listen yet.
+    // The turn's file stays: removing it would let a waiting launch lock a
+    // file that is gone.
+    LockFile turn(entry(QStringLiteral("vellary.claim")));
+    switch (turn.take(QDeadlineTimer(5000))) {
+    case LockFile::State::Held:
+    case LockFile::State::Unavailable: // no turns here: go on without them
+        break;
+    case LockFile::State::HeldByOther: // another launch hangs in its claim
+        return busy();
+    case LockFile::State::Refused:
+        return refuse(QStringLiteral("vellary.claim"), turn);
+    }
     // A running Vellary took the lock and began to listen in its turn, so it
     // answers now, whatever became of its lock file since (removed by hand,
     // say): its answer is always followed.
     if (sendShow())
         return Role::Forwarded;
-    // A second round follows a lock file removed as left behind.
-    for (int round = 0; round < 2; ++round) {
-        if (lock_->tryLock(0)) {
-            listen();
-            return Role::Running;
-        }
-        if (lock_->error() != QLockFile::LockFailedError)
-            return Role::Alone;
-        switch (removeLeftLock(lockPath)) {
-        case LeftLock::Held:
-            return Role::Busy;
-        case LeftLock::Stuck:
-            return Role::Alone;
-        case LeftLock::Removed:
-            break;
-        }
+    lock_ = std::make_unique<LockFile>(entry(QStringLiteral("vellary.lock")));
+    switch (lock_->take()) {
+    case LockFile::State::Held:
+        listen();
+        return Role::Running;
+    case LockFile::State::HeldByOther:
+        return busy();
+    case LockFile::State::Refused:
+        return refuse(QStringLiteral("vellary.lock"), *lock_);
+    case LockFile::State::Unavailable:
+        break;
     }
     return Role::Alone;
+}
+
+SingleInstance::Role SingleInstance::busy()
+{
+    message_ = QStringLiteral("another Vellary is running but does not answer");
+    return Role::Busy;
+}
+
+SingleInstance::Role SingleInstance::refuse(const QString &fileName, const LockFile &file)
+{
+    message_ = QStringLiteral("\"%1\" %2; Vellary holds a regular file of that name while it runs, so that it runs "
+                              "only once")
+                   .arg(QDir(folderPath_).filePath(fileName), file.problem());
+    return Role::Refused;
 }
 
 void SingleInstance::listen()

@@ -8,11 +8,11 @@
 #include <memory>
 #include <unistd.h>
 
-class QLockFile;
 class QSocketNotifier;
 
 namespace kit::qt {
 
+class LockFile;
 class PrivateFolder;
 class ShowListener;
 
@@ -21,8 +21,7 @@ class ShowListener;
 // socket beside it. A later start asks on the socket first: a running
 // Vellary always answers, and is asked to show itself ("show\n") whatever
 // became of its lock file; the start then ends. Otherwise the start takes the
-// lock: a lock file that nobody answers for and no live process holds was
-// left behind, and is taken over.
+// lock (LockFile: it is free once its holder has ended, however it ended).
 class SingleInstance : public QObject
 {
 public:
@@ -31,7 +30,8 @@ public:
         Forwarded, // another one runs and was asked to show itself
         Busy,      // a live process holds the lock but does not answer
         Alone,     // no lock can be had here: run without the guard
-        Refused,   // the folder is not private: never share it (refusal())
+        Refused,   // the folder is not private (never share it), or its lock
+                   // file is a folder: message()
     };
 
     // folder: where "vellary.lock" and "vellary.socket" live; it must belong
@@ -42,8 +42,8 @@ public:
     Role claim();
     // Another start asked this one to show itself.
     std::function<void()> onShowRequested;
-    // Why the folder was refused, in one line.
-    QString refusal() const;
+    // Why this launch may not run (Busy, Refused), in one line.
+    QString message() const { return message_; }
 
     static QString defaultFolder();
     QString socketPath() const;
@@ -52,13 +52,16 @@ public:
 
 private:
     QString entry(const QString &fileName) const;
+    Role busy();
+    Role refuse(const QString &fileName, const LockFile &file);
     void listen();
 
     QString folderPath_;
     uid_t user_;
+    QString message_;
     // Before the lock and the listener: their names go through it to the end.
     std::unique_ptr<PrivateFolder> folder_;
-    std::unique_ptr<QLockFile> lock_;
+    std::unique_ptr<LockFile> lock_;
     std::unique_ptr<ShowListener> listener_;
 };
 
