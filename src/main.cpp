@@ -38,15 +38,18 @@ int main(int argc, char **argv)
     QApplication::setDesktopFileName(QStringLiteral("vellary"));
     QApplication::setWindowIcon(kit::qt::StatusView::applicationIcon());
 
-    kit::qt::SingleInstance instance(kit::qt::SingleInstance::defaultFolder());
+    kit::qt::SingleInstance instance(kit::qt::SingleInstance::defaultFolder(),
+                                     kit::qt::QtPlatform::defaultPreferencesFolder());
     switch (instance.claim()) {
     case kit::qt::SingleInstance::Role::Forwarded:
         return 0;
+    case kit::qt::SingleInstance::Role::Elsewhere:
     case kit::qt::SingleInstance::Role::Busy:
     case kit::qt::SingleInstance::Role::Refused:
-        // Refused: another user could answer in our place or hold the lock,
-        // so a launch that shares such a folder could be made to end with
-        // nothing shown; or the lock file's name is taken by a folder.
+        // Elsewhere: running on, this launch would overwrite the other's
+        // files. Refused: another user could answer in our place or hold the
+        // lock, so a launch that shares such a folder could be made to end
+        // with nothing shown; or a lock file's name is taken by a folder.
         std::fprintf(stderr, "vellary: %s\n", qPrintable(instance.message()));
         return 1;
     case kit::qt::SingleInstance::Role::Alone:

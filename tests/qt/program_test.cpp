@@ -4,6 +4,7 @@
 
 #include "local_socket.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
@@ -34,7 +35,8 @@ struct ProgramTest : ::testing::Test
     // The runtime folder's name in home; a test may make it long.
     QString runtimeName = QStringLiteral("run");
     QString runtime() const { return home.filePath(runtimeName); }
-    QString dataFile(const QString &name) const { return QDir(config()).filePath(QStringLiteral("vellary/") + name); }
+    QString dataFolder() const { return QDir(config()).filePath(QStringLiteral("vellary")); }
+    QString dataFile(const QString &name) const { return QDir(dataFolder()).filePath(name); }
     QString socket() const { return QDir(runtime()).filePath(QStringLiteral("vellary.socket")); }
 
     void SetUp() override
@@ -265,7 +267,8 @@ TEST_F(ProgramTest, ALaunchThatHangsStillEndsOnATermSignal)
 // ------------------------------------------------------------ the lock
 
 // A lock file whose owner cannot be judged (empty, garbage, or written on
-// another machine) is taken over when nothing answers on the socket: the
+// another machine), in the runtime folder or the data folder, is taken over
+// when no live process holds it and nothing answers on the socket: the
 // launch becomes the running Vellary instead of ending with 1.
 TEST_F(ProgramTest, ALockThatNobodyAnswersForIsTakenOver)
 {
@@ -280,14 +283,119 @@ TEST_F(ProgramTest, ALockThatNobodyAnswersForIsTakenOver)
         {"another host", alive + "\nvellary\nelsewhere.example\n0123456789abcdef\nfedcba9876543210\n"},
         {"this host, a process long gone", "2147483600\nvellary\n" + QSysInfo::machineHostName().toUtf8() + "\n"},
     };
+    givenAProject();
+    for (const QString &folder : {runtime(), dataFolder()}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(::testing::Message() << c.name << " in " << folder.toStdString());
+            QFile lock(QDir(folder).filePath(QStringLiteral("vellary.lock")));
+            ASSERT_TRUE(lock.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            lock.write(c.lock);
+            lock.close();
+            QProcess first;
+            startTheInstance(first);
+            quitBySignal(first, SIGTERM, 0);
+        }
+    }
+}
+
+// The names, sizes, times and contents of the data files.
+QStringList dataFilesOf(const QString &folder)
+{
+    QStringList files;
+    const QDir dir(folder);
+    for (const QFileInfo &info : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+        QFile file(info.filePath());
+        const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("unreadable");
+        files << QStringLiteral("%1 %2 %3 %4")
+                     .arg(info.fileName())
+                     .arg(info.size())
+                     .arg(info.lastModified().toMSecsSinceEpoch())
+                     .arg(QString::fromLatin1(bytes.toHex()));
+    }
+    return files;
+}
+
+// One Vellary runs per data folder, whatever the runtime folders of the
+// launches (a desktop session's, and none in a terminal of su, sudo or
+// ssh): a second launch on the same files brings the running one to the
+// front where it can reach its socket, and where it cannot, it says in one
+// line which process runs on them, ends with 1 and leaves the files as they
+// are. An empty or relative cache folder is ignored, so that two launches
+// without a runtime folder still meet in ~/.cache/vellary-runtime.
+TEST_F(ProgramTest, TwoLaunchesOnTheSameFilesNeverRunAtOnce)
+{
+    const auto noRuntime = [](const QByteArray &cacheHome) {
+        return [cacheHome](QProcessEnvironment &env) {
+            env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+            if (!cacheHome.isNull())
+                env.insert(QStringLiteral("XDG_CACHE_HOME"), QString::fromLatin1(cacheHome));
+        };
+    };
+    const auto asIs = [](QProcessEnvironment &) {};
+    const QString otherRuntime = home.filePath(QStringLiteral("other-run"));
+    const struct
+    {
+        const char *name;
+        std::function<void(QProcessEnvironment &)> first;
+        std::function<void(QProcessEnvironment &)> second;
+        bool forwarded;
+    } cases[] = {
+        {"the same runtime folder", asIs, asIs, true},
+        {"another runtime folder", asIs,
+         [&](QProcessEnvironment &env) { env.insert(QStringLiteral("XDG_RUNTIME_DIR"), otherRuntime); }, false},
+        {"the second without a runtime folder", asIs, noRuntime(QByteArray()), false},
+        {"neither with a runtime folder, a relative cache folder", noRuntime("cache"), noRuntime("cache"), true},
+        {"neither with a runtime folder, started in other folders", noRuntime("."), noRuntime("./cache"), true},
+    };
+    givenAProject();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        QFile lock(QDir(runtime()).filePath(QStringLiteral("vellary.lock")));
-        ASSERT_TRUE(lock.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        lock.write(c.lock);
-        lock.close();
+        QDir(otherRuntime).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(otherRuntime));
+        QFile::setPermissions(otherRuntime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QProcess first;
-        startTheInstance(first);
+        QProcessEnvironment env = environment(true);
+        c.first(env);
+        first.setProcessEnvironment(env);
+        first.setWorkingDirectory(home.path());
+        first.start(QStringLiteral(VELLARY_PATH), {});
+        const QString firstSocket = env.contains(QStringLiteral("XDG_RUNTIME_DIR"))
+                                        ? socket()
+                                        : home.filePath(QStringLiteral(".cache/vellary-runtime/vellary.socket"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(firstSocket); }, 10000))
+            << first.readAllStandardError().toStdString();
+        // The launch has written what it writes.
+        QTest::qWait(500);
+        const QStringList before = dataFilesOf(dataFolder());
+
+        QProcess second;
+        env = environment(true);
+        c.second(env);
+        second.setProcessEnvironment(env);
+        second.setWorkingDirectory(otherRuntime);
+        second.start(QStringLiteral(VELLARY_PATH), {});
+        const bool ended = second.waitForFinished(10000);
+        if (!ended) {
+            second.kill();
+            second.waitForFinished(5000);
+        }
+        EXPECT_TRUE(ended) << "both run";
+        EXPECT_EQ(second.exitCode(), c.forwarded ? 0 : 1);
+        const QList<QByteArray> told = second.readAllStandardError().split('\n');
+        const auto lines =
+            std::count_if(told.begin(), told.end(), [](const QByteArray &l) { return l.startsWith("vellary:"); });
+        if (c.forwarded) {
+            EXPECT_EQ(lines, 0);
+        } else {
+            EXPECT_EQ(lines, 1);
+            const QByteArray line = "vellary: a Vellary already runs on the files in \"" +
+                                    QFile::encodeName(dataFolder()) + "\" (process " +
+                                    QByteArray::number(first.processId()) +
+                                    ") and cannot be asked to show itself from here";
+            EXPECT_TRUE(told.contains(line)) << told.join('\n').toStdString();
+        }
+        EXPECT_EQ(dataFilesOf(dataFolder()), before);
+        EXPECT_EQ(first.state(), QProcess::Running);
         quitBySignal(first, SIGTERM, 0);
     }
 }
@@ -327,15 +435,19 @@ TEST_F(ProgramTest, AnOddLockFileNeverLeavesTheLaunchStuck)
         QString folder;
     } places[] = {
         {"the runtime folder", runtime()},
+        {"the data folder", dataFolder()},
     };
     givenAProject();
     for (const auto &place : places) {
         for (const auto &kind : kinds) {
             SCOPED_TRACE(::testing::Message() << kind.name << " in " << place.name);
-            const QString lock = QDir(place.folder).filePath(QStringLiteral("vellary.lock"));
-            const QByteArray path = QFile::encodeName(lock);
-            QDir(lock).removeRecursively();
-            QFile::remove(lock);
+            // Whatever an earlier case left, in either place, goes.
+            for (const auto &each : places) {
+                const QByteArray left = QFile::encodeName(QDir(each.folder).filePath(QStringLiteral("vellary.lock")));
+                if (::unlink(left.constData()) != 0)
+                    ::rmdir(left.constData());
+            }
+            const QByteArray path = QFile::encodeName(QDir(place.folder).filePath(QStringLiteral("vellary.lock")));
             kind.make(path);
             QProcess p;
             start(p, true);

@@ -205,6 +205,62 @@ TEST(SingleInstanceTest, ALaunchHangingInItsClaimMakesTheNextOneBusy)
     EXPECT_EQ(next.claim(), SingleInstance::Role::Busy);
 }
 
+// One Vellary runs per data folder, whatever its runtime folder. A second
+// start with the same runtime folder reaches the running one and asks it to
+// show itself; one with another runtime folder or none cannot, and is told
+// which process runs on the data files; one with a data folder of its own
+// runs. The data folder's lock is free again once its holder has gone.
+TEST(SingleInstanceTest, OneVellaryRunsPerDataFolderWhateverItsRuntimeFolder)
+{
+    QTemporaryDir temporary;
+    const QDir home(temporary.path());
+    const QString runtime = home.filePath(QStringLiteral("run"));
+    const QString otherRuntime = home.filePath(QStringLiteral("other-run"));
+    // Its parent is a file: it can be neither made nor used.
+    const QString noRuntime = home.filePath(QStringLiteral("file/run"));
+    QFile file(home.filePath(QStringLiteral("file")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString data = home.filePath(QStringLiteral("config/vellary"));
+    const QString otherData = home.filePath(QStringLiteral("other-config/vellary"));
+    const struct
+    {
+        const char *name;
+        QString firstRuntime;
+        QString secondRuntime;
+        QString secondData;
+        SingleInstance::Role role;
+    } cases[] = {
+        {"the same runtime folder", runtime, runtime, data, SingleInstance::Role::Forwarded},
+        {"another runtime folder", runtime, otherRuntime, data, SingleInstance::Role::Elsewhere},
+        {"the second without a runtime folder", runtime, noRuntime, data, SingleInstance::Role::Elsewhere},
+        {"the first without a runtime folder", noRuntime, runtime, data, SingleInstance::Role::Elsewhere},
+        {"neither with a runtime folder", noRuntime, noRuntime, data, SingleInstance::Role::Elsewhere},
+        {"another data folder", runtime, otherRuntime, otherData, SingleInstance::Role::Running},
+    };
+    const QString told = QStringLiteral("a Vellary already runs on the files in \"%1\" (process %2) and cannot be "
+                                        "asked to show itself from here")
+                             .arg(data)
+                             .arg(::getpid());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto first = std::make_unique<SingleInstance>(c.firstRuntime, data);
+        ASSERT_EQ(first->claim(), SingleInstance::Role::Running);
+        QFile lock(QDir(data).filePath(QStringLiteral("vellary.lock")));
+        ASSERT_TRUE(lock.open(QIODevice::ReadOnly));
+        EXPECT_EQ(lock.readAll(), QByteArray::number(qint64(::getpid())) + "\n") << "the holder's process";
+
+        auto second = std::make_unique<SingleInstance>(c.secondRuntime, c.secondData);
+        EXPECT_EQ(second->claim(), c.role);
+        EXPECT_EQ(second->message().toStdString(),
+                  c.role == SingleInstance::Role::Elsewhere ? told.toStdString() : std::string());
+        second.reset();
+        first.reset();
+        SingleInstance next(c.secondRuntime, c.secondData);
+        EXPECT_EQ(next.claim(), SingleInstance::Role::Running) << "free again";
+    }
+}
+
 // ------------------------------------------------------------ the folder
 
 constexpr uid_t anotherUser = 65534; // nobody
@@ -282,7 +338,7 @@ TEST(SingleInstanceTest, TheFolderMustBeTheUsersOwnAndClosedToOthers)
                 .toStdString();
         };
         const std::string before = contents(folder);
-        SingleInstance instance(folder, c.user);
+        SingleInstance instance(folder, QString(), c.user);
         EXPECT_EQ(instance.claim(), c.role);
         EXPECT_TRUE(instance.message().contains(QLatin1String(c.told))) << instance.message().toStdString();
         EXPECT_EQ(instance.message().isEmpty(), c.role != SingleInstance::Role::Refused);

@@ -21,7 +21,9 @@ namespace kit::qt {
 
 // ---------------------------------------------------------------- single instance
 
-SingleInstance::SingleInstance(QString folder, uid_t user) : folderPath_(std::move(folder)), user_(user) {}
+SingleInstance::SingleInstance(QString folder, QString dataFolder, uid_t user)
+    : folderPath_(std::move(folder)), dataFolderPath_(std::move(dataFolder)), user_(user)
+{}
 
 SingleInstance::~SingleInstance()
 {
@@ -32,6 +34,7 @@ SingleInstance::~SingleInstance()
         ::unlink(QFile::encodeName(entry(QStringLiteral("vellary.socket"))).constData());
     }
     lock_.reset();
+    dataLock_.reset();
 }
 
 QString SingleInstance::defaultFolder() { return PrivateFolder::choose(::geteuid()); }
@@ -62,38 +65,48 @@ bool socketAddress(const QString &path, sockaddr_un *address)
 SingleInstance::Role SingleInstance::claim()
 {
     folder_ = std::make_unique<PrivateFolder>(folderPath_, user_);
-    switch (folder_->state()) {
-    case PrivateFolder::State::Open:
-        break;
-    case PrivateFolder::State::NotPrivate:
+    if (folder_->state() == PrivateFolder::State::NotPrivate) {
         message_ = QStringLiteral("the folder \"%1\" %2; Vellary keeps its lock and socket only in a folder of the "
                                   "user's own that nobody else may enter")
                        .arg(folderPath_, folder_->problem());
         return Role::Refused;
-    case PrivateFolder::State::Unavailable:
-        return Role::Alone;
     }
+    const bool reachable = folder_->state() == PrivateFolder::State::Open;
     // Launches take turns in claiming: whoever holds the turn is alone in
-    // asking the socket, taking the lock and starting to listen, so that a
-    // launch never finds the lock taken by one that does not listen yet.
+    // asking the socket, taking the locks and starting to listen, so that a
+    // launch never finds the locks taken by one that does not listen yet.
     // The turn's file stays: removing it would let a waiting launch lock a
     // file that is gone.
-    LockFile turn(entry(QStringLiteral("vellary.claim")));
-    switch (turn.take(QDeadlineTimer(5000))) {
-    case LockFile::State::Held:
-    case LockFile::State::Unavailable: // no turns here: go on without them
-        break;
-    case LockFile::State::HeldByOther: // another launch hangs in its claim
-        return busy();
-    case LockFile::State::Refused:
-        return refuse(QStringLiteral("vellary.claim"), turn);
+    std::unique_ptr<LockFile> turn;
+    if (reachable) {
+        turn = std::make_unique<LockFile>(entry(QStringLiteral("vellary.claim")));
+        switch (turn->take(QDeadlineTimer(5000))) {
+        case LockFile::State::Held:
+        case LockFile::State::Unavailable: // no turns here: go on without them
+            break;
+        case LockFile::State::HeldByOther: // another launch hangs in its claim
+            return busy();
+        case LockFile::State::Refused:
+            return refuse(QDir(folderPath_).filePath(QStringLiteral("vellary.claim")), *turn);
+        }
+        // A running Vellary took the locks and began to listen in its turn,
+        // so it answers now, whatever became of its lock files since
+        // (removed by hand, say): its answer is always followed.
+        if (sendShow())
+            return Role::Forwarded;
     }
-    // A running Vellary took the lock and began to listen in its turn, so it
-    // answers now, whatever became of its lock file since (removed by hand,
-    // say): its answer is always followed.
-    if (sendShow())
-        return Role::Forwarded;
-    lock_ = std::make_unique<LockFile>(entry(QStringLiteral("vellary.lock")));
+    if (const std::optional<Role> refused = claimData())
+        return *refused;
+    if (!reachable)
+        return dataLock_ ? Role::Running : Role::Alone;
+    // The runtime folder's lock says who listens on the socket beside it.
+    const QString lockName = entry(QStringLiteral("vellary.lock"));
+    if (dataLock_ && dataLock_->isAt(lockName)) {
+        // The runtime folder is the data folder: the lock is held already.
+        listen();
+        return Role::Running;
+    }
+    lock_ = std::make_unique<LockFile>(lockName);
     switch (lock_->take()) {
     case LockFile::State::Held:
         listen();
@@ -101,11 +114,40 @@ SingleInstance::Role SingleInstance::claim()
     case LockFile::State::HeldByOther:
         return busy();
     case LockFile::State::Refused:
-        return refuse(QStringLiteral("vellary.lock"), *lock_);
+        return refuse(QDir(folderPath_).filePath(QStringLiteral("vellary.lock")), *lock_);
     case LockFile::State::Unavailable:
+        lock_.reset();
         break;
     }
-    return Role::Alone;
+    return dataLock_ ? Role::Running : Role::Alone;
+}
+
+std::optional<SingleInstance::Role> SingleInstance::claimData()
+{
+    if (dataFolderPath_.isEmpty() || QDir::isRelativePath(dataFolderPath_))
+        return std::nullopt;
+    // The launch makes the folder anyway; one that cannot be made leaves the
+    // data unguarded, and the launch says that it cannot keep its files.
+    QDir().mkpath(dataFolderPath_);
+    const QString lockName = QDir(dataFolderPath_).filePath(QStringLiteral("vellary.lock"));
+    dataLock_ = std::make_unique<LockFile>(lockName);
+    switch (dataLock_->take()) {
+    case LockFile::State::Held:
+        return std::nullopt;
+    case LockFile::State::HeldByOther: {
+        const pid_t holder = dataLock_->holder();
+        message_ = QStringLiteral("a Vellary already runs on the files in \"%1\" (process %2) and cannot be asked "
+                                  "to show itself from here")
+                       .arg(dataFolderPath_, holder > 0 ? QString::number(holder) : QStringLiteral("unknown"));
+        return Role::Elsewhere;
+    }
+    case LockFile::State::Refused:
+        return refuse(lockName, *dataLock_);
+    case LockFile::State::Unavailable:
+        dataLock_.reset();
+        return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 SingleInstance::Role SingleInstance::busy()
@@ -114,11 +156,11 @@ SingleInstance::Role SingleInstance::busy()
     return Role::Busy;
 }
 
-SingleInstance::Role SingleInstance::refuse(const QString &fileName, const LockFile &file)
+SingleInstance::Role SingleInstance::refuse(const QString &path, const LockFile &file)
 {
-    message_ = QStringLiteral("\"%1\" %2; Vellary holds a regular file of that name while it runs, so that it runs "
-                              "only once")
-                   .arg(QDir(folderPath_).filePath(fileName), file.problem());
+    message_ =
+        QStringLiteral("\"%1\" %2; Vellary holds a regular file of that name while it runs, so that it runs only once")
+            .arg(path, file.problem());
     return Role::Refused;
 }
 
