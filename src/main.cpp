@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QSessionManager>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -29,15 +30,11 @@ int main(int argc, char **argv)
         std::fputs("vellary: no display available (set DISPLAY or run under a desktop session)\n", stderr);
         return 1;
     }
-    kit::qt::FontConfigReader fonts;
-    QApplication qapp(argc, argv);
-    // The name places the settings in ~/.config/vellary.
-    QApplication::setApplicationName(QStringLiteral("vellary"));
-    QApplication::setOrganizationName(QString());
-    QApplication::setQuitOnLastWindowClosed(false);
-    QApplication::setDesktopFileName(QStringLiteral("vellary"));
-    QApplication::setWindowIcon(kit::qt::StatusView::applicationIcon());
-
+    // The claim comes before the display is opened, so that a launch that
+    // may not run ends at once. The instance still ends before the
+    // application, on whose event loop it answers later starts.
+    std::optional<kit::qt::FontConfigReader> fonts;
+    std::optional<QApplication> qapp;
     kit::qt::SingleInstance instance(kit::qt::SingleInstance::defaultFolder(),
                                      kit::qt::QtPlatform::defaultPreferencesFolder());
     switch (instance.claim()) {
@@ -57,6 +54,15 @@ int main(int argc, char **argv)
         break;
     }
 
+    fonts.emplace();
+    qapp.emplace(argc, argv);
+    // The name places the settings in ~/.config/vellary.
+    QApplication::setApplicationName(QStringLiteral("vellary"));
+    QApplication::setOrganizationName(QString());
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setDesktopFileName(QStringLiteral("vellary"));
+    QApplication::setWindowIcon(kit::qt::StatusView::applicationIcon());
+
     kit::qt::QtPlatform platform;
     vellary::App app(platform);
 
@@ -73,10 +79,12 @@ int main(int argc, char **argv)
             app.controlPanel().show();
     };
     kit::qt::SignalQuitter quitOnSignal([&app] { app.endSession(); });
-    QObject::connect(&qapp, &QGuiApplication::commitDataRequest, &qapp,
+    QObject::connect(&*qapp, &QGuiApplication::commitDataRequest, &*qapp,
                      [&app](QSessionManager &) { app.endSession(); });
+    // Later starts find it from now on, when a signal already quits in order.
+    instance.startAnswering();
 
-    fonts.wait();
+    fonts->wait();
     app.launch();
     launched = true;
     if (platform.quitRequested())

@@ -381,19 +381,13 @@ TEST_F(ProgramTest, TwoLaunchesOnTheSameFilesNeverRunAtOnce)
         }
         EXPECT_TRUE(ended) << "both run";
         EXPECT_EQ(second.exitCode(), c.forwarded ? 0 : 1);
-        const QList<QByteArray> told = second.readAllStandardError().split('\n');
-        const auto lines =
-            std::count_if(told.begin(), told.end(), [](const QByteArray &l) { return l.startsWith("vellary:"); });
-        if (c.forwarded) {
-            EXPECT_EQ(lines, 0);
-        } else {
-            EXPECT_EQ(lines, 1);
-            const QByteArray line = "vellary: a Vellary already runs on the files in \"" +
-                                    QFile::encodeName(dataFolder()) + "\" (process " +
-                                    QByteArray::number(first.processId()) +
-                                    ") and cannot be asked to show itself from here";
-            EXPECT_TRUE(told.contains(line)) << told.join('\n').toStdString();
-        }
+        // The launch ends before it opens the display: nothing else is said.
+        const QByteArray told = c.forwarded ? QByteArray()
+                                            : "vellary: a Vellary already runs on the files in \"" +
+                                                  QFile::encodeName(dataFolder()) + "\" (process " +
+                                                  QByteArray::number(first.processId()) +
+                                                  ") and cannot be asked to show itself from here\n";
+        EXPECT_EQ(second.readAllStandardError().toStdString(), told.toStdString());
         EXPECT_EQ(dataFilesOf(dataFolder()), before);
         EXPECT_EQ(first.state(), QProcess::Running);
         quitBySignal(first, SIGTERM, 0);

@@ -4,6 +4,7 @@
 #include "qt_private_folder.h"
 #include "qt_show_listener.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -64,6 +65,25 @@ bool socketAddress(const QString &path, sockaddr_un *address)
 
 SingleInstance::Role SingleInstance::claim()
 {
+    const Role role = claimInTurn();
+    // A claim that waits for the application to listen keeps the turn until
+    // then, so that no launch finds it holding the locks without answering.
+    if (!listenPending_)
+        turn_.reset();
+    return role;
+}
+
+void SingleInstance::startAnswering()
+{
+    if (!listenPending_)
+        return;
+    listenPending_ = false;
+    listen();
+    turn_.reset();
+}
+
+SingleInstance::Role SingleInstance::claimInTurn()
+{
     folder_ = std::make_unique<PrivateFolder>(folderPath_, user_);
     if (folder_->state() == PrivateFolder::State::NotPrivate) {
         message_ = QStringLiteral("the folder \"%1\" %2; Vellary keeps its lock and socket only in a folder of the "
@@ -77,17 +97,16 @@ SingleInstance::Role SingleInstance::claim()
     // launch never finds the locks taken by one that does not listen yet.
     // The turn's file stays: removing it would let a waiting launch lock a
     // file that is gone.
-    std::unique_ptr<LockFile> turn;
     if (reachable) {
-        turn = std::make_unique<LockFile>(entry(QStringLiteral("vellary.claim")));
-        switch (turn->take(QDeadlineTimer(5000))) {
+        turn_ = std::make_unique<LockFile>(entry(QStringLiteral("vellary.claim")));
+        switch (turn_->take(QDeadlineTimer(5000))) {
         case LockFile::State::Held:
         case LockFile::State::Unavailable: // no turns here: go on without them
             break;
         case LockFile::State::HeldByOther: // another launch hangs in its claim
             return busy();
         case LockFile::State::Refused:
-            return refuse(QDir(folderPath_).filePath(QStringLiteral("vellary.claim")), *turn);
+            return refuse(QDir(folderPath_).filePath(QStringLiteral("vellary.claim")), *turn_);
         }
         // A running Vellary took the locks and began to listen in its turn,
         // so it answers now, whatever became of its lock files since
@@ -103,13 +122,13 @@ SingleInstance::Role SingleInstance::claim()
     const QString lockName = entry(QStringLiteral("vellary.lock"));
     if (dataLock_ && dataLock_->isAt(lockName)) {
         // The runtime folder is the data folder: the lock is held already.
-        listen();
+        listenOrWait();
         return Role::Running;
     }
     lock_ = std::make_unique<LockFile>(lockName);
     switch (lock_->take()) {
     case LockFile::State::Held:
-        listen();
+        listenOrWait();
         return Role::Running;
     case LockFile::State::HeldByOther:
         return busy();
@@ -162,6 +181,15 @@ SingleInstance::Role SingleInstance::refuse(const QString &path, const LockFile 
         QStringLiteral("\"%1\" %2; Vellary holds a regular file of that name while it runs, so that it runs only once")
             .arg(path, file.problem());
     return Role::Refused;
+}
+
+void SingleInstance::listenOrWait()
+{
+    // The listener waits on the application's event loop.
+    if (QCoreApplication::instance())
+        listen();
+    else
+        listenPending_ = true;
 }
 
 void SingleInstance::listen()

@@ -49,7 +49,14 @@ public:
     explicit SingleInstance(QString folder, QString dataFolder = {}, uid_t user = ::geteuid());
     ~SingleInstance() override;
 
+    // Needs no application object, so that a launch that may not run ends
+    // before it opens the display. Made before the application, a Running
+    // claim listens only at startAnswering(), and other launches wait for
+    // their turn until then.
     Role claim();
+    // Listens on the socket once the application exists; claim() listens at
+    // once when it exists already.
+    void startAnswering();
     // Another start asked this one to show itself.
     std::function<void()> onShowRequested;
     // Why this launch may not run (Elsewhere, Busy, Refused), in one line.
@@ -63,9 +70,11 @@ public:
 private:
     QString entry(const QString &fileName) const;
     // The data folder's lock; a role when the launch may not go on.
+    Role claimInTurn();
     std::optional<Role> claimData();
     Role busy();
     Role refuse(const QString &path, const LockFile &file);
+    void listenOrWait();
     void listen();
 
     QString folderPath_;
@@ -74,6 +83,9 @@ private:
     QString message_;
     // Before the lock and the listener: their names go through it to the end.
     std::unique_ptr<PrivateFolder> folder_;
+    // The launches' turn, held while claiming and until listening.
+    std::unique_ptr<LockFile> turn_;
+    bool listenPending_ = false;
     std::unique_ptr<LockFile> lock_;
     std::unique_ptr<LockFile> dataLock_;
     std::unique_ptr<ShowListener> listener_;
