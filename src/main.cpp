@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QSessionManager>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -29,31 +30,38 @@ int main(int argc, char **argv)
         std::fputs("vellary: no display available (set DISPLAY or run under a desktop session)\n", stderr);
         return 1;
     }
-    kit::qt::FontConfigReader fonts;
-    QApplication qapp(argc, argv);
+    // The claim comes before the display is opened, so that a launch that
+    // may not run ends at once. The instance still ends before the
+    // application, on whose event loop it answers later starts.
+    std::optional<kit::qt::FontConfigReader> fonts;
+    std::optional<QApplication> qapp;
+    kit::qt::SingleInstance instance(kit::qt::SingleInstance::defaultFolder(),
+                                     kit::qt::QtPlatform::defaultPreferencesFolder());
+    switch (instance.claim()) {
+    case kit::qt::SingleInstance::Role::Forwarded:
+        return 0;
+    case kit::qt::SingleInstance::Role::Elsewhere:
+    case kit::qt::SingleInstance::Role::Busy:
+    case kit::qt::SingleInstance::Role::Refused:
+        // Elsewhere: running on, this launch would overwrite the other's
+        // files. Refused: another user could answer in our place or hold the
+        // lock, so a launch that shares such a folder could be made to end
+        // with nothing shown; or a lock file's name is taken by a folder.
+        std::fprintf(stderr, "vellary: %s\n", qPrintable(instance.message()));
+        return 1;
+    case kit::qt::SingleInstance::Role::Alone:
+    case kit::qt::SingleInstance::Role::Running:
+        break;
+    }
+
+    fonts.emplace();
+    qapp.emplace(argc, argv);
     // The name places the settings in ~/.config/vellary.
     QApplication::setApplicationName(QStringLiteral("vellary"));
     QApplication::setOrganizationName(QString());
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setDesktopFileName(QStringLiteral("vellary"));
     QApplication::setWindowIcon(kit::qt::StatusView::applicationIcon());
-
-    kit::qt::SingleInstance instance(kit::qt::SingleInstance::defaultFolder());
-    switch (instance.claim()) {
-    case kit::qt::SingleInstance::Role::Forwarded:
-        return 0;
-    case kit::qt::SingleInstance::Role::Busy:
-        std::fputs("vellary: another Vellary is running but does not answer\n", stderr);
-        return 1;
-    case kit::qt::SingleInstance::Role::Refused:
-        // Another user could answer in our place or hold the lock: a launch
-        // that shares such a folder could be made to end with nothing shown.
-        std::fprintf(stderr, "vellary: %s\n", qPrintable(instance.refusal()));
-        return 1;
-    case kit::qt::SingleInstance::Role::Alone:
-    case kit::qt::SingleInstance::Role::Running:
-        break;
-    }
 
     kit::qt::QtPlatform platform;
     vellary::App app(platform);
@@ -71,10 +79,12 @@ int main(int argc, char **argv)
             app.controlPanel().show();
     };
     kit::qt::SignalQuitter quitOnSignal([&app] { app.endSession(); });
-    QObject::connect(&qapp, &QGuiApplication::commitDataRequest, &qapp,
+    QObject::connect(&*qapp, &QGuiApplication::commitDataRequest, &*qapp,
                      [&app](QSessionManager &) { app.endSession(); });
+    // Later starts find it from now on, when a signal already quits in order.
+    instance.startAnswering();
 
-    fonts.wait();
+    fonts->wait();
     app.launch();
     launched = true;
     if (platform.quitRequested())

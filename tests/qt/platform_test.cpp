@@ -5,6 +5,7 @@
 #include "qt_platform.h"
 #include "qt_sound.h"
 #include "qt_timers.h"
+#include "scoped_env.h"
 
 #include <QApplication>
 #include <QDir>
@@ -189,6 +190,36 @@ TEST(QtPreferencesFolder, MadeInTheConfigurationFolder)
     EXPECT_TRUE(QFileInfo(folder).isDir());
     EXPECT_TRUE(platform.preferencesFolderError().isEmpty());
     qputenv("XDG_CONFIG_HOME", saved);
+}
+
+// The data files' folder follows $XDG_CONFIG_HOME only when it is an
+// absolute path. An empty or relative value is ignored, as the XDG rules
+// ask: launches started from two folders must find the same files, in
+// ~/.config/vellary.
+TEST(QtPreferencesFolder, AnEmptyOrRelativeConfigHomeMeansTheOneInTheHomeFolder)
+{
+    QTemporaryDir temporary;
+    const QDir userHome(temporary.path());
+    const viewtest::ScopedEnv home("HOME", QFile::encodeName(userHome.path()));
+    const QString dotConfig = userHome.filePath(QStringLiteral(".config/vellary"));
+    const struct
+    {
+        const char *name;
+        QByteArray configHome;
+        QString folder;
+    } cases[] = {
+        {"absolute", QFile::encodeName(userHome.filePath(QStringLiteral("settings"))),
+         userHome.filePath(QStringLiteral("settings/vellary"))},
+        {"unset", QByteArray(), dotConfig},
+        {"empty", "", dotConfig},
+        {"relative", "settings", dotConfig},
+        {"relative with a dot", "./settings", dotConfig},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const viewtest::ScopedEnv configHome("XDG_CONFIG_HOME", c.configHome);
+        EXPECT_EQ(QtPlatform::defaultPreferencesFolder().toStdString(), c.folder.toStdString());
+    }
 }
 
 TEST(QtPreferencesFolder, UnusableFolderIsEmptyWithTheReason)

@@ -4,6 +4,7 @@
 
 #include "local_socket.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <pwd.h>
@@ -33,7 +35,8 @@ struct ProgramTest : ::testing::Test
     // The runtime folder's name in home; a test may make it long.
     QString runtimeName = QStringLiteral("run");
     QString runtime() const { return home.filePath(runtimeName); }
-    QString dataFile(const QString &name) const { return QDir(config()).filePath(QStringLiteral("vellary/") + name); }
+    QString dataFolder() const { return QDir(config()).filePath(QStringLiteral("vellary")); }
+    QString dataFile(const QString &name) const { return QDir(dataFolder()).filePath(name); }
     QString socket() const { return QDir(runtime()).filePath(QStringLiteral("vellary.socket")); }
 
     void SetUp() override
@@ -264,7 +267,8 @@ TEST_F(ProgramTest, ALaunchThatHangsStillEndsOnATermSignal)
 // ------------------------------------------------------------ the lock
 
 // A lock file whose owner cannot be judged (empty, garbage, or written on
-// another machine) is taken over when nothing answers on the socket: the
+// another machine), in the runtime folder or the data folder, is taken over
+// when no live process holds it and nothing answers on the socket: the
 // launch becomes the running Vellary instead of ending with 1.
 TEST_F(ProgramTest, ALockThatNobodyAnswersForIsTakenOver)
 {
@@ -279,15 +283,195 @@ TEST_F(ProgramTest, ALockThatNobodyAnswersForIsTakenOver)
         {"another host", alive + "\nvellary\nelsewhere.example\n0123456789abcdef\nfedcba9876543210\n"},
         {"this host, a process long gone", "2147483600\nvellary\n" + QSysInfo::machineHostName().toUtf8() + "\n"},
     };
+    givenAProject();
+    for (const QString &folder : {runtime(), dataFolder()}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(::testing::Message() << c.name << " in " << folder.toStdString());
+            QFile lock(QDir(folder).filePath(QStringLiteral("vellary.lock")));
+            ASSERT_TRUE(lock.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            lock.write(c.lock);
+            lock.close();
+            QProcess first;
+            startTheInstance(first);
+            quitBySignal(first, SIGTERM, 0);
+        }
+    }
+}
+
+// The names, sizes, times and contents of the data files.
+QStringList dataFilesOf(const QString &folder)
+{
+    QStringList files;
+    const QDir dir(folder);
+    for (const QFileInfo &info : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+        QFile file(info.filePath());
+        const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("unreadable");
+        files << QStringLiteral("%1 %2 %3 %4")
+                     .arg(info.fileName())
+                     .arg(info.size())
+                     .arg(info.lastModified().toMSecsSinceEpoch())
+                     .arg(QString::fromLatin1(bytes.toHex()));
+    }
+    return files;
+}
+
+// One Vellary runs per data folder, whatever the runtime folders of the
+// launches (a desktop session's, and none in a terminal of su, sudo or
+// ssh): a second launch on the same files brings the running one to the
+// front where it can reach its socket, and where it cannot, it says in one
+// line which process runs on them, ends with 1 and leaves the files as they
+// are. An empty or relative cache folder is ignored, so that two launches
+// without a runtime folder still meet in ~/.cache/vellary-runtime.
+TEST_F(ProgramTest, TwoLaunchesOnTheSameFilesNeverRunAtOnce)
+{
+    const auto noRuntime = [](const QByteArray &cacheHome) {
+        return [cacheHome](QProcessEnvironment &env) {
+            env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+            if (!cacheHome.isNull())
+                env.insert(QStringLiteral("XDG_CACHE_HOME"), QString::fromLatin1(cacheHome));
+        };
+    };
+    const auto asIs = [](QProcessEnvironment &) {};
+    const QString otherRuntime = home.filePath(QStringLiteral("other-run"));
+    const struct
+    {
+        const char *name;
+        std::function<void(QProcessEnvironment &)> first;
+        std::function<void(QProcessEnvironment &)> second;
+        bool forwarded;
+    } cases[] = {
+        {"the same runtime folder", asIs, asIs, true},
+        {"another runtime folder", asIs,
+         [&](QProcessEnvironment &env) { env.insert(QStringLiteral("XDG_RUNTIME_DIR"), otherRuntime); }, false},
+        {"the second without a runtime folder", asIs, noRuntime(QByteArray()), false},
+        {"neither with a runtime folder, a relative cache folder", noRuntime("cache"), noRuntime("cache"), true},
+        {"neither with a runtime folder, started in other folders", noRuntime("."), noRuntime("./cache"), true},
+    };
+    givenAProject();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        QFile lock(QDir(runtime()).filePath(QStringLiteral("vellary.lock")));
-        ASSERT_TRUE(lock.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        lock.write(c.lock);
-        lock.close();
+        QDir(otherRuntime).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(otherRuntime));
+        QFile::setPermissions(otherRuntime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QProcess first;
-        startTheInstance(first);
+        QProcessEnvironment env = environment(true);
+        c.first(env);
+        first.setProcessEnvironment(env);
+        first.setWorkingDirectory(home.path());
+        first.start(QStringLiteral(VELLARY_PATH), {});
+        const QString firstSocket = env.contains(QStringLiteral("XDG_RUNTIME_DIR"))
+                                        ? socket()
+                                        : home.filePath(QStringLiteral(".cache/vellary-runtime/vellary.socket"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(firstSocket); }, 10000))
+            << first.readAllStandardError().toStdString();
+        // The launch has written what it writes.
+        QTest::qWait(500);
+        const QStringList before = dataFilesOf(dataFolder());
+
+        QProcess second;
+        env = environment(true);
+        c.second(env);
+        second.setProcessEnvironment(env);
+        second.setWorkingDirectory(otherRuntime);
+        second.start(QStringLiteral(VELLARY_PATH), {});
+        const bool ended = second.waitForFinished(10000);
+        if (!ended) {
+            second.kill();
+            second.waitForFinished(5000);
+        }
+        EXPECT_TRUE(ended) << "both run";
+        EXPECT_EQ(second.exitCode(), c.forwarded ? 0 : 1);
+        // The launch ends before it opens the display: nothing else is said.
+        const QByteArray told = c.forwarded ? QByteArray()
+                                            : "vellary: a Vellary already runs on the files in \"" +
+                                                  QFile::encodeName(dataFolder()) + "\" (process " +
+                                                  QByteArray::number(first.processId()) +
+                                                  ") and cannot be asked to show itself from here\n";
+        EXPECT_EQ(second.readAllStandardError().toStdString(), told.toStdString());
+        EXPECT_EQ(dataFilesOf(dataFolder()), before);
+        EXPECT_EQ(first.state(), QProcess::Running);
         quitBySignal(first, SIGTERM, 0);
+    }
+}
+
+// Something other than a regular file named "vellary.lock" never leaves the
+// launch stuck, neither a pipe that nobody writes nor a link to a device
+// that reads without end. A link or a pipe cannot hold a lock: it is
+// replaced by a regular file (a link's target is left as it is) and the
+// launch runs. A folder may hold the user's files: the launch says so in one
+// line and ends with 1.
+TEST_F(ProgramTest, AnOddLockFileNeverLeavesTheLaunchStuck)
+{
+    const QString elsewhere = home.filePath(QStringLiteral("elsewhere.txt"));
+    const struct
+    {
+        const char *name;
+        std::function<void(const QByteArray &path)> make;
+        bool runs;
+    } kinds[] = {
+        {"a pipe", [](const QByteArray &path) { ASSERT_EQ(::mkfifo(path.constData(), 0600), 0); }, true},
+        {"a link to an endless device",
+         [](const QByteArray &path) { ASSERT_EQ(::symlink("/dev/zero", path.constData()), 0); }, true},
+        {"a link to a file elsewhere",
+         [&](const QByteArray &path) {
+             QFile target(elsewhere);
+             ASSERT_TRUE(target.open(QIODevice::WriteOnly));
+             target.write("kept\n");
+             target.close();
+             ASSERT_EQ(::symlink(QFile::encodeName(elsewhere).constData(), path.constData()), 0);
+         },
+         true},
+        {"a folder", [](const QByteArray &path) { ASSERT_EQ(::mkdir(path.constData(), 0700), 0); }, false},
+    };
+    const struct
+    {
+        const char *name;
+        QString folder;
+    } places[] = {
+        {"the runtime folder", runtime()},
+        {"the data folder", dataFolder()},
+    };
+    givenAProject();
+    for (const auto &place : places) {
+        for (const auto &kind : kinds) {
+            SCOPED_TRACE(::testing::Message() << kind.name << " in " << place.name);
+            // Whatever an earlier case left, in either place, goes.
+            for (const auto &each : places) {
+                const QByteArray left = QFile::encodeName(QDir(each.folder).filePath(QStringLiteral("vellary.lock")));
+                if (::unlink(left.constData()) != 0)
+                    ::rmdir(left.constData());
+            }
+            const QByteArray path = QFile::encodeName(QDir(place.folder).filePath(QStringLiteral("vellary.lock")));
+            kind.make(path);
+            QProcess p;
+            start(p, true);
+            const bool ended =
+                QTest::qWaitFor([&] { return p.state() == QProcess::NotRunning || QFile::exists(socket()); }, 10000);
+            if (!ended) {
+                p.kill();
+                p.waitForFinished(5000);
+            }
+            EXPECT_TRUE(ended) << "the launch is stuck";
+            if (!ended)
+                continue;
+            if (!kind.runs) {
+                ASSERT_TRUE(p.state() == QProcess::NotRunning || p.waitForFinished(5000));
+                EXPECT_EQ(p.exitCode(), 1);
+                const QByteArray err = p.readAllStandardError();
+                EXPECT_TRUE(err.endsWith("vellary: \"" + path +
+                                         "\" is a folder; Vellary holds a regular file of that name while it runs, so "
+                                         "that it runs only once\n"))
+                    << err.toStdString();
+                EXPECT_EQ(err.count('\n'), 1) << err.toStdString();
+                continue;
+            }
+            struct stat info = {};
+            ASSERT_EQ(::lstat(path.constData(), &info), 0);
+            EXPECT_TRUE(S_ISREG(info.st_mode)) << "made again as a regular file";
+            QFile target(elsewhere);
+            EXPECT_TRUE(!target.exists() || (target.open(QIODevice::ReadOnly) && target.readAll() == "kept\n"));
+            quitBySignal(p, SIGTERM, 0);
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "local_socket.h"
 #include "qt_session.h"
+#include "scoped_env.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -36,6 +37,7 @@ namespace {
 
 using kit::qt::SignalQuitter;
 using kit::qt::SingleInstance;
+using viewtest::ScopedEnv;
 
 // A second start asks the running one to show itself, also when the lock
 // file was removed under the running one (it answers, and is followed rather
@@ -203,6 +205,62 @@ TEST(SingleInstanceTest, ALaunchHangingInItsClaimMakesTheNextOneBusy)
     EXPECT_EQ(next.claim(), SingleInstance::Role::Busy);
 }
 
+// One Vellary runs per data folder, whatever its runtime folder. A second
+// start with the same runtime folder reaches the running one and asks it to
+// show itself; one with another runtime folder or none cannot, and is told
+// which process runs on the data files; one with a data folder of its own
+// runs. The data folder's lock is free again once its holder has gone.
+TEST(SingleInstanceTest, OneVellaryRunsPerDataFolderWhateverItsRuntimeFolder)
+{
+    QTemporaryDir temporary;
+    const QDir home(temporary.path());
+    const QString runtime = home.filePath(QStringLiteral("run"));
+    const QString otherRuntime = home.filePath(QStringLiteral("other-run"));
+    // Its parent is a file: it can be neither made nor used.
+    const QString noRuntime = home.filePath(QStringLiteral("file/run"));
+    QFile file(home.filePath(QStringLiteral("file")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString data = home.filePath(QStringLiteral("config/vellary"));
+    const QString otherData = home.filePath(QStringLiteral("other-config/vellary"));
+    const struct
+    {
+        const char *name;
+        QString firstRuntime;
+        QString secondRuntime;
+        QString secondData;
+        SingleInstance::Role role;
+    } cases[] = {
+        {"the same runtime folder", runtime, runtime, data, SingleInstance::Role::Forwarded},
+        {"another runtime folder", runtime, otherRuntime, data, SingleInstance::Role::Elsewhere},
+        {"the second without a runtime folder", runtime, noRuntime, data, SingleInstance::Role::Elsewhere},
+        {"the first without a runtime folder", noRuntime, runtime, data, SingleInstance::Role::Elsewhere},
+        {"neither with a runtime folder", noRuntime, noRuntime, data, SingleInstance::Role::Elsewhere},
+        {"another data folder", runtime, otherRuntime, otherData, SingleInstance::Role::Running},
+    };
+    const QString told = QStringLiteral("a Vellary already runs on the files in \"%1\" (process %2) and cannot be "
+                                        "asked to show itself from here")
+                             .arg(data)
+                             .arg(::getpid());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto first = std::make_unique<SingleInstance>(c.firstRuntime, data);
+        ASSERT_EQ(first->claim(), SingleInstance::Role::Running);
+        QFile lock(QDir(data).filePath(QStringLiteral("vellary.lock")));
+        ASSERT_TRUE(lock.open(QIODevice::ReadOnly));
+        EXPECT_EQ(lock.readAll(), QByteArray::number(qint64(::getpid())) + "\n") << "the holder's process";
+
+        auto second = std::make_unique<SingleInstance>(c.secondRuntime, c.secondData);
+        EXPECT_EQ(second->claim(), c.role);
+        EXPECT_EQ(second->message().toStdString(),
+                  c.role == SingleInstance::Role::Elsewhere ? told.toStdString() : std::string());
+        second.reset();
+        first.reset();
+        SingleInstance next(c.secondRuntime, c.secondData);
+        EXPECT_EQ(next.claim(), SingleInstance::Role::Running) << "free again";
+    }
+}
+
 // ------------------------------------------------------------ the folder
 
 constexpr uid_t anotherUser = 65534; // nobody
@@ -280,10 +338,10 @@ TEST(SingleInstanceTest, TheFolderMustBeTheUsersOwnAndClosedToOthers)
                 .toStdString();
         };
         const std::string before = contents(folder);
-        SingleInstance instance(folder, c.user);
+        SingleInstance instance(folder, QString(), c.user);
         EXPECT_EQ(instance.claim(), c.role);
-        EXPECT_TRUE(instance.refusal().contains(QLatin1String(c.told))) << instance.refusal().toStdString();
-        EXPECT_EQ(instance.refusal().isEmpty(), c.role != SingleInstance::Role::Refused);
+        EXPECT_TRUE(instance.message().contains(QLatin1String(c.told))) << instance.message().toStdString();
+        EXPECT_EQ(instance.message().isEmpty(), c.role != SingleInstance::Role::Refused);
         if (c.role != SingleInstance::Role::Running) {
             EXPECT_EQ(contents(folder), before) << "nothing is written into it";
             EXPECT_EQ(contents(home.filePath(QStringLiteral("aside"))), "");
@@ -296,34 +354,6 @@ TEST(SingleInstanceTest, TheFolderMustBeTheUsersOwnAndClosedToOthers)
         EXPECT_TRUE(instance.sendShow());
     }
 }
-
-// Sets an environment variable for one scope.
-class ScopedEnv
-{
-public:
-    ScopedEnv(const char *name, const QByteArray &value)
-        : name_(name), saved_(qgetenv(name)), had_(qEnvironmentVariableIsSet(name))
-    {
-        if (value.isNull())
-            qunsetenv(name);
-        else
-            qputenv(name, value);
-    }
-    ~ScopedEnv()
-    {
-        if (had_)
-            qputenv(name_, saved_);
-        else
-            qunsetenv(name_);
-    }
-    ScopedEnv(const ScopedEnv &) = delete;
-    ScopedEnv &operator=(const ScopedEnv &) = delete;
-
-private:
-    const char *name_;
-    QByteArray saved_;
-    bool had_;
-};
 
 // The runtime folder serves only when it is the user's and closed to others;
 // else the lock and the socket go to a folder in the user's own cache
@@ -372,6 +402,38 @@ TEST(SingleInstanceTest, TheRuntimeFolderServesOnlyWhenPrivateElseAFolderInTheUs
         const QByteArray runtime = c.runtime(userHome);
         const ScopedEnv env("XDG_RUNTIME_DIR", runtime);
         EXPECT_EQ(SingleInstance::defaultFolder(), c.used ? QFile::decodeName(runtime) : fallback);
+    }
+}
+
+// Without a runtime folder, the lock and the socket go to the cache folder
+// that the XDG rules name: $XDG_CACHE_HOME when it is an absolute path, else
+// ~/.cache. An empty or relative value is ignored, never taken as no cache
+// folder at all (which would leave the program without its guard) nor as a
+// folder relative to wherever the program was started.
+TEST(SingleInstanceTest, WithoutARuntimeFolderTheCacheFolderFollowsTheXdgRules)
+{
+    QTemporaryDir temporary;
+    const QDir userHome(temporary.path());
+    const ScopedEnv home("HOME", QFile::encodeName(userHome.path()));
+    const ScopedEnv runtime("XDG_RUNTIME_DIR", QByteArray());
+    const QString dotCache = userHome.filePath(QStringLiteral(".cache/vellary-runtime"));
+    const struct
+    {
+        const char *name;
+        QByteArray cacheHome;
+        QString folder;
+    } cases[] = {
+        {"absolute", QFile::encodeName(userHome.filePath(QStringLiteral("cache"))),
+         userHome.filePath(QStringLiteral("cache/vellary-runtime"))},
+        {"unset", QByteArray(), dotCache},
+        {"empty", "", dotCache},
+        {"relative", "cache", dotCache},
+        {"relative with a dot", "./cache", dotCache},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScopedEnv cacheHome("XDG_CACHE_HOME", c.cacheHome);
+        EXPECT_EQ(SingleInstance::defaultFolder().toStdString(), c.folder.toStdString());
     }
 }
 

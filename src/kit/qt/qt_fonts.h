@@ -22,8 +22,8 @@ public:
     // once a signal can end the program: a configuration that hangs (a file
     // that is a pipe) hangs the launch here.
     void wait();
-    // A program that ends without laying out any text (a second start that
-    // hands over to the first) does not wait for the reading.
+    // A program that ends without laying out any text does not wait for the
+    // reading.
     ~FontConfigReader();
     FontConfigReader(const FontConfigReader &) = delete;
     FontConfigReader &operator=(const FontConfigReader &) = delete;

@@ -1,6 +1,7 @@
 #include "qt_platform.h"
 
 #include "qt_app_style.h"
+#include "qt_base_folders.h"
 #include "qt_listview.h"
 #include "qt_network.h"
 #include "qt_veil.h"
@@ -12,13 +13,13 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
 #include <ctime>
@@ -126,11 +127,7 @@ QMargins QtPlatform::windowFrame(const Window &window) const
     return view ? view->frameAroundContent() : QMargins();
 }
 
-QString QtPlatform::defaultPreferencesFolder()
-{
-    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    return base.isEmpty() ? QString() : base + QStringLiteral("/vellary");
-}
+QString QtPlatform::defaultPreferencesFolder() { return QDir(configHome()).filePath(QStringLiteral("vellary")); }
 
 QString QtPlatform::usableFolder(const QString &path, QString *error)
 {

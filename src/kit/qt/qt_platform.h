@@ -70,8 +70,9 @@ public:
     PrintDialogResult openPrintDialog(bool landscape) override;
     QString printToFile;
 
-    // The folder that preferencesFolder() uses: the desktop's configuration
-    // folder followed by "vellary".
+    // The folder that preferencesFolder() uses: the user's configuration
+    // folder ($XDG_CONFIG_HOME when it is an absolute path, else ~/.config)
+    // followed by "vellary".
     static QString defaultPreferencesFolder();
     // Makes the folder when missing; empty with the reason when it cannot be
     // used.

@@ -1,9 +1,10 @@
 #include "qt_private_folder.h"
 
+#include "qt_base_folders.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -84,8 +85,7 @@ QString PrivateFolder::choose(uid_t user)
     struct stat info = {};
     if (runtime.startsWith('/') && ::lstat(runtime.constData(), &info) == 0 && unfitness(info, user).isEmpty())
         return QFile::decodeName(runtime);
-    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-    return cache.isEmpty() ? QString() : QDir(cache).filePath(QStringLiteral("vellary-runtime"));
+    return QDir(cacheHome()).filePath(QStringLiteral("vellary-runtime"));
 }
 
 } // namespace kit::qt

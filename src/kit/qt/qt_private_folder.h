@@ -37,8 +37,8 @@ public:
 
     // Where one user's Vellary keeps its lock and socket: the runtime folder
     // ($XDG_RUNTIME_DIR) when it is the user's and closed to others, else
-    // "vellary-runtime" in the user's cache folder, never a folder that
-    // others share; empty when there is no cache folder either.
+    // "vellary-runtime" in the user's cache folder ($XDG_CACHE_HOME when it
+    // is an absolute path, else ~/.cache), never a folder that others share.
     static QString choose(uid_t user);
 
 private:

@@ -1,19 +1,18 @@
 #include "qt_session.h"
 
+#include "qt_lock_file.h"
 #include "qt_private_folder.h"
 #include "qt_show_listener.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QLockFile>
 #include <QSocketNotifier>
-#include <QThread>
 #include <cerrno>
 #include <cstring>
 #include <csignal>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -23,7 +22,9 @@ namespace kit::qt {
 
 // ---------------------------------------------------------------- single instance
 
-SingleInstance::SingleInstance(QString folder, uid_t user) : folderPath_(std::move(folder)), user_(user) {}
+SingleInstance::SingleInstance(QString folder, QString dataFolder, uid_t user)
+    : folderPath_(std::move(folder)), dataFolderPath_(std::move(dataFolder)), user_(user)
+{}
 
 SingleInstance::~SingleInstance()
 {
@@ -34,6 +35,7 @@ SingleInstance::~SingleInstance()
         ::unlink(QFile::encodeName(entry(QStringLiteral("vellary.socket"))).constData());
     }
     lock_.reset();
+    dataLock_.reset();
 }
 
 QString SingleInstance::defaultFolder() { return PrivateFolder::choose(::geteuid()); }
@@ -43,15 +45,6 @@ QString SingleInstance::socketPath() const { return QDir(folderPath_).filePath(Q
 QString SingleInstance::entry(const QString &fileName) const
 {
     return folder_ ? folder_->entry(fileName) : QDir(folderPath_).filePath(fileName);
-}
-
-QString SingleInstance::refusal() const
-{
-    if (!folder_ || folder_->state() != PrivateFolder::State::NotPrivate)
-        return {};
-    return QStringLiteral("the folder \"%1\" %2; Vellary keeps its lock and socket only in a folder of the "
-                          "user's own that nobody else may enter")
-        .arg(folderPath_, folder_->problem());
 }
 
 namespace {
@@ -68,109 +61,135 @@ bool socketAddress(const QString &path, sockaddr_un *address)
     return true;
 }
 
-// Launches take turns in claiming: whoever holds the turn is alone in taking
-// the lock, starting to listen, or taking over a lock file left behind, so
-// that two launches never both take one over. The turn is an flock on a file
-// of its own, which the system releases when its holder ends in any way. The
-// file stays: removing it would let a waiting launch lock a file that is gone.
-class ClaimTurn
-{
-public:
-    explicit ClaimTurn(const QString &path)
-    {
-        fd_ = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0600);
-        if (fd_ < 0)
-            return; // no turn to take here; the lock itself tells what can be had
-        QDeadlineTimer deadline(5000);
-        while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-            if (errno != EWOULDBLOCK && errno != EINTR)
-                return; // the folder cannot lock files: go on without turns
-            if (deadline.hasExpired()) {
-                timedOut_ = true;
-                return;
-            }
-            QThread::msleep(10);
-        }
-    }
-    ~ClaimTurn()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    ClaimTurn(const ClaimTurn &) = delete;
-    ClaimTurn &operator=(const ClaimTurn &) = delete;
-    // Another launch held the turn for seconds: it hangs in its claim.
-    bool timedOut() const { return timedOut_; }
-
-private:
-    int fd_ = -1;
-    bool timedOut_ = false;
-};
-
-enum class LeftLock { Removed, Held, Stuck };
-
-// A lock file that nobody answers for. QLockFile keeps an flock on its file
-// for as long as its owner lives, whatever the file says: when no process
-// holds one, the file was left behind (by a Vellary killed or crashed, even
-// while it wrote the file, or under a host name that has changed since) and
-// is removed. Where flock cannot tell, nothing answering is the answer.
-LeftLock removeLeftLock(const QString &path)
-{
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
-        ::close(fd);
-        return LeftLock::Held;
-    }
-    const bool removed = ::unlink(name.constData()) == 0 || errno == ENOENT;
-    if (fd >= 0)
-        ::close(fd);
-    return removed ? LeftLock::Removed : LeftLock::Stuck;
-}
-
 } // namespace
 
 SingleInstance::Role SingleInstance::claim()
 {
+    const Role role = claimInTurn();
+    // A claim that waits for the application to listen keeps the turn until
+    // then, so that no launch finds it holding the locks without answering.
+    if (!listenPending_)
+        turn_.reset();
+    return role;
+}
+
+void SingleInstance::startAnswering()
+{
+    if (!listenPending_)
+        return;
+    listenPending_ = false;
+    listen();
+    turn_.reset();
+}
+
+SingleInstance::Role SingleInstance::claimInTurn()
+{
     folder_ = std::make_unique<PrivateFolder>(folderPath_, user_);
-    switch (folder_->state()) {
-    case PrivateFolder::State::Open:
-        break;
-    case PrivateFolder::State::NotPrivate:
+    if (folder_->state() == PrivateFolder::State::NotPrivate) {
+        message_ = QStringLiteral("the folder \"%1\" %2; Vellary keeps its lock and socket only in a folder of the "
+                                  "user's own that nobody else may enter")
+                       .arg(folderPath_, folder_->problem());
         return Role::Refused;
-    case PrivateFolder::State::Unavailable:
-        return Role::Alone;
     }
-    const QString lockPath = entry(QStringLiteral("vellary.lock"));
-    lock_ = std::make_unique<QLockFile>(lockPath);
-    // Never stale by age: a lock is free only when its process has gone.
-    lock_->setStaleLockTime(0);
-    const ClaimTurn turn(entry(QStringLiteral("vellary.claim")));
-    if (turn.timedOut())
-        return Role::Busy;
-    // A running Vellary took the lock and began to listen in its turn, so it
-    // answers now, whatever became of its lock file since (removed by hand,
-    // say): its answer is always followed.
-    if (sendShow())
-        return Role::Forwarded;
-    // A second round follows a lock file removed as left behind.
-    for (int round = 0; round < 2; ++round) {
-        if (lock_->tryLock(0)) {
-            listen();
-            return Role::Running;
-        }
-        if (lock_->error() != QLockFile::LockFailedError)
-            return Role::Alone;
-        switch (removeLeftLock(lockPath)) {
-        case LeftLock::Held:
-            return Role::Busy;
-        case LeftLock::Stuck:
-            return Role::Alone;
-        case LeftLock::Removed:
+    const bool reachable = folder_->state() == PrivateFolder::State::Open;
+    // Launches take turns in claiming: whoever holds the turn is alone in
+    // asking the socket, taking the locks and starting to listen, so that a
+    // launch never finds the locks taken by one that does not listen yet.
+    // The turn's file stays: removing it would let a waiting launch lock a
+    // file that is gone.
+    if (reachable) {
+        turn_ = std::make_unique<LockFile>(entry(QStringLiteral("vellary.claim")));
+        switch (turn_->take(QDeadlineTimer(5000))) {
+        case LockFile::State::Held:
+        case LockFile::State::Unavailable: // no turns here: go on without them
             break;
+        case LockFile::State::HeldByOther: // another launch hangs in its claim
+            return busy();
+        case LockFile::State::Refused:
+            return refuse(QDir(folderPath_).filePath(QStringLiteral("vellary.claim")), *turn_);
         }
+        // A running Vellary took the locks and began to listen in its turn,
+        // so it answers now, whatever became of its lock files since
+        // (removed by hand, say): its answer is always followed.
+        if (sendShow())
+            return Role::Forwarded;
     }
-    return Role::Alone;
+    if (const std::optional<Role> refused = claimData())
+        return *refused;
+    if (!reachable)
+        return dataLock_ ? Role::Running : Role::Alone;
+    // The runtime folder's lock says who listens on the socket beside it.
+    const QString lockName = entry(QStringLiteral("vellary.lock"));
+    if (dataLock_ && dataLock_->isAt(lockName)) {
+        // The runtime folder is the data folder: the lock is held already.
+        listenOrWait();
+        return Role::Running;
+    }
+    lock_ = std::make_unique<LockFile>(lockName);
+    switch (lock_->take()) {
+    case LockFile::State::Held:
+        listenOrWait();
+        return Role::Running;
+    case LockFile::State::HeldByOther:
+        return busy();
+    case LockFile::State::Refused:
+        return refuse(QDir(folderPath_).filePath(QStringLiteral("vellary.lock")), *lock_);
+    case LockFile::State::Unavailable:
+        lock_.reset();
+        break;
+    }
+    return dataLock_ ? Role::Running : Role::Alone;
+}
+
+std::optional<SingleInstance::Role> SingleInstance::claimData()
+{
+    if (dataFolderPath_.isEmpty() || QDir::isRelativePath(dataFolderPath_))
+        return std::nullopt;
+    // The launch makes the folder anyway; one that cannot be made leaves the
+    // data unguarded, and the launch says that it cannot keep its files.
+    QDir().mkpath(dataFolderPath_);
+    const QString lockName = QDir(dataFolderPath_).filePath(QStringLiteral("vellary.lock"));
+    dataLock_ = std::make_unique<LockFile>(lockName);
+    switch (dataLock_->take()) {
+    case LockFile::State::Held:
+        return std::nullopt;
+    case LockFile::State::HeldByOther: {
+        const pid_t holder = dataLock_->holder();
+        message_ = QStringLiteral("a Vellary already runs on the files in \"%1\" (process %2) and cannot be asked "
+                                  "to show itself from here")
+                       .arg(dataFolderPath_, holder > 0 ? QString::number(holder) : QStringLiteral("unknown"));
+        return Role::Elsewhere;
+    }
+    case LockFile::State::Refused:
+        return refuse(lockName, *dataLock_);
+    case LockFile::State::Unavailable:
+        dataLock_.reset();
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+SingleInstance::Role SingleInstance::busy()
+{
+    message_ = QStringLiteral("another Vellary is running but does not answer");
+    return Role::Busy;
+}
+
+SingleInstance::Role SingleInstance::refuse(const QString &path, const LockFile &file)
+{
+    message_ =
+        QStringLiteral("\"%1\" %2; Vellary holds a regular file of that name while it runs, so that it runs only once")
+            .arg(path, file.problem());
+    return Role::Refused;
+}
+
+void SingleInstance::listenOrWait()
+{
+    // The listener waits on the application's event loop.
+    if (QCoreApplication::instance())
+        listen();
+    else
+        listenPending_ = true;
 }
 
 void SingleInstance::listen()

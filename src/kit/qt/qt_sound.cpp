@@ -192,8 +192,10 @@ std::unique_ptr<Sound> loadResourceSound(const QString &resourceName, std::share
     if (!player || !resource.open(QIODevice::ReadOnly))
         return nullptr;
     const QByteArray bytes = resource.readAll();
+    // Qt 6.4 takes a relative $XDG_RUNTIME_DIR as it is; the rules say to
+    // ignore it.
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    auto dir = runtime.isEmpty()
+    auto dir = QDir::isRelativePath(runtime)
                    ? std::make_unique<QTemporaryDir>()
                    : std::make_unique<QTemporaryDir>(QDir(runtime).filePath(QStringLiteral("vellary-XXXXXX")));
     if (!dir->isValid())
