@@ -1014,9 +1014,7 @@ struct RemovedFolder
              },
              "#TimeBetweenBreaks 30\n"},
             {"the project list", QStringLiteral("vellaryprojects.txt"),
-             [](TestApp &t) {
-                 t.projects().save(t.projects().names() + QStringList{QStringLiteral("Alpha")});
-             },
+             [](TestApp &t) { t.projects().save(t.projects().names() + QStringList{QStringLiteral("Alpha")}); },
              "Report\nAlpha\n"},
             {"the log, at Start Clock", QStringLiteral("vellarylog-Report.txt"),
              [](TestApp &t) { t.pick(headless::menu::Start); }, "\n1/5/13  9:00 AM\t"},
