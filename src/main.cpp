@@ -8,6 +8,7 @@
 #include "control_panel.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QSessionManager>
 #include <cstdio>
 #include <optional>
@@ -56,6 +57,9 @@ int main(int argc, char **argv)
 
     fonts.emplace();
     qapp.emplace(argc, argv);
+    // However the program ends, the reading is done before the QApplication
+    // goes: Qt's font database reads the configuration then as well.
+    const auto fontsRead = qScopeGuard([&fonts] { fonts->wait(); });
     // The name places the settings in ~/.config/vellary.
     QApplication::setApplicationName(QStringLiteral("vellary"));
     QApplication::setOrganizationName(QString());

@@ -6,11 +6,7 @@ namespace kit::qt {
 
 FontConfigReader::FontConfigReader() : thread_([] { FcInit(); }) {}
 
-FontConfigReader::~FontConfigReader()
-{
-    if (thread_.joinable())
-        thread_.detach();
-}
+FontConfigReader::~FontConfigReader() { wait(); }
 
 void FontConfigReader::wait()
 {

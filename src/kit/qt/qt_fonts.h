@@ -22,8 +22,10 @@ public:
     // once a signal can end the program: a configuration that hangs (a file
     // that is a pipe) hangs the launch here.
     void wait();
-    // A program that ends without laying out any text does not wait for the
-    // reading.
+    // Waits as well: no thread reads on while the program ends. A program
+    // that ends without laying out any text calls wait() before its
+    // QApplication goes, since Qt then reads the configuration itself to
+    // release it.
     ~FontConfigReader();
     FontConfigReader(const FontConfigReader &) = delete;
     FontConfigReader &operator=(const FontConfigReader &) = delete;
