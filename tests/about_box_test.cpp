@@ -109,7 +109,7 @@ TEST(AboutBoxShowing, VersionIsInPlaceWhenTheBoxFirstShows)
     app.controlPanel().userPickMenu(QStringLiteral("VellaryHelpAbout"));
     // Shown when made, by the command, and by the command again: never with
     // the placeholder text.
-    EXPECT_EQ(platform.versionsAtShow, QStringList({App::LongVersion(), App::LongVersion(), App::LongVersion()}));
+    EXPECT_EQ(platform.versionsAtShow, QStringList({App::longVersion(), App::longVersion(), App::longVersion()}));
 }
 
 TEST_F(AboutBoxTest, OneBoxAtATimeAndANewOneAfterClosing)
@@ -126,7 +126,7 @@ TEST_F(AboutBoxTest, OneBoxAtATimeAndANewOneAfterClosing)
     AboutBox &fresh = pickAbout();
     EXPECT_FALSE(fresh.isClosed());
     EXPECT_TRUE(fresh.isShown());
-    EXPECT_EQ(fresh.versionLabel->text(), App::LongVersion()) << "the version is set again";
+    EXPECT_EQ(fresh.versionLabel->text(), App::longVersion()) << "the version is set again";
     EXPECT_EQ(t.platform.windows.size(), viewsBefore + 1);
 }
 
@@ -135,10 +135,10 @@ TEST_F(AboutBoxTest, ButtonsOpenTheAuthorsMailAndTheMakersHomePage)
     AboutBox &box = pickAbout();
     box.emailAuthorButton->userClick();
     box.visitWebSiteButton->userClick();
-    ASSERT_EQ(t.platform.shownURLs, QStringList({App::AuthorMail(), App::HomePage()}));
-    EXPECT_EQ(QUrl(App::AuthorMail()).scheme(), QStringLiteral("mailto"));
-    EXPECT_EQ(QUrl(App::HomePage()).scheme(), QStringLiteral("http"));
-    EXPECT_EQ(QUrl(App::HomePage()).host(), QUrl(App::UpdateFeedURL()).host());
+    ASSERT_EQ(t.platform.shownURLs, QStringList({App::authorMail(), App::homePage()}));
+    EXPECT_EQ(QUrl(App::authorMail()).scheme(), QStringLiteral("mailto"));
+    EXPECT_EQ(QUrl(App::homePage()).scheme(), QStringLiteral("http"));
+    EXPECT_EQ(QUrl(App::homePage()).host(), QUrl(App::updateFeedURL()).host());
     EXPECT_FALSE(box.isClosed()) << "the box stays open";
     EXPECT_TRUE(t.platform.messages.isEmpty());
 }

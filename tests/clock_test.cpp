@@ -34,9 +34,9 @@ protected:
     static void expectTotals(TestApp &t, const ClockCase &c)
     {
         EXPECT_EQ(t.prefs().myMinutes(), c.total);
-        for (kit::TextField *f : {t.logWindow().Hours, t.panel().runningHours})
+        for (kit::TextField *f : {t.logWindow().runningHours, t.panel().runningHours})
             EXPECT_EQ(f->text(), QString::fromLatin1(c.hours)) << f->window().title().toStdString();
-        for (kit::TextField *f : {t.logWindow().Minutes, t.panel().runningMinutes})
+        for (kit::TextField *f : {t.logWindow().runningMinutes, t.panel().runningMinutes})
             EXPECT_EQ(f->text(), QString::fromLatin1(c.minutes)) << f->window().title().toStdString();
     }
 };
@@ -142,9 +142,9 @@ TEST(ClockLeftRunning, GoesOnAtTheNextLaunchAndTheFirstTickCountsTheHour)
 
     t.platform.advanceSeconds(6);
     EXPECT_EQ(t.prefs().myMinutes(), 90);
-    for (kit::TextField *f : {w.runningHours, t.logWindow().Hours})
+    for (kit::TextField *f : {w.runningHours, t.logWindow().runningHours})
         EXPECT_EQ(f->text(), QStringLiteral("1"));
-    for (kit::TextField *f : {w.runningMinutes, t.logWindow().Minutes})
+    for (kit::TextField *f : {w.runningMinutes, t.logWindow().runningMinutes})
         EXPECT_EQ(f->text(), QStringLiteral("30"));
 
     // The break reminder counts from the launch, with the full period.

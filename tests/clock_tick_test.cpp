@@ -20,8 +20,8 @@ QDateTime at(int hour, int minute, int second = 0, int ms = 0)
 // Hours and minutes of the control panel, then of the log window.
 QStringList runningTime(TestApp &t)
 {
-    return {t.panel().runningHours->text(), t.panel().runningMinutes->text(), t.logWindow().Hours->text(),
-            t.logWindow().Minutes->text()};
+    return {t.panel().runningHours->text(), t.panel().runningMinutes->text(), t.logWindow().runningHours->text(),
+            t.logWindow().runningMinutes->text()};
 }
 
 TEST(ClockTick, AddsTheRunningRowsElapsedMinutesToTheOtherRows)
@@ -168,8 +168,8 @@ TEST(ClockTick, WithNoRowsNothingChanges)
     t.prefs().setMyMinutes(77);
     w.runningHours->setText(QStringLiteral("h"));
     w.runningMinutes->setText(QStringLiteral("m"));
-    t.logWindow().Hours->setText(QStringLiteral("lh"));
-    t.logWindow().Minutes->setText(QStringLiteral("lm"));
+    t.logWindow().runningHours->setText(QStringLiteral("lh"));
+    t.logWindow().runningMinutes->setText(QStringLiteral("lm"));
     t.clock().onClockTick();
     EXPECT_EQ(t.prefs().myMinutes(), 77);
     EXPECT_EQ(runningTime(t), (QStringList{"h", "m", "lh", "lm"}));

@@ -20,7 +20,7 @@ using Mode = kit::Timer::Mode;
 constexpr Mode Off = Mode::Off, Repeating = Mode::Repeating;
 
 // A platform that hands the control panel to the test when its view is made:
-// after all its controls exist and before their Open handlers run.
+// after all its controls exist and before their onOpen handlers run.
 class DesignPlatform : public headless::Platform
 {
 public:

@@ -181,8 +181,8 @@ TEST(LogFileAtLaunch, ALogOfCarriageReturnsKeepsEveryRowWhenTheClockStarts)
     t.launchWith("135\r1/5/13  9:05 AM\t1/5/13  10:20 AM\t75\tDrafted the outline\r"
                  "1/6/13  9:00 AM\t1/6/13  10:00 AM\t60\tReviewed\r");
     EXPECT_EQ(t.logWindow().logList->listCount(), 2);
-    EXPECT_EQ(t.logWindow().Hours->text(), QStringLiteral("2"));
-    EXPECT_EQ(t.logWindow().Minutes->text(), QStringLiteral("15"));
+    EXPECT_EQ(t.logWindow().runningHours->text(), QStringLiteral("2"));
+    EXPECT_EQ(t.logWindow().runningMinutes->text(), QStringLiteral("15"));
     t.pick(headless::menu::Start);
     EXPECT_EQ(t.logFile(QStringLiteral("Report")), "135\n1/5/13  9:05 AM\t1/5/13  10:20 AM\t75\tDrafted the outline\n"
                                                    "1/6/13  9:00 AM\t1/6/13  10:00 AM\t60\tReviewed\n"
@@ -457,9 +457,9 @@ TEST_F(LogFile, TheTotalAfterAnEditAddsEachRowsWholeMinutes)
         t.projectLog().showTotal(vellary::ProjectLog::Rounding::EachRowWhole);
         const std::string cells = ::testing::PrintToString(c.cells);
         EXPECT_EQ(t.prefs().myMinutes(), c.total) << cells;
-        EXPECT_EQ(t.logWindow().Minutes->text(), QString::fromLatin1(c.minutes)) << cells;
+        EXPECT_EQ(t.logWindow().runningMinutes->text(), QString::fromLatin1(c.minutes)) << cells;
         EXPECT_EQ(t.panel().runningMinutes->text(), QString::fromLatin1(c.minutes)) << cells;
-        EXPECT_EQ(t.logWindow().Hours->text(), QString::fromLatin1(c.hours)) << cells;
+        EXPECT_EQ(t.logWindow().runningHours->text(), QString::fromLatin1(c.hours)) << cells;
         EXPECT_EQ(t.panel().runningHours->text(), QString::fromLatin1(c.hours)) << cells;
     }
     EXPECT_FALSE(t.platform.fileExists(vellary::ProjectList::logFileName(QStringLiteral("Report"))))

@@ -18,7 +18,7 @@ const QString FirstRunMessage =
 
 // A platform that lets a test look at the application at the moment each
 // window's view is made: after the window's controls exist and before their
-// Open handlers run.
+// onOpen handlers run.
 class WatchedPlatform : public headless::Platform
 {
 public:

@@ -41,9 +41,9 @@ protected:
     // The running time as the four fields show it, hours then minutes.
     void expectRunningTime(const char *hours, const char *minutes)
     {
-        EXPECT_EQ(logWindow().Hours->text(), QString::fromLatin1(hours));
+        EXPECT_EQ(logWindow().runningHours->text(), QString::fromLatin1(hours));
         EXPECT_EQ(t.panel().runningHours->text(), QString::fromLatin1(hours));
-        EXPECT_EQ(logWindow().Minutes->text(), QString::fromLatin1(minutes));
+        EXPECT_EQ(logWindow().runningMinutes->text(), QString::fromLatin1(minutes));
         EXPECT_EQ(t.panel().runningMinutes->text(), QString::fromLatin1(minutes));
     }
 
@@ -321,7 +321,7 @@ TEST(AddRowScroll, TwentyFourthRowScrollsAndMovesTheMinutesTitle)
     EXPECT_EQ(w.logList->listCount(), 24);
     EXPECT_EQ(w.minutesTitle->left(), 280);
     EXPECT_EQ(w.logList->scrollPosition(), 24);
-    EXPECT_EQ(w.Hours->text(), QStringLiteral("4"));
+    EXPECT_EQ(w.runningHours->text(), QStringLiteral("4"));
 }
 
 TEST_F(LogEditing, EntryFieldsTakeWhatTheirMasksAllow)

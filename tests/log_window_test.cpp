@@ -19,7 +19,7 @@ TEST(LogWindowMaking, OneLogWindowMadeOnceTheControlPanelIsWhole)
     TestApp t;
     bool logBeforePanelOpen = true;
     size_t windowsThen = 0;
-    // The control panel's Open asks for a first project when the list is
+    // The control panel's open() asks for a first project when the list is
     // empty: the log window comes after it.
     t.platform.onMessage = [&](const QString &) {
         logBeforePanelOpen = t.app.hasLogWindow();
@@ -133,8 +133,8 @@ TEST(LogWindowControls, TwentyOneControlsInCreationOrder)
         {"stopTitle", K::Label, 162, 23, 130, 20, "Stop (M/D/YY)", hn, true, Align::Center},
         {"minutesTitle", K::Label, 287, 23, 63, 20, "Minutes", hn, true, Align::Center},
         {"notesTitle", K::Label, 365, 23, 306, 20, "Notes (no Tabs allowed)", hn, true, Align::Center},
-        {"Hours", K::TextField, 127, 428, 42, 22, "1", hn, true, Align::Center},
-        {"Minutes", K::TextField, 181, 428, 33, 22, "45", hn, true, Align::Center},
+        {"runningHours", K::TextField, 127, 428, 42, 22, "1", hn, true, Align::Center},
+        {"runningMinutes", K::TextField, 181, 428, 33, 22, "45", hn, true, Align::Center},
         {"timeSeparator", K::Label, 169, 428, 13, 20, ":", sys, true, Align::Center},
         {"timeTitle", K::Label, 20, 429, 103, 20, "Time (Hr : Min):", hn, true, Align::Right},
         {"entryDate", K::TextField, 20, 478, 73, 22, "", hn, false, Align::Center},
@@ -186,8 +186,8 @@ TEST(LogWindowControls, EntryAndTotalFields)
         int maxLength;
     };
     const std::vector<FieldRule> rules{
-        {log.Hours, true, false, 0},      {log.Minutes, true, false, 0},      {log.entryDate, false, false, 0},
-        {log.entryHours, false, true, 3}, {log.entryMinutes, false, true, 3}, {log.entryNote, false, false, 57},
+        {log.runningHours, true, false, 0}, {log.runningMinutes, true, false, 0}, {log.entryDate, false, false, 0},
+        {log.entryHours, false, true, 3},   {log.entryMinutes, false, true, 3},   {log.entryNote, false, false, 57},
     };
     for (const FieldRule &r : rules) {
         SCOPED_TRACE(r.field->name().toStdString());
@@ -323,8 +323,8 @@ TEST(LogWindowPlace, ShowLogBringsBackTheParkedWindowWithTheSameRows)
     EXPECT_EQ(log.logList->listCount(), 3);
     EXPECT_EQ(log.logList->cell(1, 3), QStringLiteral("by hand"));
     EXPECT_EQ(log.entryNote->text(), QStringLiteral("half typed"));
-    EXPECT_EQ(log.Hours->text(), QStringLiteral("1"));
-    EXPECT_EQ(log.Minutes->text(), QStringLiteral("45"));
+    EXPECT_EQ(log.runningHours->text(), QStringLiteral("1"));
+    EXPECT_EQ(log.runningMinutes->text(), QStringLiteral("45"));
     EXPECT_TRUE(log.entryDate->hasFocus());
     EXPECT_EQ(t.platform.windows.size(), 2u);
 }

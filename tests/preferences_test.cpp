@@ -155,7 +155,7 @@ TEST(LoadPrefs, AProjectNameNotInUtf8KeepsItsCharactersAndIsSavedInUtf8)
     EXPECT_EQ(t.projects().currentProject(), QStringLiteral("Caf\u00e9"));
     EXPECT_EQ(t.prefs().useBreakText(), QStringLiteral("True"));
     EXPECT_EQ(t.panel().useProjectButton->caption(), QStringLiteral("Using"));
-    t.panel().Close();
+    t.panel().saveAndQuit();
     EXPECT_TRUE(t.platform.readFile(QStringLiteral("vellary.txt")).contains("\n#MyProject Caf\xc3\xa9\n"));
 }
 
@@ -179,7 +179,7 @@ TEST(LoadPrefs, AFileThatIsNoRegularFileOrTooLargeGivesTheDefaultsAndIsNeverSave
         t.app.launch();
         EXPECT_EQ(Settings::of(t), Defaults);
         EXPECT_TRUE(t.platform.messages.isEmpty()) << t.platform.messages.join(" | ").toStdString();
-        t.panel().Close();
+        t.panel().saveAndQuit();
         EXPECT_EQ(t.platform.messages, QStringList{QStringLiteral("Vellary did not save \"vellary.txt\": the file "
                                                                   "could not be read, and saving would replace it.")});
         EXPECT_TRUE(prefs.intact());

@@ -175,7 +175,7 @@ TEST(LogPrinting, RunningClockPrintsTheShownTimeAndAnOpenRow)
     const PrintedPage &page = t.platform.printer.jobs.at(0).pages.at(0);
     expectHeader(page, QStringLiteral("Report Vellary Log"),
                  QStringLiteral("Running Time (Hours : Minutes) %1 : %2")
-                     .arg(t.logWindow().Hours->text(), t.logWindow().Minutes->text()));
+                     .arg(t.logWindow().runningHours->text(), t.logWindow().runningMinutes->text()));
     EXPECT_EQ(at(page, 40)[1].text, QStringLiteral("Running Time (Hours : Minutes) 2 : 5"));
     const std::vector<DrawnString> open = at(page, 92);
     ASSERT_EQ(open.size(), 4u);

@@ -111,7 +111,7 @@ TEST_F(Projects, AddOfANewNameListsItAndMakesItsEmptyLog)
     EXPECT_EQ(t.projects().currentProject(), Report);
     EXPECT_EQ(t.logWindow().title(), QStringLiteral("Report Vellary Log"));
     EXPECT_EQ(t.logWindow().logList->listCount(), 1);
-    EXPECT_EQ(t.logWindow().Minutes->text(), QStringLiteral("15"));
+    EXPECT_EQ(t.logWindow().runningMinutes->text(), QStringLiteral("15"));
     EXPECT_EQ(t.prefs().myMinutes(), 75);
 
     // Return now makes it current.
@@ -271,7 +271,7 @@ TEST(UnusableProjects, ANameFromTheFilesThatCannotNameALogIsShownToldOnceAndNeve
     t.panel().projectChooser->userChoose(0);
     t.panel().useProjectButton->userClick();
     EXPECT_EQ(t.projects().currentProject(), Report);
-    t.panel().Close();
+    t.panel().saveAndQuit();
     EXPECT_TRUE(t.platform.readFile(QStringLiteral("vellary.txt")).contains("\n#MyProject Report\n"));
     EXPECT_EQ(t.platform.readFile(ProjectsFile), "Report\na/b\nc\td\n" + longName.toLatin1() + "\n");
     EXPECT_TRUE(t.platform.messages.isEmpty());
@@ -413,7 +413,7 @@ TEST_F(Projects, UseMakesTheProjectCurrentAndLoadsItsLog)
     ASSERT_EQ(t.logWindow().logList->listCount(), 1);
     EXPECT_EQ(t.logWindow().logList->cell(0, 3), QStringLiteral("sums"));
     EXPECT_EQ(t.prefs().myMinutes(), 30);
-    for (kit::TextField *f : {w().runningMinutes, t.logWindow().Minutes})
+    for (kit::TextField *f : {w().runningMinutes, t.logWindow().runningMinutes})
         EXPECT_EQ(f->text(), QStringLiteral("30"));
     EXPECT_EQ(t.app.core().statusTitle().state(), QStringLiteral("Stopped"));
 }
@@ -442,7 +442,7 @@ TEST_F(Projects, UseOfANameTypedInOtherLetterCaseTakesTheListedSpelling)
     // saves the listed spelling.
     w().projectChooser->userType(QStringLiteral("BUDGET"));
     EXPECT_EQ(w().useProjectButton->caption(), QStringLiteral("Using"));
-    w().Close();
+    w().saveAndQuit();
     EXPECT_TRUE(t.platform.readFile(QStringLiteral("vellary.txt")).contains("\n#MyProject Budget\n"));
 }
 
@@ -453,7 +453,7 @@ TEST_F(Projects, AProjectPickedInTheChooserWithoutUseIsTheNextLaunchsProject)
     use(Budget);
     w().projectChooser->userChoose(0);
     EXPECT_EQ(t.projects().currentProject(), Budget);
-    w().Close();
+    w().saveAndQuit();
     EXPECT_TRUE(t.platform.readFile(QStringLiteral("vellary.txt")).contains("\n#MyProject Report\n"));
 }
 
@@ -482,9 +482,9 @@ TEST_F(Projects, SwitchingNeverClosesTheOtherProjectsClock)
     EXPECT_TRUE(t.logFile(Budget).endsWith("1/5/13  8:00 AM\t\t\t\n"));
     t.platform.advanceSeconds(6);
     EXPECT_EQ(t.prefs().myMinutes(), 75 + 20);
-    for (kit::TextField *f : {w().runningHours, t.logWindow().Hours})
+    for (kit::TextField *f : {w().runningHours, t.logWindow().runningHours})
         EXPECT_EQ(f->text(), QStringLiteral("1"));
-    for (kit::TextField *f : {w().runningMinutes, t.logWindow().Minutes})
+    for (kit::TextField *f : {w().runningMinutes, t.logWindow().runningMinutes})
         EXPECT_EQ(f->text(), QStringLiteral("35"));
 }
 

@@ -37,8 +37,8 @@ QStringList rowOf(TestApp &t, int i)
 // log window's.
 QStringList displays(TestApp &t)
 {
-    return {t.panel().runningHours->text(), t.panel().runningMinutes->text(), t.logWindow().Hours->text(),
-            t.logWindow().Minutes->text()};
+    return {t.panel().runningHours->text(), t.panel().runningMinutes->text(), t.logWindow().runningHours->text(),
+            t.logWindow().runningMinutes->text()};
 }
 
 using Mode = kit::Timer::Mode;

@@ -19,12 +19,12 @@ kit::TextStyle style(const QString &font, bool bold, kit::Align align, const QSt
 
 } // namespace
 
-// Hidden when made: its Open shows it.
+// Hidden when made: its open() shows it.
 ControlPanel::ControlPanel(Core &core, kit::MenuBar &menuBar, Links links)
     : kit::Window(core.platform(), QStringLiteral("Vellary"), 293, ExpandedHeight, {true, true, false, false}, false),
       core_(core), menuBar_(menuBar), links_(std::move(links))
 {
-    onClose = [this] { Close(); };
+    onClose = [this] { saveAndQuit(); };
 }
 
 ControlPanel::~ControlPanel()
@@ -34,9 +34,9 @@ ControlPanel::~ControlPanel()
     core_.projectList().observers().remove(projectsObserver_);
 }
 
-void ControlPanel::Layout() { setMenuBar(&menuBar_); }
+void ControlPanel::layout() { setMenuBar(&menuBar_); }
 
-void ControlPanel::CreateControls()
+void ControlPanel::createControls()
 {
     using A = kit::Align;
     auto label = [this](const char *name, int l, int t, int w, int h, const char *text, const kit::TextStyle &st,
@@ -153,7 +153,7 @@ void ControlPanel::showClock(Clock::Change change)
     }
 }
 
-void ControlPanel::AddMenuHandlers()
+void ControlPanel::addMenuHandlers()
 {
     bindMenuHandler(QStringLiteral("HelpShow"), [this] { return showHelp(); });
     bindMenuHandler(QStringLiteral("VellaryHelpAbout"), [this] { return showAbout(); });
@@ -191,7 +191,7 @@ bool ControlPanel::showAbout()
 // made for it; either way the help window is gone afterwards.
 bool ControlPanel::printHelp() { return links_.helpWindow().printHelp(); }
 
-void ControlPanel::Open()
+void ControlPanel::open()
 {
     Preferences &prefs = core_.preferences();
     setTop(prefs.controlPanelTop());
@@ -224,7 +224,7 @@ void ControlPanel::Open()
     }
 }
 
-void ControlPanel::Close()
+void ControlPanel::saveAndQuit()
 {
     savePrefs();
     links_.quit(0);

@@ -87,14 +87,13 @@ public:
     void useProject();
     void deleteSelectedProject();
 
-    // Class events and menus.
-    void Open() override;
-    void Close();
+    // Closing the window saves the settings and quits.
+    void saveAndQuit();
     // Saves the settings with the project the chooser names and this
     // window's place.
     void savePrefs();
+    // Menus.
     void enableMenuItems();
-    void AddMenuHandlers() override;
     // Help > Show Help, Help > About... and File > Print Help.
     bool showHelp();
     bool showAbout();
@@ -104,8 +103,12 @@ public:
     void enableBreakSettings(bool on);
 
 protected:
-    void Layout() override;
-    void CreateControls() override;
+    void layout() override;
+    void createControls() override;
+    void addMenuHandlers() override;
+    // Takes its place and its settings, shows the projects and the status
+    // menu, and shows itself.
+    void open() override;
 
 private:
     Core &core_;

@@ -21,9 +21,9 @@ AboutBox::AboutBox(kit::Platform &platform)
 
 QString AboutBox::credits() { return QStringLiteral("Developed by\rDana Okafor\r\rSr. Beta Tester\rTomas Reyes"); }
 
-void AboutBox::Layout() { placeNewWindow(*this); }
+void AboutBox::layout() { placeNewWindow(*this); }
 
-void AboutBox::CreateControls()
+void AboutBox::createControls()
 {
     using A = kit::Align;
     const kit::TextStyle button{SystemFont, true, A::Center};
@@ -44,9 +44,9 @@ void AboutBox::CreateControls()
     versionLabel->onOpen = [this] { showVersion(); };
 }
 
-void AboutBox::emailAuthor() { platform().showURL(MakerSite::AuthorMail()); }
+void AboutBox::emailAuthor() { platform().showURL(makerSite::authorMail()); }
 
-void AboutBox::visitWebSite() { platform().showURL(MakerSite::HomePage()); }
+void AboutBox::visitWebSite() { platform().showURL(makerSite::homePage()); }
 
 void AboutBox::showVersion() { versionLabel->setText(QString::fromLatin1(version::Long)); }
 

@@ -10,9 +10,9 @@ CheckForUpdatesDialog::CheckForUpdatesDialog(kit::Platform &platform, std::funct
       checkForUpdates_(std::move(checkForUpdates))
 {}
 
-void CheckForUpdatesDialog::Layout() { placeNewWindow(*this); }
+void CheckForUpdatesDialog::layout() { placeNewWindow(*this); }
 
-void CheckForUpdatesDialog::CreateControls()
+void CheckForUpdatesDialog::createControls()
 {
     using A = kit::Align;
     const QString &system = kit::SystemFont;

@@ -63,13 +63,13 @@ QString HelpWindow::guideText()
     return text;
 }
 
-void HelpWindow::Layout()
+void HelpWindow::layout()
 {
     setMenuBar(&menuBar_);
     placeNewWindow(*this);
 }
 
-void HelpWindow::CreateControls()
+void HelpWindow::createControls()
 {
     const kit::TextStyle plain{QStringLiteral("System"), false, kit::Align::Left, QStringLiteral("#000000")};
     guide = &add<kit::TextArea>(QStringLiteral("guide"));
@@ -115,7 +115,7 @@ void HelpWindow::colourPassages()
     guide->setSelLength(0);
 }
 
-void HelpWindow::AddMenuHandlers()
+void HelpWindow::addMenuHandlers()
 {
     bindMenuHandler(QStringLiteral("FilePrintHelp"), [this] { return printHelp(); });
 }
@@ -133,7 +133,7 @@ bool HelpWindow::printHelp()
     // The stamp is that of the moment the command was given, on every page,
     // however long the dialog stays open.
     const QDateTime now = platform().now();
-    const QString stamp = ShortTime(now) + QStringLiteral(", ") + ShortDate(now);
+    const QString stamp = shortTime(now) + QStringLiteral(", ") + shortDate(now);
     int page = 1;
     if (std::unique_ptr<kit::PageGraphics> g = startPrinting(platform(), false)) {
         g->setTextFont(QStringLiteral("Courier"));

@@ -16,9 +16,9 @@ UpdateWindow::UpdateWindow(kit::Platform &platform, std::function<void()> closeC
 
 UpdateWindow::~UpdateWindow() = default;
 
-void UpdateWindow::Layout() { placeNewWindow(*this); }
+void UpdateWindow::layout() { placeNewWindow(*this); }
 
-void UpdateWindow::CreateControls()
+void UpdateWindow::createControls()
 {
     statusLabel = &addLabel(QStringLiteral("statusLabel"), {20, 19, 266, 20}, QStringLiteral("Checking for update..."),
                             {QStringLiteral("Arial"), false, kit::Align::Left, QStringLiteral("#000000"), 12});
@@ -39,10 +39,10 @@ void UpdateWindow::CreateControls()
     cancelCheckButton->onAction = [this] { cancelCheck(); };
 }
 
-void UpdateWindow::Open()
+void UpdateWindow::open()
 {
     progressBar->setMaximum(0);
-    feedRequest->get(MakerSite::UpdateFeedURL());
+    feedRequest->get(makerSite::updateFeedURL());
     // The dialog that started the check goes; the check never makes it again.
     closeCheckForUpdatesDialog_();
 }
@@ -94,7 +94,7 @@ void UpdateWindow::feedReceived(const QString &, int, const QByteArray &body)
     progressBar->setVisible(false);
 
     if (!isCurrentVersion(version, version::Major, version::Minor, version::Bug)) {
-        askUpgrade(version, description, MakerSite::DownloadPage(), free);
+        askUpgrade(version, description, makerSite::downloadPage(), free);
         return;
     }
     statusLabel->setText(QStringLiteral("This version is current."));
@@ -135,7 +135,7 @@ void UpdateWindow::askUpgrade(const QString &version, const QString &description
         break;
     case kit::MessageDialog::Answer::Alternate:
         // The window stays until the user cancels it.
-        platform.showURL(MakerSite::HomePage());
+        platform.showURL(makerSite::homePage());
         break;
     case kit::MessageDialog::Answer::None:
         break;

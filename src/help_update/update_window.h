@@ -40,8 +40,6 @@ public:
     void feedFailed(int code);
     // "Cancel": the check ends and its answer is not waited for.
     void cancelCheck();
-    // Starts the request.
-    void Open() override;
 
     // "<name>" and "</name>".
     static QString startTag(const QString &name);
@@ -66,8 +64,10 @@ public:
     static constexpr int ShownDescriptionLines = 10;
 
 protected:
-    void Layout() override;
-    void CreateControls() override;
+    void layout() override;
+    void createControls() override;
+    // Starts the request.
+    void open() override;
 
 private:
     std::function<void()> closeCheckForUpdatesDialog_;

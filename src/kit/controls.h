@@ -90,7 +90,7 @@ public:
     // Redraw at once.
     void refresh();
 
-    // The control's Open event, run once while its window is made.
+    // Run once while its window is made, after all its controls exist.
     std::function<void()> onOpen;
 
 signals:

@@ -31,9 +31,9 @@ LogWindow::~LogWindow()
     core_.runningTime().observers().remove(runningTimeObserver_);
 }
 
-void LogWindow::Layout() { setMenuBar(&menuBar_); }
+void LogWindow::layout() { setMenuBar(&menuBar_); }
 
-void LogWindow::CreateControls()
+void LogWindow::createControls()
 {
     using A = kit::Align;
     auto label = [this](const char *name, int l, int t, int w, const char *text, const QString &font, A align) {
@@ -59,10 +59,10 @@ void LogWindow::CreateControls()
     label("stopTitle", 162, 23, 130, "Stop (M/D/YY)", HelveticaNeue, A::Center);
     minutesTitle = label("minutesTitle", 298, 23, 63, "Minutes", HelveticaNeue, A::Center);
     label("notesTitle", 365, 23, 306, "Notes (no Tabs allowed)", HelveticaNeue, A::Center);
-    Hours = field("Hours", 127, 428, 42, "0", true, A::Center, 2);
-    Hours->setReadOnly(true);
-    Minutes = field("Minutes", 181, 428, 33, "0", true, A::Center, 3);
-    Minutes->setReadOnly(true);
+    runningHours = field("runningHours", 127, 428, 42, "0", true, A::Center, 2);
+    runningHours->setReadOnly(true);
+    runningMinutes = field("runningMinutes", 181, 428, 33, "0", true, A::Center, 3);
+    runningMinutes->setReadOnly(true);
     RunningTime &time = core_.runningTime();
     runningTimeObserver_ = time.observers().add([this] { showRunningTime(); });
     label("timeSeparator", 169, 428, 13, ":", SystemFont, A::Center);
@@ -89,7 +89,7 @@ void LogWindow::CreateControls()
     hideLogButton->onAction = [this] { hideLog(); };
 }
 
-void LogWindow::AddMenuHandlers()
+void LogWindow::addMenuHandlers()
 {
     bindMenuHandler(QStringLiteral("FilePrint"), [this] { return printLog(); });
 }
@@ -149,7 +149,7 @@ bool LogWindow::printLog()
     }
 }
 
-void LogWindow::Open()
+void LogWindow::open()
 {
     setTitle(core_.projectList().currentProject() + QStringLiteral(" Vellary Log"));
     showRunningTime();
@@ -161,8 +161,8 @@ void LogWindow::showRunningTime()
     const RunningTime &time = core_.runningTime();
     if (time.hours().isEmpty())
         return;
-    Minutes->setText(time.minutes());
-    Hours->setText(time.hours());
+    runningMinutes->setText(time.minutes());
+    runningHours->setText(time.hours());
 }
 
 void LogWindow::logChanged(const ProjectLog::Change &change)

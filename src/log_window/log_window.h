@@ -29,15 +29,15 @@ public:
 
     static constexpr int ParkedTop = -1000;
     static constexpr int ShownTop = 70;
-    static constexpr int NoteLength = LogFile::NoteLength;
+    static constexpr int NoteLength = logFile::NoteLength;
 
     kit::ListBox *logList = nullptr;
     kit::PushButton *clearLogButton = nullptr;
     // The "Minutes" column title, moved to match the narrower columns of a
     // list with a scroll bar.
     kit::Label *minutesTitle = nullptr;
-    kit::TextField *Hours = nullptr;
-    kit::TextField *Minutes = nullptr;
+    kit::TextField *runningHours = nullptr;
+    kit::TextField *runningMinutes = nullptr;
     kit::TextField *entryDate = nullptr;
     kit::TextField *entryHours = nullptr;
     kit::TextField *entryMinutes = nullptr;
@@ -53,8 +53,6 @@ public:
     void clearLog();
     void entryNoteChanged();
     void hideLog();
-    void Open() override;
-    void AddMenuHandlers() override;
     bool printLog();
 
     // A long log shows its last rows, and the "Minutes" title moves to
@@ -62,8 +60,11 @@ public:
     void scrollToEnd();
 
 protected:
-    void Layout() override;
-    void CreateControls() override;
+    void layout() override;
+    void createControls() override;
+    void addMenuHandlers() override;
+    // Shows the project's title and running time and the log's last rows.
+    void open() override;
 
 private:
     void logChanged(const ProjectLog::Change &change) override;
