@@ -335,7 +335,7 @@ TEST(ControlPanelTriangle, EachClickSwitchesBetweenTwoHundredFortyAndEightyHigh)
         w.settingsTriangle->userClick();
         EXPECT_EQ(w.height(), want.height);
         EXPECT_EQ(w.settingsTriangle->value(), want.open);
-        EXPECT_EQ(t.prefs().shrinkWindowText(), QString::fromLatin1(want.shrink));
+        EXPECT_EQ(t.prefs().settingsFoldedText(), QString::fromLatin1(want.shrink));
         EXPECT_EQ(w.top(), 120);
         EXPECT_EQ(w.left(), 340);
         EXPECT_EQ(w.width(), 293);
@@ -365,7 +365,7 @@ TEST(ControlPanelTriangle, TheStoredShrinkFlagDecidesTheFirstShownHeight)
         EXPECT_EQ(shownHeights.front(), c.height) << "the height when first shown";
         EXPECT_EQ(l.app.controlPanel().height(), c.height);
         EXPECT_EQ(l.app.controlPanel().settingsTriangle->value(), c.height == 240);
-        EXPECT_TRUE(kit::sameText(l.app.preferences().shrinkWindowText(), QString::fromLatin1(c.shrink)))
+        EXPECT_TRUE(kit::sameText(l.app.preferences().settingsFoldedText(), QString::fromLatin1(c.shrink)))
             << "the same setting after the launch";
         l.app.controlPanel().settingsTriangle->userClick();
         EXPECT_EQ(l.app.controlPanel().height(), c.height == 80 ? 240 : 80);
@@ -378,13 +378,13 @@ TEST(ControlPanelOpen, TheBreakBoxAndItsSixControlsFollowTheStoredSetting)
 {
     struct Case
     {
-        const char *useBreak;
+        const char *breaksOn;
         bool on;
     };
     for (const Case c : {Case{"True", true}, Case{"true", true}, Case{"False", false}, Case{"no", false}}) {
-        SCOPED_TRACE(c.useBreak);
+        SCOPED_TRACE(c.breaksOn);
         TestApp t;
-        t.launchWith("0\n", c.useBreak);
+        t.launchWith("0\n", c.breaksOn);
         vellary::ControlPanel &w = t.panel();
         EXPECT_EQ(w.breaksBox->value(), c.on);
         for (const kit::Control *ctl : std::initializer_list<const kit::Control *>{
@@ -392,7 +392,7 @@ TEST(ControlPanelOpen, TheBreakBoxAndItsSixControlsFollowTheStoredSetting)
                  w.minutesBetweenBreaksArrows, w.minutesToPostponeArrows})
             EXPECT_EQ(ctl->enabled(), c.on) << ctl->name().toStdString();
         EXPECT_TRUE(w.breaksBox->enabled());
-        EXPECT_EQ(t.prefs().useBreakText(), QString::fromLatin1(c.useBreak))
+        EXPECT_EQ(t.prefs().breaksOnText(), QString::fromLatin1(c.breaksOn))
             << "the launch leaves the setting as stored";
     }
 }
@@ -404,8 +404,11 @@ TEST(ControlPanelOpen, TitleIsTheProjectFollowedByTheProductName)
     EXPECT_EQ(t.panel().title(), QStringLiteral("Report Vellary"));
 
     TestApp none;
-    none.givenPrefs(
-        headless::PrefsText().myProject("").without("Window1Position").without("MyMinutes").without("ShrinkWindow"));
+    none.givenPrefs(headless::PrefsText()
+                        .currentProject("")
+                        .without("Window1Position")
+                        .without("MyMinutes")
+                        .without("ShrinkWindow"));
     none.givenProjects("Report\n");
     none.app.launch();
     EXPECT_EQ(none.panel().title(), QStringLiteral(" Vellary"));
@@ -442,7 +445,8 @@ TEST(ControlPanelOpen, AStoredPlaceOffTheScreensIsMovedOntoOneAndSavedSo)
         TestApp t;
         t.platform.screens = c.screens;
         t.platform.frame = QMargins(0, 22, 0, 0);
-        t.givenPrefs(headless::PrefsText().controlPanelPosition(c.stored).shrinkWindow(c.shrink).without("MyMinutes"));
+        t.givenPrefs(
+            headless::PrefsText().controlPanelPosition(c.stored).settingsFolded(c.shrink).without("MyMinutes"));
         t.givenProjects("Report\n");
         t.app.launch();
         EXPECT_EQ(t.panel().top(), c.top);
@@ -511,7 +515,7 @@ struct SessionEnd
         t.givenProjects("Report\n");
         t.givenLog(QStringLiteral("Report"), "0\n");
         t.givenPrefs(headless::PrefsText()
-                         .timeBetweenBreaks(30)
+                         .minutesBetweenBreaks(30)
                          .without("Window1Position")
                          .without("MyMinutes")
                          .without("ShrinkWindow"));

@@ -18,24 +18,24 @@ using headless::TestApp;
 // Every setting that the preferences file holds.
 struct Settings
 {
-    std::int32_t top = 0, left = 0, timeBetweenBreaks = 0, holdOffTime = 0, myMinutes = 0;
-    QString shrinkWindow, myProject, useBreak;
+    std::int32_t top = 0, left = 0, minutesBetweenBreaks = 0, minutesToPostpone = 0, projectTotal = 0;
+    QString settingsFolded, currentProject, breaksOn;
 
     static Settings of(TestApp &t)
     {
         const vellary::Preferences &p = t.prefs();
-        return {p.controlPanelTop(), p.controlPanelLeft(), p.timeBetweenBreaks(),         p.holdOffTime(),
-                p.myMinutes(),       p.shrinkWindowText(), t.projects().currentProject(), p.useBreakText()};
+        return {p.controlPanelTop(), p.controlPanelLeft(),   p.minutesBetweenBreaks(),      p.minutesToPostpone(),
+                p.projectTotal(),    p.settingsFoldedText(), t.projects().currentProject(), p.breaksOnText()};
     }
     bool operator==(const Settings &) const = default;
 };
 
 std::ostream &operator<<(std::ostream &os, const Settings &s)
 {
-    return os << "{position " << s.top << "," << s.left << ", breaks " << s.timeBetweenBreaks << ", postpone "
-              << s.holdOffTime << ", minutes " << s.myMinutes << ", shrink \"" << s.shrinkWindow.toStdString()
-              << "\", project \"" << s.myProject.toStdString() << "\", use break \"" << s.useBreak.toStdString()
-              << "\"}";
+    return os << "{position " << s.top << "," << s.left << ", breaks " << s.minutesBetweenBreaks << ", postpone "
+              << s.minutesToPostpone << ", minutes " << s.projectTotal << ", folded \""
+              << s.settingsFolded.toStdString() << "\", project \"" << s.currentProject.toStdString()
+              << "\", breaks on \"" << s.breaksOn.toStdString() << "\"}";
 }
 
 // The settings when there is no file at all, and the start values that a
@@ -68,22 +68,23 @@ TEST(LoadPrefs, ReadsTheDirectivesOfTheFile)
          "#Window1Position 150,150\r\n#TimeBetweenBreaks 45\r\n#HoldOffTime 5\r\n#MyMinutes 75\r\n"
          "#ShrinkWindow False\r\n#MyProject Report\r\n#UseBreak True\r\n",
          {150, 150, 45, 5, 75, "False", "Report", "True"}},
-        {"no line break after the last line", "#HoldOffTime 2", startWith([](Settings &s) { s.holdOffTime = 2; })},
+        {"no line break after the last line", "#HoldOffTime 2",
+         startWith([](Settings &s) { s.minutesToPostpone = 2; })},
         {"the last of a repeated key wins, in any letter case", "#TimeBetweenBreaks 30\n#timebetweenbreaks 50\n",
-         startWith([](Settings &s) { s.timeBetweenBreaks = 50; })},
-        {"a key in capitals matches", "#USEBREAK False\n", startWith([](Settings &s) { s.useBreak = "False"; })},
+         startWith([](Settings &s) { s.minutesBetweenBreaks = 50; })},
+        {"a key in capitals matches", "#USEBREAK False\n", startWith([](Settings &s) { s.breaksOn = "False"; })},
         {"a key without a blank is skipped", "#ShrinkWindow\n#UseBreak True\n",
-         startWith([](Settings &s) { s.useBreak = "True"; })},
+         startWith([](Settings &s) { s.breaksOn = "True"; })},
         {"a blank right after # makes an empty key that matches nothing", "# 45\n#HoldOffTime 3\n",
-         startWith([](Settings &s) { s.holdOffTime = 3; })},
+         startWith([](Settings &s) { s.minutesToPostpone = 3; })},
         {"a project name keeps its inner blank", "#MyProject Big Client\n",
-         startWith([](Settings &s) { s.myProject = "Big Client"; })},
+         startWith([](Settings &s) { s.currentProject = "Big Client"; })},
         {"the value is everything after the first blank", "#MyProject  two blanks \n",
-         startWith([](Settings &s) { s.myProject = " two blanks "; })},
+         startWith([](Settings &s) { s.currentProject = " two blanks "; })},
         {"nothing after the blank is an empty name", "#MyProject \n#HoldOffTime 1\n",
-         startWith([](Settings &s) { s.holdOffTime = 1; })},
+         startWith([](Settings &s) { s.minutesToPostpone = 1; })},
         {"a name in UTF-8", "#MyProject Caf\xc3\xa9 \xe2\x98\x95\n",
-         startWith([](Settings &s) { s.myProject = QStringLiteral("Caf\u00e9 \u2615"); })},
+         startWith([](Settings &s) { s.currentProject = QStringLiteral("Caf\u00e9 \u2615"); })},
         {"a position without a comma is the top alone", "#Window1Position 200\n",
          startWith([](Settings &s) { s.top = 200; })},
         {"a second comma ends the left", "#Window1Position 10,20,30\n", startWith([](Settings &s) {
@@ -97,43 +98,43 @@ TEST(LoadPrefs, ReadsTheDirectivesOfTheFile)
          })},
         {"a comment between two directives is skipped", "#TimeBetweenBreaks 30\n'a comment\n#HoldOffTime 9\n",
          startWith([](Settings &s) {
-             s.timeBetweenBreaks = 30;
-             s.holdOffTime = 9;
+             s.minutesBetweenBreaks = 30;
+             s.minutesToPostpone = 9;
          })},
         {"an empty line ends the reading",
          "#TimeBetweenBreaks 30\n#HoldOffTime 9\n#MyMinutes 12\n\n#UseBreak True\n#MyProject Report\n",
          startWith([](Settings &s) {
-             s.timeBetweenBreaks = 30;
-             s.holdOffTime = 9;
-             s.myMinutes = 12;
+             s.minutesBetweenBreaks = 30;
+             s.minutesToPostpone = 9;
+             s.projectTotal = 12;
          })},
         {"a line of neither # nor ' ends the reading", "#HoldOffTime 9\nHello\n#MyMinutes 12\n",
-         startWith([](Settings &s) { s.holdOffTime = 9; })},
+         startWith([](Settings &s) { s.minutesToPostpone = 9; })},
         {"a first line of neither: nothing read and no defaults", "Hello\n#TimeBetweenBreaks 30\n", Start},
         {"an empty file: the start values, not the defaults", "", Start},
         {"an empty first line: the start values", "\n#TimeBetweenBreaks 30\n", Start},
         {"values outside the control panel's ranges are taken unchanged",
          "#TimeBetweenBreaks 500\n#HoldOffTime -3\n#MyMinutes -70\n", startWith([](Settings &s) {
-             s.timeBetweenBreaks = 500;
-             s.holdOffTime = -3;
-             s.myMinutes = -70;
+             s.minutesBetweenBreaks = 500;
+             s.minutesToPostpone = -3;
+             s.projectTotal = -70;
          })},
         {"no leading number reads 0, a fraction is dropped", "#TimeBetweenBreaks abc\n#HoldOffTime 4.9 min\n",
-         startWith([](Settings &s) { s.holdOffTime = 4; })},
+         startWith([](Settings &s) { s.minutesToPostpone = 4; })},
         {"huge numbers stop at the Int32 limits", "#MyMinutes 99999999999\n#Window1Position -99999999999,5\n",
          startWith([](Settings &s) {
-             s.myMinutes = std::numeric_limits<std::int32_t>::max();
+             s.projectTotal = std::numeric_limits<std::int32_t>::max();
              s.top = std::numeric_limits<std::int32_t>::min();
              s.left = 5;
          })},
         {"on/off texts are taken as they are", "#UseBreak true\n#ShrinkWindow yes\n", startWith([](Settings &s) {
-             s.useBreak = "true";
-             s.shrinkWindow = "yes";
+             s.breaksOn = "true";
+             s.settingsFolded = "yes";
          })},
         {"an unknown key is ignored", "#Unknown 5\n#HoldOffTime 2\n",
-         startWith([](Settings &s) { s.holdOffTime = 2; })},
+         startWith([](Settings &s) { s.minutesToPostpone = 2; })},
         {"a tab in a value is kept", "#ShrinkWindow Big\tClient\n",
-         startWith([](Settings &s) { s.shrinkWindow = "Big\tClient"; })},
+         startWith([](Settings &s) { s.settingsFolded = "Big\tClient"; })},
         {"a project that cannot name a log file is not taken", "#MyProject Big\tClient\n", Start},
     };
     for (const Case &c : cases) {
@@ -153,7 +154,7 @@ TEST(LoadPrefs, AProjectNameNotInUtf8KeepsItsCharactersAndIsSavedInUtf8)
     t.givenProjects("Caf\xc3\xa9\n");
     t.app.launch();
     EXPECT_EQ(t.projects().currentProject(), QStringLiteral("Caf\u00e9"));
-    EXPECT_EQ(t.prefs().useBreakText(), QStringLiteral("True"));
+    EXPECT_EQ(t.prefs().breaksOnText(), QStringLiteral("True"));
     EXPECT_EQ(t.panel().useProjectButton->caption(), QStringLiteral("Using"));
     t.panel().saveAndQuit();
     EXPECT_TRUE(t.platform.readFile(QStringLiteral("vellary.txt")).contains("\n#MyProject Caf\xc3\xa9\n"));
@@ -295,7 +296,7 @@ TEST_F(SavePrefs, AnEmptyComboBoxSavesNoProjectAndNoMinutes)
     t.panel().savePrefs();
     EXPECT_EQ(file(), "#Window1Position 150,150\n#TimeBetweenBreaks 45\n#HoldOffTime 5\n#MyMinutes 0\n"
                       "#ShrinkWindow False\n#MyProject \n#UseBreak True\n");
-    EXPECT_EQ(t.prefs().myMinutes(), 0);
+    EXPECT_EQ(t.prefs().projectTotal(), 0);
     EXPECT_EQ(t.projects().currentProject(), QStringLiteral("Report"));
 }
 
@@ -305,7 +306,7 @@ TEST_F(SavePrefs, ALineBreakInAStoredTextIsWrittenAsABlank)
     // carriage return inside a line is read as part of the value.
     t.givenPrefs("#ShrinkWindow Fal\rse\n#UseBreak Tr\rue\n");
     t.prefs().loadPrefs();
-    ASSERT_EQ(t.prefs().useBreakText(), QStringLiteral("Tr\rue"));
+    ASSERT_EQ(t.prefs().breaksOnText(), QStringLiteral("Tr\rue"));
     t.panel().projectChooser->setText(QStringLiteral("Big\r\nClient"));
     t.panel().savePrefs();
     EXPECT_TRUE(file().endsWith("#ShrinkWindow Fal se\n#MyProject Big  Client\n#UseBreak Tr ue\n"))
@@ -324,13 +325,13 @@ TEST_F(SavePrefs, AnOnOffTextFromTheFileIsWrittenBackAsItWasUntilTheSettingChang
         SCOPED_TRACE(c.stored);
         t.givenPrefs(QByteArray("#ShrinkWindow ") + c.stored + "\n#UseBreak " + c.stored + "\n");
         t.prefs().loadPrefs();
-        EXPECT_EQ(t.prefs().useBreak(), c.on);
-        EXPECT_EQ(t.prefs().shrinkWindow(), c.on);
+        EXPECT_EQ(t.prefs().breaksOn(), c.on);
+        EXPECT_EQ(t.prefs().settingsFolded(), c.on);
         t.panel().savePrefs();
         EXPECT_TRUE(file().contains(QByteArray("\n#ShrinkWindow ") + c.stored + "\n")) << file().toStdString();
         EXPECT_TRUE(file().endsWith(QByteArray("\n#UseBreak ") + c.stored + "\n")) << file().toStdString();
-        t.prefs().setUseBreak(c.on);
-        t.prefs().setShrinkWindow(!c.on);
+        t.prefs().setBreaksOn(c.on);
+        t.prefs().setSettingsFolded(!c.on);
         t.panel().savePrefs();
         EXPECT_TRUE(file().contains(c.on ? "\n#ShrinkWindow False\n" : "\n#ShrinkWindow True\n"))
             << file().toStdString();
@@ -349,10 +350,10 @@ TEST_F(SavePrefs, WhatIsWrittenLoadsBackEverySetting)
 {
     t.panel().setTop(-20);
     t.panel().setLeft(2000);
-    t.prefs().setTimeBetweenBreaks(-5);
-    t.prefs().setHoldOffTime(30);
-    t.prefs().setShrinkWindow(true);
-    t.prefs().setUseBreak(false);
+    t.prefs().setMinutesBetweenBreaks(-5);
+    t.prefs().setMinutesToPostpone(30);
+    t.prefs().setSettingsFolded(true);
+    t.prefs().setBreaksOn(false);
     t.panel().projectChooser->setText(QStringLiteral("Caf\u00e9 Client"));
     t.panel().savePrefs();
 

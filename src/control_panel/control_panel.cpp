@@ -196,7 +196,7 @@ void ControlPanel::open()
     Preferences &prefs = core_.preferences();
     setTop(prefs.controlPanelTop());
     setLeft(prefs.controlPanelLeft());
-    if (prefs.shrinkWindow()) {
+    if (prefs.settingsFolded()) {
         settingsTriangle->setValue(false);
         toggleSettings();
     }
@@ -239,10 +239,10 @@ void ControlPanel::toggleSettings()
 {
     if (height() == CollapsedHeight) {
         setHeight(ExpandedHeight);
-        core_.preferences().setShrinkWindow(false);
+        core_.preferences().setSettingsFolded(false);
     } else {
         setHeight(CollapsedHeight);
-        core_.preferences().setShrinkWindow(true);
+        core_.preferences().setSettingsFolded(true);
     }
 }
 

@@ -78,15 +78,15 @@ std::optional<std::int32_t> ProjectLog::totalSoFar(const QDateTime &now) const
         return std::nullopt;
     const int last = rowCount() - 1;
     if (!isOpen(last))
-        return prefs_.myMinutes();
+        return prefs_.projectTotal();
     const std::int32_t sum = total(Rounding::RunningSumWhole, last);
     return kit::wholePart(double(sum) + kit::numberValue(minutesText(clockMinutes(start(last), now))));
 }
 
 void ProjectLog::showTotal(Rounding rule)
 {
-    prefs_.setMyMinutes(total(rule));
-    runningTime_.show(prefs_.myMinutes());
+    prefs_.setProjectTotal(total(rule));
+    runningTime_.show(prefs_.projectTotal());
 }
 
 QString ProjectLog::pathOf(const QString &project) const
@@ -160,7 +160,8 @@ void ProjectLog::saveTo(const QString &project)
         files_.tellNotSaved(name);
         return;
     }
-    if (files_.save(name, [&] { return logFile::write(path, prefs_.myMinutes(), rows_); }) && project == rowsProject_)
+    if (files_.save(name, [&] { return logFile::write(path, prefs_.projectTotal(), rows_); }) &&
+        project == rowsProject_)
         diskStamp_ = kit::fileStamp(path);
 }
 
@@ -326,7 +327,7 @@ bool ProjectLog::clear()
     rows_.clear();
     lastAdded_ = -1;
     changed({Kind::Reset});
-    prefs_.setMyMinutes(0);
+    prefs_.setProjectTotal(0);
     runningTime_.show(0);
     save();
     return true;
