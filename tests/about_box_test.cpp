@@ -20,7 +20,7 @@ struct AboutBoxTest : ::testing::Test
     void SetUp() override { t.launchWith("0\n"); }
     AboutBox &pickAbout()
     {
-        t.panel().userPickMenu(QStringLiteral("VellaryHelpAbout"));
+        t.panel().userPickMenu(QStringLiteral("about"));
         EXPECT_TRUE(t.app.hasAboutBox());
         return t.app.aboutBox();
     }
@@ -105,8 +105,8 @@ TEST(AboutBoxShowing, VersionIsInPlaceWhenTheBoxFirstShows)
     ShowWatch platform;
     vellary::App app(platform);
     app.launch();
-    app.controlPanel().userPickMenu(QStringLiteral("VellaryHelpAbout"));
-    app.controlPanel().userPickMenu(QStringLiteral("VellaryHelpAbout"));
+    app.controlPanel().userPickMenu(QStringLiteral("about"));
+    app.controlPanel().userPickMenu(QStringLiteral("about"));
     // Shown when made, by the command, and by the command again: never with
     // the placeholder text.
     EXPECT_EQ(platform.versionsAtShow, QStringList({App::longVersion(), App::longVersion(), App::longVersion()}));

@@ -264,20 +264,20 @@ TEST(ControlPanelMenus, MenuBarHasItsFourMenusItemForItem)
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar, &t.app.controlPanelMenuBar()) << "the one shared menu bar";
     const std::vector<MenuDesign> menus{
-        {"FileMenu", "File", "", {{"FilePrintHelp", "Print Help", "Ctrl+P", {}}}},
-        {"EditMenu",
+        {"fileMenu", "File", "", {{"printHelp", "Print Help", "Ctrl+P", {}}}},
+        {"editMenu",
          "&Edit",
          "",
-         {{"EditUndo", "&Undo", "Ctrl+Z", {}},
-          {"UntitledMenu1", "-", "", {}},
-          {"EditCut", "Cu&t", "Ctrl+X", {}},
-          {"EditCopy", "&Copy", "Ctrl+C", {}},
-          {"EditPaste", "&Paste", "Ctrl+V", {}},
-          {"EditClear", "&Delete", "", {}},
-          {"UntitledMenu0", "-", "", {}},
-          {"EditSelectAll", "Select &All", "Ctrl+A", {}}}},
-        {"CheckforUpdateMenu", "Check for Update", "", {{"CheckforUpdateCheckNow", "Check Now", "", {}}}},
-        {"HelpMenu", "Help ", "", {{"HelpShow", "Show Help", "", {}}, {"VellaryHelpAbout", "About...", "", {}}}},
+         {{"undo", "&Undo", "Ctrl+Z", {}},
+          {"separatorAfterUndo", "-", "", {}},
+          {"cut", "Cu&t", "Ctrl+X", {}},
+          {"copy", "&Copy", "Ctrl+C", {}},
+          {"paste", "&Paste", "Ctrl+V", {}},
+          {"deleteSelection", "&Delete", "", {}},
+          {"separatorAfterDelete", "-", "", {}},
+          {"selectAll", "Select &All", "Ctrl+A", {}}}},
+        {"checkForUpdateMenu", "Check for Update", "", {{"checkForUpdates", "Check Now", "", {}}}},
+        {"helpMenu", "Help ", "", {{"showHelp", "Show Help", "", {}}, {"about", "About...", "", {}}}},
     };
     const auto &got = bar->root().children();
     ASSERT_EQ(got.size(), menus.size());
@@ -295,11 +295,11 @@ TEST(ControlPanelMenus, HandlersAreBoundByItemNameAndCheckNowGoesToTheApplicatio
     TestApp t;
     t.launchWith("0\n");
     vellary::ControlPanel &w = t.panel();
-    for (const char *name : {"HelpShow", "VellaryHelpAbout", "FilePrintHelp"})
+    for (const char *name : {"showHelp", "about", "printHelp"})
         EXPECT_TRUE(w.hasMenuHandler(QString::fromLatin1(name))) << name;
-    EXPECT_FALSE(w.hasMenuHandler(QStringLiteral("CheckforUpdateCheckNow")));
+    EXPECT_FALSE(w.hasMenuHandler(QStringLiteral("checkForUpdates")));
     EXPECT_TRUE(bool(w.applicationMenuHandler));
-    EXPECT_FALSE(w.applicationMenuHandler(QStringLiteral("CheckforUpdateCheckNow")));
+    EXPECT_FALSE(w.applicationMenuHandler(QStringLiteral("checkForUpdates")));
 }
 
 TEST(ControlPanelMenus, PreparingTheMenusEnablesPrintShowHelpAndAbout)
@@ -307,8 +307,7 @@ TEST(ControlPanelMenus, PreparingTheMenusEnablesPrintShowHelpAndAbout)
     TestApp t;
     t.launchWith("0\n");
     kit::MenuBar &bar = *t.panel().menuBar();
-    const QStringList names{QStringLiteral("FilePrintHelp"), QStringLiteral("HelpShow"),
-                            QStringLiteral("VellaryHelpAbout")};
+    const QStringList names{QStringLiteral("printHelp"), QStringLiteral("showHelp"), QStringLiteral("about")};
     for (const QString &n : names)
         bar.find(n)->setEnabled(false);
     t.panel().onEnableMenuItems();

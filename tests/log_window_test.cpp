@@ -280,21 +280,21 @@ TEST(LogWindowMenuBar, FileMenuPrintLogAndTheSharedEditMenu)
     EXPECT_EQ(bar, &t.app.logWindowMenuBar());
     const auto &menus = bar->root().children();
     ASSERT_EQ(menus.size(), 2u);
-    EXPECT_EQ(menus[0]->name(), QStringLiteral("FileMenu"));
+    EXPECT_EQ(menus[0]->name(), QStringLiteral("fileMenu"));
     EXPECT_EQ(menus[0]->text(), QStringLiteral("&File"));
     EXPECT_TRUE(menus[0]->shortcut().isEmpty());
     ASSERT_EQ(menus[0]->children().size(), 1u);
     const kit::MenuItem &print = *menus[0]->children()[0];
-    EXPECT_EQ(print.name(), QStringLiteral("FilePrint"));
+    EXPECT_EQ(print.name(), QStringLiteral("printLog"));
     EXPECT_EQ(print.text(), QStringLiteral("Print Log"));
     EXPECT_EQ(print.shortcut(), QStringLiteral("Ctrl+P"));
-    EXPECT_TRUE(t.logWindow().hasMenuHandler(QStringLiteral("FilePrint")));
+    EXPECT_TRUE(t.logWindow().hasMenuHandler(QStringLiteral("printLog")));
 
     // The Edit menu is the control panel's, item for item.
-    const kit::MenuItem *panelEdit = t.app.controlPanelMenuBar().find(QStringLiteral("EditMenu"));
+    const kit::MenuItem *panelEdit = t.app.controlPanelMenuBar().find(QStringLiteral("editMenu"));
     ASSERT_NE(panelEdit, nullptr);
     const kit::MenuItem &edit = *menus[1];
-    EXPECT_EQ(edit.name(), QStringLiteral("EditMenu"));
+    EXPECT_EQ(edit.name(), QStringLiteral("editMenu"));
     EXPECT_EQ(edit.text(), panelEdit->text());
     EXPECT_EQ(edit.shortcut(), panelEdit->shortcut());
     ASSERT_EQ(edit.children().size(), panelEdit->children().size());
@@ -305,7 +305,7 @@ TEST(LogWindowMenuBar, FileMenuPrintLogAndTheSharedEditMenu)
         EXPECT_EQ(mine.text(), theirs.text());
         EXPECT_EQ(mine.shortcut(), theirs.shortcut());
     }
-    EXPECT_TRUE(edit.child(QStringLiteral("EditClear"))->shortcut().isEmpty());
+    EXPECT_TRUE(edit.child(QStringLiteral("deleteSelection"))->shortcut().isEmpty());
 }
 
 TEST(LogWindowPlace, ShowLogBringsBackTheParkedWindowWithTheSameRows)

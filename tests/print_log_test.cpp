@@ -144,7 +144,7 @@ TEST(LogPrinting, NotAvailableSaysWhyAndPrintsNothing)
     t.launchWith(logOf(3));
     t.platform.printer.unavailable = QStringLiteral("\"/opt/lib/vellary/vellary-print.so\" is missing");
 
-    t.logWindow().userPickMenu(QStringLiteral("FilePrint"));
+    t.logWindow().userPickMenu(QStringLiteral("printLog"));
 
     EXPECT_EQ(t.platform.messages,
               QStringList{QStringLiteral("Vellary cannot print: \"/opt/lib/vellary/vellary-print.so\" "
@@ -158,7 +158,7 @@ TEST(LogPrinting, PrintLogMenuItemPrints)
 {
     TestApp t;
     t.launchWith(logOf(2));
-    t.logWindow().userPickMenu(QStringLiteral("FilePrint"));
+    t.logWindow().userPickMenu(QStringLiteral("printLog"));
     ASSERT_EQ(t.platform.printer.jobs.size(), 1u);
     EXPECT_EQ(t.platform.printer.jobs[0].pages[0].strings.size(), 6u + 8u);
 }

@@ -42,7 +42,7 @@ struct UpdateCheck : ::testing::Test
     // the script runs with the window and the socket it asked through.
     void check(const std::function<void(UpdateWindow &, FakeHTTPSocket &)> &script)
     {
-        t.panel().userPickMenu(QStringLiteral("CheckforUpdateCheckNow"));
+        t.panel().userPickMenu(QStringLiteral("checkForUpdates"));
         ASSERT_TRUE(t.app.hasCheckForUpdatesDialog());
         t.platform.onModal = [&](kit::Window &w) {
             seen = dynamic_cast<UpdateWindow *>(&w);
@@ -479,7 +479,7 @@ TEST_F(UpdateCheck, CheckNowShowsTheDialogOnceAndIsNotHandledAsDone)
 
 TEST_F(UpdateCheck, DialogShowsTheVersionAndReturnPressesCheckForUpdates)
 {
-    t.panel().userPickMenu(QStringLiteral("CheckforUpdateCheckNow"));
+    t.panel().userPickMenu(QStringLiteral("checkForUpdates"));
     vellary::CheckForUpdatesDialog &dialog = t.app.checkForUpdatesDialog();
     EXPECT_EQ(dialog.title(), QStringLiteral("Self Test"));
     EXPECT_EQ(dialog.width(), 212);

@@ -57,7 +57,7 @@ void App::launch()
 
 void App::enableMenuItems()
 {
-    for (const char *name : {"HelpShow", "VellaryHelpAbout"})
+    for (const char *name : {"showHelp", "about"})
         if (kit::MenuItem *item = controlPanelMenuBar().find(QString::fromLatin1(name)))
             item->setEnabled(true);
 }

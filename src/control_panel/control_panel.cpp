@@ -155,11 +155,11 @@ void ControlPanel::showClock(Clock::Change change)
 
 void ControlPanel::addMenuHandlers()
 {
-    bindMenuHandler(QStringLiteral("HelpShow"), [this] { return showHelp(); });
-    bindMenuHandler(QStringLiteral("VellaryHelpAbout"), [this] { return showAbout(); });
-    bindMenuHandler(QStringLiteral("FilePrintHelp"), [this] { return printHelp(); });
+    bindMenuHandler(QStringLiteral("showHelp"), [this] { return showHelp(); });
+    bindMenuHandler(QStringLiteral("about"), [this] { return showAbout(); });
+    bindMenuHandler(QStringLiteral("printHelp"), [this] { return printHelp(); });
     applicationMenuHandler = [this](const QString &name) {
-        if (name == QLatin1String("CheckforUpdateCheckNow"))
+        if (name == QLatin1String("checkForUpdates"))
             return links_.checkForUpdateNow();
         return false;
     };
@@ -171,7 +171,7 @@ void ControlPanel::addMenuHandlers()
 
 void ControlPanel::enableMenuItems()
 {
-    if (kit::MenuItem *item = menuBar()->find(QStringLiteral("FilePrintHelp")))
+    if (kit::MenuItem *item = menuBar()->find(QStringLiteral("printHelp")))
         item->setEnabled(true);
 }
 

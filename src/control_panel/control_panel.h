@@ -121,14 +121,14 @@ private:
 
 // The control panel's menu bar: File, Edit, Check for Update, Help.
 inline constexpr kit::MenuLine controlPanelMenuDesign[] = {
-    {kit::MenuLine::Kind::Menu, "FileMenu", "File"},
-    {kit::MenuLine::Kind::Item, "FilePrintHelp", "Print Help", "Ctrl+P"},
+    {kit::MenuLine::Kind::Menu, "fileMenu", "File"},
+    {kit::MenuLine::Kind::Item, "printHelp", "Print Help", "Ctrl+P"},
     {kit::MenuLine::Kind::StandardEditMenu},
-    {kit::MenuLine::Kind::Menu, "CheckforUpdateMenu", "Check for Update"},
-    {kit::MenuLine::Kind::Item, "CheckforUpdateCheckNow", "Check Now"},
-    {kit::MenuLine::Kind::Menu, "HelpMenu", "Help "},
-    {kit::MenuLine::Kind::Item, "HelpShow", "Show Help"},
-    {kit::MenuLine::Kind::Item, "VellaryHelpAbout", "About..."},
+    {kit::MenuLine::Kind::Menu, "checkForUpdateMenu", "Check for Update"},
+    {kit::MenuLine::Kind::Item, "checkForUpdates", "Check Now"},
+    {kit::MenuLine::Kind::Menu, "helpMenu", "Help "},
+    {kit::MenuLine::Kind::Item, "showHelp", "Show Help"},
+    {kit::MenuLine::Kind::Item, "about", "About..."},
 };
 
 } // namespace vellary

@@ -117,7 +117,7 @@ void HelpWindow::colourPassages()
 
 void HelpWindow::addMenuHandlers()
 {
-    bindMenuHandler(QStringLiteral("FilePrintHelp"), [this] { return printHelp(); });
+    bindMenuHandler(QStringLiteral("printHelp"), [this] { return printHelp(); });
 }
 
 void HelpWindow::drawFooter(kit::PageGraphics &g, int page, const QString &stamp)

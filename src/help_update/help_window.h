@@ -46,8 +46,8 @@ private:
 
 // The help window's menu bar: File ("Print Help") and Edit.
 inline constexpr kit::MenuLine helpWindowMenuDesign[] = {
-    {kit::MenuLine::Kind::Menu, "FileMenu", "File"},
-    {kit::MenuLine::Kind::Item, "FilePrintHelp", "Print Help", "Ctrl+P"},
+    {kit::MenuLine::Kind::Menu, "fileMenu", "File"},
+    {kit::MenuLine::Kind::Item, "printHelp", "Print Help", "Ctrl+P"},
     {kit::MenuLine::Kind::StandardEditMenu},
 };
 

@@ -91,7 +91,7 @@ void LogWindow::createControls()
 
 void LogWindow::addMenuHandlers()
 {
-    bindMenuHandler(QStringLiteral("FilePrint"), [this] { return printLog(); });
+    bindMenuHandler(QStringLiteral("printLog"), [this] { return printLog(); });
 }
 
 // Prints the log on landscape pages: a header with the project and its

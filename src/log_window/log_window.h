@@ -78,8 +78,8 @@ private:
 
 // The log window's menu bar: File ("Print Log") and Edit.
 inline constexpr kit::MenuLine logWindowMenuDesign[] = {
-    {kit::MenuLine::Kind::Menu, "FileMenu", "&File"},
-    {kit::MenuLine::Kind::Item, "FilePrint", "Print Log", "Ctrl+P"},
+    {kit::MenuLine::Kind::Menu, "fileMenu", "&File"},
+    {kit::MenuLine::Kind::Item, "printLog", "Print Log", "Ctrl+P"},
     {kit::MenuLine::Kind::StandardEditMenu},
 };
 

@@ -217,7 +217,7 @@ TEST_F(Launched, HelpPrintsWholeWithFootersAndColoursAndTheWindowCloses)
 {
     write(QStringLiteral("vellarylog-Report.txt"), "0\n");
     launch();
-    app->controlPanel().userPickMenu(QStringLiteral("FilePrintHelp"));
+    app->controlPanel().userPickMenu(QStringLiteral("printHelp"));
     EXPECT_FALSE(app->hasHelpWindow());
 
     const std::vector<Page> pages = readPdf(platform.printToFile);
