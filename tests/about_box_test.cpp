@@ -13,6 +13,7 @@ using vellary::AboutBox;
 using vellary::App;
 using Kind = kit::Control::Kind;
 using Align = kit::Align;
+using kit::Font;
 
 struct AboutBoxTest : ::testing::Test
 {
@@ -41,17 +42,17 @@ TEST_F(AboutBoxTest, ControlsInCreationOrderWithTheirPlacesAndStyles)
         const char *name;
         Kind kind;
         int left, top, width, height;
-        const char *font;
+        Font font;
         bool bold;
         Align align;
         int size;
     } const layout[] = {
-        {"emailAuthorButton", Kind::PushButton, 72, 180, 120, 21, "System", true, Align::Center, 0},
-        {"visitWebSiteButton", Kind::PushButton, 72, 217, 120, 21, "System", true, Align::Center, 0},
-        {"credits", Kind::Label, 80, 86, 104, 87, "System", false, Align::Center, 0},
-        {"productName", Kind::Label, 14, 14, 230, 45, "Arial", true, Align::Center, 30},
-        {"versionTitle", Kind::Label, 72, 60, 50, 20, "Arial", true, Align::Left, 12},
-        {"versionLabel", Kind::Label, 129, 60, 63, 20, "Arial", true, Align::Right, 12},
+        {"emailAuthorButton", Kind::PushButton, 72, 180, 120, 21, Font::Body, true, Align::Center, 0},
+        {"visitWebSiteButton", Kind::PushButton, 72, 217, 120, 21, Font::Body, true, Align::Center, 0},
+        {"credits", Kind::Label, 80, 86, 104, 87, Font::Body, false, Align::Center, 0},
+        {"productName", Kind::Label, 14, 14, 230, 45, Font::Display, true, Align::Center, 30},
+        {"versionTitle", Kind::Label, 72, 60, 50, 20, Font::Display, true, Align::Left, 12},
+        {"versionLabel", Kind::Label, 129, 60, 63, 20, Font::Display, true, Align::Right, 12},
     };
     const std::vector<kit::Control *> controls = box.controls();
     ASSERT_EQ(controls.size(), std::size(layout));
@@ -62,7 +63,7 @@ TEST_F(AboutBoxTest, ControlsInCreationOrderWithTheirPlacesAndStyles)
         EXPECT_EQ(c.name(), QString::fromLatin1(d.name)) << "made in this order";
         EXPECT_EQ(c.kind(), d.kind);
         EXPECT_EQ(QRect(c.left(), c.top(), c.width(), c.height()), QRect(d.left, d.top, d.width, d.height));
-        EXPECT_EQ(c.style().font, QString::fromLatin1(d.font));
+        EXPECT_EQ(c.style().font, d.font);
         EXPECT_EQ(c.style().bold, d.bold);
         EXPECT_EQ(c.style().align, d.align);
         EXPECT_EQ(c.style().size, d.size);

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <optional>
 #include <ostream>
 
 namespace {
@@ -16,6 +17,7 @@ namespace {
 using headless::TestApp;
 using Kind = kit::Control::Kind;
 using Align = kit::Align;
+using kit::Font;
 using Mode = kit::Timer::Mode;
 constexpr Mode Off = Mode::Off, Repeating = Mode::Repeating;
 
@@ -76,7 +78,7 @@ struct ControlDesign
     Kind kind;
     int left, top, width, height;
     const char *text;
-    const char *font; // nullptr where the control shows no text
+    std::optional<Font> font; // none where the control shows no text
     bool bold;
     Align align;
     int tab;
@@ -86,33 +88,31 @@ struct ControlDesign
 const std::vector<ControlDesign> &designTable()
 {
     static const std::vector<ControlDesign> table{
-        {"minutesBetweenBreaksTitle", Kind::Label, 31, 118, 169, 20, "Minutes Between Breaks:", "Helvetica Neue", true,
+        {"minutesBetweenBreaksTitle", Kind::Label, 31, 118, 169, 20, "Minutes Between Breaks:", Font::Form, true,
          Align::Right, 0},
-        {"minutesBetweenBreaks", Kind::TextField, 206, 118, 35, 22, "10", "Helvetica Neue", true, Align::Center, 1},
-        {"minutesBetweenBreaksArrows", Kind::UpDownArrows, 248, 118, 13, 23, "", nullptr, false, Align::Left, 2},
-        {"minutesToPostponeTitle", Kind::Label, 13, 153, 187, 20, "Minutes to Postpone Break:", "Helvetica Neue", true,
+        {"minutesBetweenBreaks", Kind::TextField, 206, 118, 35, 22, "10", Font::Form, true, Align::Center, 1},
+        {"minutesBetweenBreaksArrows", Kind::UpDownArrows, 248, 118, 13, 23, "", std::nullopt, false, Align::Left, 2},
+        {"minutesToPostponeTitle", Kind::Label, 13, 153, 187, 20, "Minutes to Postpone Break:", Font::Form, true,
          Align::Right, 3},
-        {"minutesToPostpone", Kind::TextField, 206, 152, 35, 22, "5", "Helvetica Neue", true, Align::Center, 4},
-        {"minutesToPostponeArrows", Kind::UpDownArrows, 248, 150, 13, 23, "", nullptr, false, Align::Left, 5},
-        {"divider", Kind::Line, 19, 80, 254, 2, "", nullptr, false, Align::Left, -1},
-        {"runningHours", Kind::TextField, 192, 3, 42, 22, "0", "Helvetica Neue", true, Align::Center, 6},
-        {"runningMinutes", Kind::TextField, 246, 3, 33, 22, "0", "Helvetica Neue", true, Align::Center, 7},
-        {"timeSeparator", Kind::Label, 234, 3, 13, 20, ":", "System", true, Align::Center, 8},
-        {"timeTitle", Kind::Label, 85, 4, 103, 20, "Time (Hr : Min):", "Helvetica Neue", true, Align::Right, 9},
-        {"settingsTriangle", Kind::DisclosureTriangle, 2, 61, 18, 18, "", nullptr, false, Align::Left, 10},
-        {"runningLabel", Kind::Label, 24, 4, 61, 20, "", "System", true, Align::Left, 11},
-        {"newProjectName", Kind::TextField, 33, 198, 155, 22, "", "Helvetica Neue", false, Align::Left, 12},
-        {"newProjectTitle", Kind::Label, 29, 177, 159, 20, "New Project Name", "Helvetica Neue", true, Align::Center,
-         13},
-        {"addProjectButton", Kind::PushButton, 200, 198, 61, 20, "Add", "System", true, Align::Center, 14},
-        {"projectChooser", Kind::ComboBox, 31, 49, 157, 20, "", "Helvetica Neue", false, Align::Left, 15},
-        {"useProjectButton", Kind::PushButton, 200, 50, 61, 20, "Use", "System", true, Align::Center, 16},
-        {"chooseProjectTitle", Kind::Label, 31, 28, 153, 20, "Choose Project", "Helvetica Neue", true, Align::Center,
-         17},
-        {"deleteProjectButton", Kind::PushButton, 19, 86, 191, 20, "Delete Selected Project", "System", true,
+        {"minutesToPostpone", Kind::TextField, 206, 152, 35, 22, "5", Font::Form, true, Align::Center, 4},
+        {"minutesToPostponeArrows", Kind::UpDownArrows, 248, 150, 13, 23, "", std::nullopt, false, Align::Left, 5},
+        {"divider", Kind::Line, 19, 80, 254, 2, "", std::nullopt, false, Align::Left, -1},
+        {"runningHours", Kind::TextField, 192, 3, 42, 22, "0", Font::Form, true, Align::Center, 6},
+        {"runningMinutes", Kind::TextField, 246, 3, 33, 22, "0", Font::Form, true, Align::Center, 7},
+        {"timeSeparator", Kind::Label, 234, 3, 13, 20, ":", Font::Body, true, Align::Center, 8},
+        {"timeTitle", Kind::Label, 85, 4, 103, 20, "Time (Hr : Min):", Font::Form, true, Align::Right, 9},
+        {"settingsTriangle", Kind::DisclosureTriangle, 2, 61, 18, 18, "", std::nullopt, false, Align::Left, 10},
+        {"runningLabel", Kind::Label, 24, 4, 61, 20, "", Font::Body, true, Align::Left, 11},
+        {"newProjectName", Kind::TextField, 33, 198, 155, 22, "", Font::Form, false, Align::Left, 12},
+        {"newProjectTitle", Kind::Label, 29, 177, 159, 20, "New Project Name", Font::Form, true, Align::Center, 13},
+        {"addProjectButton", Kind::PushButton, 200, 198, 61, 20, "Add", Font::Body, true, Align::Center, 14},
+        {"projectChooser", Kind::ComboBox, 31, 49, 157, 20, "", Font::Form, false, Align::Left, 15},
+        {"useProjectButton", Kind::PushButton, 200, 50, 61, 20, "Use", Font::Body, true, Align::Center, 16},
+        {"chooseProjectTitle", Kind::Label, 31, 28, 153, 20, "Choose Project", Font::Form, true, Align::Center, 17},
+        {"deleteProjectButton", Kind::PushButton, 19, 86, 191, 20, "Delete Selected Project", Font::Body, true,
          Align::Center, 18},
-        {"focusTaker", Kind::ComboBox, -2, 276, 80, 20, "", "System", false, Align::Left, 26},
-        {"breaksBox", Kind::CheckBox, 221, 86, 58, 20, "Break", "Helvetica Neue", true, Align::Left, 27},
+        {"focusTaker", Kind::ComboBox, -2, 276, 80, 20, "", Font::Body, false, Align::Left, 26},
+        {"breaksBox", Kind::CheckBox, 221, 86, 58, 20, "Break", Font::Form, true, Align::Left, 27},
     };
     return table;
 }
@@ -159,7 +159,7 @@ TEST(ControlPanelDesign, EveryControlExistsAsDesignedBeforeTheFirstOpenHandlerRu
             check(c->tabIndex() == d.tab, "tab order");
             check(c->enabled() && c->visible(), "enabled and visible");
             if (d.font) {
-                check(c->style().font == QString::fromLatin1(d.font), "font");
+                check(c->style().font == *d.font, "font");
                 check(c->style().bold == d.bold, "bold");
                 check(c->style().align == d.align, "alignment");
             }

@@ -270,7 +270,7 @@ TEST_P(HelpPages, EachPageHasOneBodyBlockItsNumberAndTheSameStamp)
         ASSERT_EQ(page.blocks.size(), 1u);
         const headless::DrawnBlock &block = page.blocks[0];
         EXPECT_EQ(QRectF(block.left, block.top, 492, block.height), QRectF(36, 36, 492, 672));
-        EXPECT_EQ(block.font, QStringLiteral("Courier"));
+        EXPECT_EQ(block.font, kit::PrintFont::HelpText);
         EXPECT_EQ(block.size, 10);
         EXPECT_TRUE(block.bold);
         printed += block.lines;
@@ -283,7 +283,7 @@ TEST_P(HelpPages, EachPageHasOneBodyBlockItsNumberAndTheSameStamp)
         EXPECT_EQ(stamp.text, QStringLiteral("1:07 PM, 1/5/13"));
         EXPECT_EQ(QPointF(stamp.x, stamp.y), QPointF(100, 720));
         for (const headless::DrawnString &s : page.strings) {
-            EXPECT_EQ(s.font, QStringLiteral("Arial"));
+            EXPECT_EQ(s.font, kit::PrintFont::Footer);
             EXPECT_EQ(s.size, 10);
             EXPECT_FALSE(s.bold);
             EXPECT_EQ(s.color, Black);

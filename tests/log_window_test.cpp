@@ -8,6 +8,7 @@ namespace {
 using headless::TestApp;
 using kit::Align;
 using kit::Control;
+using kit::Font;
 
 constexpr char ThreeRows[] = "120\n"
                              "1/4/13  9:00 AM\t1/4/13  10:15 AM\t75\tdrafts\n"
@@ -105,7 +106,7 @@ struct ControlDesign
     Control::Kind kind;
     int left, top, width, height;
     const char *text;
-    const char *font;
+    Font font;
     bool bold;
     Align align;
 };
@@ -124,8 +125,8 @@ QString textOf(const Control &c)
 TEST(LogWindowControls, TwentyOneControlsInCreationOrder)
 {
     using K = Control::Kind;
-    const char *const hn = "Helvetica Neue";
-    const char *const sys = "System";
+    const Font hn = Font::Form;
+    const Font sys = Font::Body;
     const std::vector<ControlDesign> design{
         {"logList", K::ListBox, 20, 45, 660, 371, "", sys, false, Align::Left},
         {"startTitle", K::Label, 23, 23, 131, 20, "Start (M/D/YY)", hn, true, Align::Center},
@@ -168,7 +169,7 @@ TEST(LogWindowControls, TwentyOneControlsInCreationOrder)
         if (d.kind == K::ListBox)
             continue;
         EXPECT_EQ(textOf(c), QString::fromUtf8(d.text));
-        EXPECT_EQ(c.style().font, QString::fromLatin1(d.font));
+        EXPECT_EQ(c.style().font, d.font);
         EXPECT_EQ(c.style().bold, d.bold);
         EXPECT_EQ(c.style().align, d.align);
     }

@@ -101,7 +101,7 @@ TEST_P(LogPaging, RowsFillPagesOfCPlusOneRowsUnderTheHeader)
             }
         }
         for (const DrawnString &s : page.strings) {
-            EXPECT_EQ(s.font, QStringLiteral("Geneva"));
+            EXPECT_EQ(s.font, kit::PrintFont::Log);
             EXPECT_EQ(s.size, 10);
             EXPECT_EQ(s.color, (kit::Rgb{0, 0, 0}));
         }

@@ -21,7 +21,7 @@ void UpdateWindow::layout() { placeNewWindow(*this); }
 void UpdateWindow::createControls()
 {
     statusLabel = &addLabel(QStringLiteral("statusLabel"), {20, 19, 266, 20}, QStringLiteral("Checking for update..."),
-                            {QStringLiteral("Arial"), false, kit::Align::Left, QStringLiteral("#000000"), 12});
+                            {kit::Font::Display, false, kit::Align::Left, QStringLiteral("#000000"), 12});
     progressBar = &add<kit::ProgressBar>(QStringLiteral("progressBar"));
     progressBar->setGeometry(20, 46, 260, 12);
     feedRequest = platform().newHTTPSocket();
@@ -33,7 +33,7 @@ void UpdateWindow::createControls()
     // afterwards.
     onClose = [this] { feedRequest->close(); };
     cancelCheckButton = &addPushButton(QStringLiteral("cancelCheckButton"), {208, 80, 72, 20}, QStringLiteral("Cancel"),
-                                       {QStringLiteral("System"), false, kit::Align::Center}, 0);
+                                       {kit::Font::Body, false, kit::Align::Center}, 0);
     cancelCheckButton->setDefault(true);
     cancelCheckButton->setCancel(true);
     cancelCheckButton->onAction = [this] { cancelCheck(); };
