@@ -887,7 +887,7 @@ std::vector<FailedSave::Save> FailedSave::saves()
         {"the preferences", QStringLiteral("vellary.txt"), Prefs,
          [](TestApp &t) {
              t.prefs().setMinutesBetweenBreaks(30);
-             t.panel().savePrefs();
+             t.panel().saveSettings();
          },
          [](TestApp &t) { EXPECT_EQ(t.prefs().minutesBetweenBreaks(), 30); }},
         {"the project list", QStringLiteral("vellaryprojects.txt"), Projects,
@@ -921,7 +921,7 @@ TEST_F(FailedSave, OnAReadOnlyFilesystemKeepsTheOldFileAndSaysWhy)
     // The same saves go through once the filesystem can be written.
     ASSERT_TRUE(fs.makeWritable());
     t.platform.messages.clear();
-    t.panel().savePrefs();
+    t.panel().saveSettings();
     t.saveLog();
     EXPECT_TRUE(t.platform.messages.isEmpty()) << t.platform.messages.join(" | ").toStdString();
     EXPECT_TRUE(t.platform.readFile(QStringLiteral("vellary.txt")).contains("#TimeBetweenBreaks 30\n"));
@@ -937,7 +937,7 @@ TEST_F(FailedSave, OnAFullFilesystemKeepsTheOldFileAndSaysWhy)
         expectFailed(s, "full", QStringLiteral("No space left on device"));
     fs.unfill();
     t.platform.messages.clear();
-    t.panel().savePrefs();
+    t.panel().saveSettings();
     EXPECT_TRUE(t.platform.messages.isEmpty()) << t.platform.messages.join(" | ").toStdString();
 }
 
@@ -1010,7 +1010,7 @@ struct RemovedFolder
             {"the settings", QStringLiteral("vellary.txt"),
              [](TestApp &t) {
                  t.prefs().setMinutesBetweenBreaks(30);
-                 t.panel().savePrefs();
+                 t.panel().saveSettings();
              },
              "#TimeBetweenBreaks 30\n"},
             {"the project list", QStringLiteral("vellaryprojects.txt"),

@@ -53,7 +53,7 @@ Settings startWith(void (*change)(Settings &))
 const QByteArray FullFile = "#Window1Position 150,150\n#TimeBetweenBreaks 45\n#HoldOffTime 5\n#MyMinutes 75\n"
                             "#ShrinkWindow False\n#MyProject Report\n#UseBreak True\n";
 
-TEST(LoadPrefs, ReadsTheDirectivesOfTheFile)
+TEST(LoadSettings, ReadsTheDirectivesOfTheFile)
 {
     struct Case
     {
@@ -141,13 +141,13 @@ TEST(LoadPrefs, ReadsTheDirectivesOfTheFile)
         TestApp t;
         if (c.file)
             t.givenPrefs(c.file);
-        t.prefs().loadPrefs();
+        t.prefs().load();
         EXPECT_EQ(Settings::of(t), c.expected) << c.why;
         EXPECT_TRUE(t.platform.messages.isEmpty()) << c.why << ": reading never reports anything";
     }
 }
 
-TEST(LoadPrefs, AProjectNameNotInUtf8KeepsItsCharactersAndIsSavedInUtf8)
+TEST(LoadSettings, AProjectNameNotInUtf8KeepsItsCharactersAndIsSavedInUtf8)
 {
     TestApp t;
     t.givenPrefs("\xef\xbb\xbf#MyProject Caf\xe9\n#UseBreak True\n");
@@ -160,16 +160,16 @@ TEST(LoadPrefs, AProjectNameNotInUtf8KeepsItsCharactersAndIsSavedInUtf8)
     EXPECT_TRUE(t.platform.readFile(QStringLiteral("vellary.txt")).contains("\n#MyProject Caf\xc3\xa9\n"));
 }
 
-TEST(LoadPrefs, AFileThatCannotBeOpenedGivesTheDefaults)
+TEST(LoadSettings, AFileThatCannotBeOpenedGivesTheDefaults)
 {
     TestApp t;
     ASSERT_TRUE(QDir(t.platform.folder()).mkdir(QStringLiteral("vellary.txt")));
-    t.prefs().loadPrefs();
+    t.prefs().load();
     EXPECT_EQ(Settings::of(t), Defaults);
     EXPECT_TRUE(t.platform.messages.isEmpty());
 }
 
-TEST(LoadPrefs, AFileThatIsNoRegularFileOrTooLargeGivesTheDefaultsAndIsNeverSavedOver)
+TEST(LoadSettings, AFileThatIsNoRegularFileOrTooLargeGivesTheDefaultsAndIsNeverSavedOver)
 {
     for (const headless::Unreadable &kind : headless::unreadableKinds()) {
         SCOPED_TRACE(kind.what);
@@ -188,11 +188,11 @@ TEST(LoadPrefs, AFileThatIsNoRegularFileOrTooLargeGivesTheDefaultsAndIsNeverSave
     }
 }
 
-TEST(ExtractDirectives, KeepsLowerCasedKeysInFileOrder)
+TEST(ReadDirectives, KeepsLowerCasedKeysInFileOrder)
 {
     TestApp t;
     t.givenPrefs("#Window1Position 1,2\n'comment\n#ShrinkWindow\n# 45\n#MyProject Big Client\n#UseBreak \n");
-    ASSERT_TRUE(t.prefs().extractDirectives(t.platform.filePath(QStringLiteral("vellary.txt"))));
+    ASSERT_TRUE(t.prefs().readDirectives(t.platform.filePath(QStringLiteral("vellary.txt"))));
     const std::vector<std::pair<QString, QString>> expected{
         {"window1position", "1,2"}, {"", "45"}, {"myproject", "Big Client"}, {"usebreak", ""}};
     ASSERT_EQ(t.prefs().directives().size(), expected.size());
@@ -202,23 +202,23 @@ TEST(ExtractDirectives, KeepsLowerCasedKeysInFileOrder)
     }
 }
 
-TEST(ExtractDirectives, FalseOnlyWhenThereIsNoReadableFile)
+TEST(ReadDirectives, FalseOnlyWhenThereIsNoReadableFile)
 {
     TestApp t;
     vellary::Preferences &p = t.prefs();
-    EXPECT_FALSE(p.extractDirectives(QString()));
-    EXPECT_FALSE(p.extractDirectives(t.platform.filePath(QStringLiteral("missing.txt"))));
-    EXPECT_FALSE(p.extractDirectives(t.platform.folder()));
+    EXPECT_FALSE(p.readDirectives(QString()));
+    EXPECT_FALSE(p.readDirectives(t.platform.filePath(QStringLiteral("missing.txt"))));
+    EXPECT_FALSE(p.readDirectives(t.platform.folder()));
     t.platform.writeFile(QStringLiteral("empty.txt"), "");
-    EXPECT_TRUE(p.extractDirectives(t.platform.filePath(QStringLiteral("empty.txt"))));
+    EXPECT_TRUE(p.readDirectives(t.platform.filePath(QStringLiteral("empty.txt"))));
     t.platform.writeFile(QStringLiteral("stops.txt"), "Hello\n#HoldOffTime 3\n");
-    EXPECT_TRUE(p.extractDirectives(t.platform.filePath(QStringLiteral("stops.txt"))));
+    EXPECT_TRUE(p.readDirectives(t.platform.filePath(QStringLiteral("stops.txt"))));
     EXPECT_TRUE(p.directives().empty());
 }
 
 // An application launched with the file as the program writes it, the
 // project "Report" and a log totalling 75 minutes.
-struct SavePrefs : ::testing::Test
+struct SaveSettings : ::testing::Test
 {
     void SetUp() override
     {
@@ -232,14 +232,14 @@ struct SavePrefs : ::testing::Test
     TestApp t;
 };
 
-TEST_F(SavePrefs, WritesTheSevenDirectivesInOrder)
+TEST_F(SaveSettings, WritesTheSevenDirectivesInOrder)
 {
-    t.panel().savePrefs();
+    t.panel().saveSettings();
     EXPECT_EQ(file(), FullFile);
     EXPECT_TRUE(t.platform.messages.isEmpty());
 }
 
-TEST(SavePrefsLineEnds, EveryKindOfLineEndIsReadWholeAndWrittenBackWithLineFeeds)
+TEST(SaveSettingsLineEnds, EveryKindOfLineEndIsReadWholeAndWrittenBackWithLineFeeds)
 {
     // A comment that another program wrote with a carriage return inside
     // stays one line: were it split, its second half would end the reading.
@@ -267,54 +267,54 @@ TEST(SavePrefsLineEnds, EveryKindOfLineEndIsReadWholeAndWrittenBackWithLineFeeds
         t.givenLog(QStringLiteral("Report"), "75\n1/5/13  9:05 AM\t1/5/13  10:20 AM\t75\tdraft\n");
         t.app.launch();
         EXPECT_EQ(Settings::of(t), (Settings{150, 150, 30, 7, 75, "True", "Report", "False"})) << c.why;
-        t.panel().savePrefs();
+        t.panel().saveSettings();
         EXPECT_EQ(t.platform.readFile(QStringLiteral("vellary.txt")), saved) << c.why;
     }
 }
 
-TEST_F(SavePrefs, TakesThePositionOfTheLiveWindow)
+TEST_F(SaveSettings, TakesThePositionOfTheLiveWindow)
 {
     t.panel().setTop(300);
     t.panel().setLeft(40);
-    t.panel().savePrefs();
+    t.panel().saveSettings();
     EXPECT_TRUE(file().startsWith("#Window1Position 300,40\n")) << file().toStdString();
     EXPECT_EQ(t.prefs().controlPanelTop(), 150);
     EXPECT_EQ(t.prefs().controlPanelLeft(), 150);
 }
 
-TEST_F(SavePrefs, TakesTheProjectOfTheComboBoxAndKeepsTheCurrentOne)
+TEST_F(SaveSettings, TakesTheProjectOfTheComboBoxAndKeepsTheCurrentOne)
 {
     t.panel().projectChooser->setText(QStringLiteral("Other"));
-    t.panel().savePrefs();
+    t.panel().saveSettings();
     EXPECT_TRUE(file().contains("\n#MyMinutes 75\n#ShrinkWindow False\n#MyProject Other\n")) << file().toStdString();
     EXPECT_EQ(t.projects().currentProject(), QStringLiteral("Report"));
 }
 
-TEST_F(SavePrefs, AnEmptyComboBoxSavesNoProjectAndNoMinutes)
+TEST_F(SaveSettings, AnEmptyComboBoxSavesNoProjectAndNoMinutes)
 {
     t.panel().projectChooser->setText(QString());
-    t.panel().savePrefs();
+    t.panel().saveSettings();
     EXPECT_EQ(file(), "#Window1Position 150,150\n#TimeBetweenBreaks 45\n#HoldOffTime 5\n#MyMinutes 0\n"
                       "#ShrinkWindow False\n#MyProject \n#UseBreak True\n");
     EXPECT_EQ(t.prefs().projectTotal(), 0);
     EXPECT_EQ(t.projects().currentProject(), QStringLiteral("Report"));
 }
 
-TEST_F(SavePrefs, ALineBreakInAStoredTextIsWrittenAsABlank)
+TEST_F(SaveSettings, ALineBreakInAStoredTextIsWrittenAsABlank)
 {
     // Otherwise the reader would take the rest for the end of the file. A
     // carriage return inside a line is read as part of the value.
     t.givenPrefs("#ShrinkWindow Fal\rse\n#UseBreak Tr\rue\n");
-    t.prefs().loadPrefs();
+    t.prefs().load();
     ASSERT_EQ(t.prefs().breaksOnText(), QStringLiteral("Tr\rue"));
     t.panel().projectChooser->setText(QStringLiteral("Big\r\nClient"));
-    t.panel().savePrefs();
+    t.panel().saveSettings();
     EXPECT_TRUE(file().endsWith("#ShrinkWindow Fal se\n#MyProject Big  Client\n#UseBreak Tr ue\n"))
         << file().toStdString();
     EXPECT_EQ(file().count('\n'), 7);
 }
 
-TEST_F(SavePrefs, AnOnOffTextFromTheFileIsWrittenBackAsItWasUntilTheSettingChanges)
+TEST_F(SaveSettings, AnOnOffTextFromTheFileIsWrittenBackAsItWasUntilTheSettingChanges)
 {
     struct Case
     {
@@ -324,29 +324,29 @@ TEST_F(SavePrefs, AnOnOffTextFromTheFileIsWrittenBackAsItWasUntilTheSettingChang
     for (const Case c : {Case{"TRUE", true}, Case{"yes", false}, Case{"", false}, Case{"False", false}}) {
         SCOPED_TRACE(c.stored);
         t.givenPrefs(QByteArray("#ShrinkWindow ") + c.stored + "\n#UseBreak " + c.stored + "\n");
-        t.prefs().loadPrefs();
+        t.prefs().load();
         EXPECT_EQ(t.prefs().breaksOn(), c.on);
         EXPECT_EQ(t.prefs().settingsFolded(), c.on);
-        t.panel().savePrefs();
+        t.panel().saveSettings();
         EXPECT_TRUE(file().contains(QByteArray("\n#ShrinkWindow ") + c.stored + "\n")) << file().toStdString();
         EXPECT_TRUE(file().endsWith(QByteArray("\n#UseBreak ") + c.stored + "\n")) << file().toStdString();
         t.prefs().setBreaksOn(c.on);
         t.prefs().setSettingsFolded(!c.on);
-        t.panel().savePrefs();
+        t.panel().saveSettings();
         EXPECT_TRUE(file().contains(c.on ? "\n#ShrinkWindow False\n" : "\n#ShrinkWindow True\n"))
             << file().toStdString();
         EXPECT_TRUE(file().endsWith(c.on ? "\n#UseBreak True\n" : "\n#UseBreak False\n")) << file().toStdString();
     }
 }
 
-TEST_F(SavePrefs, ReplacesALongerFileWhole)
+TEST_F(SaveSettings, ReplacesALongerFileWhole)
 {
     t.givenPrefs(FullFile + "'a comment the user added\n#Unknown 1\n" + QByteArray(5000, 'x') + "\n");
-    t.panel().savePrefs();
+    t.panel().saveSettings();
     EXPECT_EQ(file(), FullFile);
 }
 
-TEST_F(SavePrefs, WhatIsWrittenLoadsBackEverySetting)
+TEST_F(SaveSettings, WhatIsWrittenLoadsBackEverySetting)
 {
     t.panel().setTop(-20);
     t.panel().setLeft(2000);
@@ -355,11 +355,11 @@ TEST_F(SavePrefs, WhatIsWrittenLoadsBackEverySetting)
     t.prefs().setSettingsFolded(true);
     t.prefs().setBreaksOn(false);
     t.panel().projectChooser->setText(QStringLiteral("Caf\u00e9 Client"));
-    t.panel().savePrefs();
+    t.panel().saveSettings();
 
     TestApp next;
     next.platform.setFolder(t.platform.folder());
-    next.prefs().loadPrefs();
+    next.prefs().load();
     EXPECT_EQ(Settings::of(next),
               (Settings{-20, 2000, -5, 30, 75, "True", QStringLiteral("Caf\u00e9 Client"), "False"}));
 }
@@ -379,7 +379,7 @@ TEST(SettingsFolder, OneThatCannotBeHadIsToldOnceAndNothingIsWritten)
     t.pick(QStringLiteral("    Start Clock"));
     t.platform.advanceMinutes(2);
     t.pick(QStringLiteral("    Stop Clock"));
-    t.panel().savePrefs();
+    t.panel().saveSettings();
     t.projects().save(t.projects().names());
     t.saveLog();
 

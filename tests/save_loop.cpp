@@ -78,7 +78,7 @@ void saveState(vellary::App &app, const State &s)
     log.setRows(s.rows);
     prefs.setProjectTotal(s.total);
     log.save();
-    w.savePrefs();
+    w.saveSettings();
     projects.save(s.projects);
 }
 

@@ -163,7 +163,7 @@ TEST(UpdateFeedReading, ValueLiesBetweenTheFirstStartTagAndTheNextEndTag)
         {"0123456789</A>", "A", "23456789"},                  // no start tag: the value starts where the tag would end
     };
     for (const auto &c : cases)
-        EXPECT_EQ(UpdateWindow::returnValue(QString::fromUtf8(c.content), QString::fromUtf8(c.name)),
+        EXPECT_EQ(UpdateWindow::elementText(QString::fromUtf8(c.content), QString::fromUtf8(c.name)),
                   QString::fromUtf8(c.value))
             << c.content;
     EXPECT_EQ(UpdateWindow::startTag(QStringLiteral("Free")), QStringLiteral("<Free>"));

@@ -126,7 +126,7 @@ LogWindow &App::logWindow()
         return *logWindow_;
     LogWindow::Links links{
         [this] { controlPanel().show(); },
-        [this] { controlPanel().savePrefs(); },
+        [this] { controlPanel().saveSettings(); },
     };
     return madeOnFirstUse(logWindow_, core_, logWindowMenuBar(), std::move(links));
 }

@@ -224,13 +224,13 @@ void ControlPanel::open()
 
 void ControlPanel::saveAndQuit()
 {
-    savePrefs();
+    saveSettings();
     links_.quit(0);
 }
 
-void ControlPanel::savePrefs()
+void ControlPanel::saveSettings()
 {
-    core_.preferences().savePrefs(core_.projectList().listedSpelling(core_.projectList().chosen()), top(), left());
+    core_.preferences().save(core_.projectList().listedSpelling(core_.projectList().chosen()), top(), left());
 }
 
 void ControlPanel::toggleSettings()

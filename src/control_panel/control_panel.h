@@ -91,7 +91,7 @@ public:
     void saveAndQuit();
     // Saves the settings with the project the chooser names and this
     // window's place.
-    void savePrefs();
+    void saveSettings();
     // Menus.
     void enableMenuItems();
     // Help > Show Help, Help > About... and File > Print Help.

@@ -23,7 +23,7 @@ void Switch::set(bool on)
     text_ = on ? QStringLiteral("True") : QStringLiteral("False");
 }
 
-bool Preferences::extractDirectives(const QString &path)
+bool Preferences::readDirectives(const QString &path)
 {
     if (path.isEmpty())
         return false;
@@ -46,10 +46,10 @@ bool Preferences::extractDirectives(const QString &path)
     return true;
 }
 
-void Preferences::loadPrefs()
+void Preferences::load()
 {
     const QString path = files_.path(fileName());
-    if (extractDirectives(path)) {
+    if (readDirectives(path)) {
         for (const Directive &d : directives_) {
             if (kit::sameText(d.name, QStringLiteral("Window1Position"))) {
                 const QStringList parts = d.text.split(QLatin1Char(','));
@@ -82,7 +82,7 @@ void Preferences::loadPrefs()
     breaksOn_ = Switch(true);
 }
 
-void Preferences::savePrefs(const QString &project, std::int32_t panelTop, std::int32_t panelLeft)
+void Preferences::save(const QString &project, std::int32_t panelTop, std::int32_t panelLeft)
 {
     const QString path = files_.path(fileName());
     if (path.isEmpty())

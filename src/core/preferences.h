@@ -72,12 +72,12 @@ public:
     const std::vector<Directive> &directives() const { return directives_; }
 
     // Appends the directives of the file at path; false when it cannot be read.
-    bool extractDirectives(const QString &path);
-    void loadPrefs();
+    bool readDirectives(const QString &path);
+    void load();
     // Writes the settings with the current project as the control panel's
     // project chooser names it and the control panel's place. With no
     // project the total is written, and kept, as 0.
-    void savePrefs(const QString &project, std::int32_t panelTop, std::int32_t panelLeft);
+    void save(const QString &project, std::int32_t panelTop, std::int32_t panelLeft);
 
 private:
     DataFiles &files_;

@@ -51,7 +51,7 @@ QString UpdateWindow::startTag(const QString &name) { return QLatin1Char('<') + 
 
 QString UpdateWindow::endTag(const QString &name) { return QStringLiteral("</") + name + QLatin1Char('>'); }
 
-QString UpdateWindow::returnValue(const QString &content, const QString &name)
+QString UpdateWindow::elementText(const QString &content, const QString &name)
 {
     const QString start = startTag(name);
     // p and a are 1-based: p is 0 when the start tag is missing, and the value
@@ -88,9 +88,9 @@ void UpdateWindow::feedReceived(const QString &, int, const QByteArray &body)
         return;
     }
     const QString content = QString::fromUtf8(body);
-    const QString version = returnValue(content, QStringLiteral("CurrentVersion"));
-    const QString description = returnValue(content, QStringLiteral("Description"));
-    const bool free = kit::sameText(returnValue(content, QStringLiteral("Free")), QStringLiteral("Yes"));
+    const QString version = elementText(content, QStringLiteral("CurrentVersion"));
+    const QString description = elementText(content, QStringLiteral("Description"));
+    const bool free = kit::sameText(elementText(content, QStringLiteral("Free")), QStringLiteral("Yes"));
     progressBar->setVisible(false);
 
     if (!isCurrentVersion(version, version::Major, version::Minor, version::Bug)) {

@@ -48,7 +48,7 @@ public:
     void askUpgrade(const QString &version, const QString &description, const QString &downloadAddress, bool free);
     // The text between the first start tag of the name and the first end tag
     // after it; empty when no end tag follows.
-    static QString returnValue(const QString &content, const QString &name);
+    static QString elementText(const QString &content, const QString &name);
     // Whether a feed's version names the running one: its first three pieces,
     // each read as a number, against the major, minor and bug version. The
     // pieces after the third are not looked at, however many there are.

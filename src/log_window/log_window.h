@@ -21,7 +21,7 @@ public:
     struct Links
     {
         std::function<void()> showControlPanel;
-        std::function<void()> savePrefs;
+        std::function<void()> saveSettings;
     };
     // menuBar: the log window's menu bar, the one shared instance.
     LogWindow(Core &core, kit::MenuBar &menuBar, Links links);
