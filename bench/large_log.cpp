@@ -36,7 +36,7 @@ QByteArray largeLog(int rows)
                              .arg(note));
         } else {
             const QDateTime stop = start.addSecs(minutes * 60);
-            lines.append(vellary::TimeStamp(start) + QLatin1Char('\t') + vellary::TimeStamp(stop) + QLatin1Char('\t') +
+            lines.append(vellary::timeStamp(start) + QLatin1Char('\t') + vellary::timeStamp(stop) + QLatin1Char('\t') +
                          QString::number(minutes) + QLatin1Char('\t') + note);
         }
         total += minutes;

@@ -13,6 +13,7 @@ using vellary::AboutBox;
 using vellary::App;
 using Kind = kit::Control::Kind;
 using Align = kit::Align;
+using kit::Font;
 
 struct AboutBoxTest : ::testing::Test
 {
@@ -20,7 +21,7 @@ struct AboutBoxTest : ::testing::Test
     void SetUp() override { t.launchWith("0\n"); }
     AboutBox &pickAbout()
     {
-        t.panel().userPickMenu(QStringLiteral("VellaryHelpAbout"));
+        t.panel().userPickMenu(QStringLiteral("about"));
         EXPECT_TRUE(t.app.hasAboutBox());
         return t.app.aboutBox();
     }
@@ -41,17 +42,17 @@ TEST_F(AboutBoxTest, ControlsInCreationOrderWithTheirPlacesAndStyles)
         const char *name;
         Kind kind;
         int left, top, width, height;
-        const char *font;
+        Font font;
         bool bold;
         Align align;
         int size;
     } const layout[] = {
-        {"emailAuthorButton", Kind::PushButton, 72, 180, 120, 21, "System", true, Align::Center, 0},
-        {"visitWebSiteButton", Kind::PushButton, 72, 217, 120, 21, "System", true, Align::Center, 0},
-        {"credits", Kind::Label, 80, 86, 104, 87, "System", false, Align::Center, 0},
-        {"productName", Kind::Label, 14, 14, 230, 45, "Arial", true, Align::Center, 30},
-        {"versionTitle", Kind::Label, 72, 60, 50, 20, "Arial", true, Align::Left, 12},
-        {"versionLabel", Kind::Label, 129, 60, 63, 20, "Arial", true, Align::Right, 12},
+        {"emailAuthorButton", Kind::PushButton, 72, 180, 120, 21, Font::Body, true, Align::Center, 0},
+        {"visitWebSiteButton", Kind::PushButton, 72, 217, 120, 21, Font::Body, true, Align::Center, 0},
+        {"credits", Kind::Label, 80, 86, 104, 87, Font::Body, false, Align::Center, 0},
+        {"productName", Kind::Label, 14, 14, 230, 45, Font::Display, true, Align::Center, 30},
+        {"versionTitle", Kind::Label, 72, 60, 50, 20, Font::Display, true, Align::Left, 12},
+        {"versionLabel", Kind::Label, 129, 60, 63, 20, Font::Display, true, Align::Right, 12},
     };
     const std::vector<kit::Control *> controls = box.controls();
     ASSERT_EQ(controls.size(), std::size(layout));
@@ -62,7 +63,7 @@ TEST_F(AboutBoxTest, ControlsInCreationOrderWithTheirPlacesAndStyles)
         EXPECT_EQ(c.name(), QString::fromLatin1(d.name)) << "made in this order";
         EXPECT_EQ(c.kind(), d.kind);
         EXPECT_EQ(QRect(c.left(), c.top(), c.width(), c.height()), QRect(d.left, d.top, d.width, d.height));
-        EXPECT_EQ(c.style().font, QString::fromLatin1(d.font));
+        EXPECT_EQ(c.style().font, d.font);
         EXPECT_EQ(c.style().bold, d.bold);
         EXPECT_EQ(c.style().align, d.align);
         EXPECT_EQ(c.style().size, d.size);
@@ -105,11 +106,11 @@ TEST(AboutBoxShowing, VersionIsInPlaceWhenTheBoxFirstShows)
     ShowWatch platform;
     vellary::App app(platform);
     app.launch();
-    app.controlPanel().userPickMenu(QStringLiteral("VellaryHelpAbout"));
-    app.controlPanel().userPickMenu(QStringLiteral("VellaryHelpAbout"));
+    app.controlPanel().userPickMenu(QStringLiteral("about"));
+    app.controlPanel().userPickMenu(QStringLiteral("about"));
     // Shown when made, by the command, and by the command again: never with
     // the placeholder text.
-    EXPECT_EQ(platform.versionsAtShow, QStringList({App::LongVersion(), App::LongVersion(), App::LongVersion()}));
+    EXPECT_EQ(platform.versionsAtShow, QStringList({App::longVersion(), App::longVersion(), App::longVersion()}));
 }
 
 TEST_F(AboutBoxTest, OneBoxAtATimeAndANewOneAfterClosing)
@@ -126,7 +127,7 @@ TEST_F(AboutBoxTest, OneBoxAtATimeAndANewOneAfterClosing)
     AboutBox &fresh = pickAbout();
     EXPECT_FALSE(fresh.isClosed());
     EXPECT_TRUE(fresh.isShown());
-    EXPECT_EQ(fresh.versionLabel->text(), App::LongVersion()) << "the version is set again";
+    EXPECT_EQ(fresh.versionLabel->text(), App::longVersion()) << "the version is set again";
     EXPECT_EQ(t.platform.windows.size(), viewsBefore + 1);
 }
 
@@ -135,10 +136,10 @@ TEST_F(AboutBoxTest, ButtonsOpenTheAuthorsMailAndTheMakersHomePage)
     AboutBox &box = pickAbout();
     box.emailAuthorButton->userClick();
     box.visitWebSiteButton->userClick();
-    ASSERT_EQ(t.platform.shownURLs, QStringList({App::AuthorMail(), App::HomePage()}));
-    EXPECT_EQ(QUrl(App::AuthorMail()).scheme(), QStringLiteral("mailto"));
-    EXPECT_EQ(QUrl(App::HomePage()).scheme(), QStringLiteral("http"));
-    EXPECT_EQ(QUrl(App::HomePage()).host(), QUrl(App::UpdateFeedURL()).host());
+    ASSERT_EQ(t.platform.shownURLs, QStringList({App::authorMail(), App::homePage()}));
+    EXPECT_EQ(QUrl(App::authorMail()).scheme(), QStringLiteral("mailto"));
+    EXPECT_EQ(QUrl(App::homePage()).scheme(), QStringLiteral("http"));
+    EXPECT_EQ(QUrl(App::homePage()).host(), QUrl(App::updateFeedURL()).host());
     EXPECT_FALSE(box.isClosed()) << "the box stays open";
     EXPECT_TRUE(t.platform.messages.isEmpty());
 }

@@ -22,9 +22,10 @@ constexpr qint64 Minute = 60000;
 
 // A launch at 9:00 with these break settings and the project's log.
 void launchWithSettings(TestApp &t, int betweenBreaks, int postpone, const QByteArray &log = "0\n",
-                        const QByteArray &useBreak = "True")
+                        const QByteArray &breaksOn = "True")
 {
-    t.givenPrefs(headless::PrefsText().timeBetweenBreaks(betweenBreaks).holdOffTime(postpone).useBreak(useBreak));
+    t.givenPrefs(
+        headless::PrefsText().minutesBetweenBreaks(betweenBreaks).minutesToPostpone(postpone).breaksOn(breaksOn));
     t.givenProjects("Report\n");
     t.givenLog(QStringLiteral("Report"), log);
     t.app.launch();
@@ -42,7 +43,8 @@ bool reminderShows(TestApp &t) { return t.platform.veil->isShown() && t.app.core
 TEST(CoreAlone, TheBreakReminderComesAfterTheMinutesOfTheSettings)
 {
     headless::Platform platform(QDateTime(QDate(2013, 1, 5), QTime(9, 0, 0)));
-    platform.writeFile(QStringLiteral("vellary.txt"), headless::PrefsText().timeBetweenBreaks(45).holdOffTime(5));
+    platform.writeFile(QStringLiteral("vellary.txt"),
+                       headless::PrefsText().minutesBetweenBreaks(45).minutesToPostpone(5));
     platform.writeFile(QStringLiteral("vellaryprojects.txt"), "Report\n");
     platform.writeFile(vellary::ProjectList::logFileName(QStringLiteral("Report")), "0\n");
     vellary::Core core(platform);
@@ -189,8 +191,8 @@ void click(TestApp &t, Arrow arrow)
 // The settings, the two fields and the two periods tell the same story.
 void expectSettings(TestApp &t, int between, int postpone, std::int32_t betweenPeriod, std::int32_t postponePeriod)
 {
-    EXPECT_EQ(t.prefs().timeBetweenBreaks(), between);
-    EXPECT_EQ(t.prefs().holdOffTime(), postpone);
+    EXPECT_EQ(t.prefs().minutesBetweenBreaks(), between);
+    EXPECT_EQ(t.prefs().minutesToPostpone(), postpone);
     EXPECT_EQ(t.panel().minutesBetweenBreaks->text(), QString::number(between));
     EXPECT_EQ(t.panel().minutesToPostpone->text(), QString::number(postpone));
     EXPECT_EQ(t.clock().breakReminder().period(), betweenPeriod);
@@ -271,7 +273,7 @@ TEST(BreakArrows, NoRunOfClicksLeavesTheLimitsOrBringsThePostponeUpToTheBreak)
         seed = seed * 1103515245u + 12345u;
         const auto arrow = Arrow((seed >> 16) % 4);
         click(t, arrow);
-        const int between = t.prefs().timeBetweenBreaks(), postpone = t.prefs().holdOffTime();
+        const int between = t.prefs().minutesBetweenBreaks(), postpone = t.prefs().minutesToPostpone();
         ASSERT_GE(between, 2);
         ASSERT_LE(between, 120);
         ASSERT_GE(postpone, 1);
@@ -342,7 +344,7 @@ TEST(BreakReminder, UntickingBreakHidesTheReminderAndKeepsItsMessage)
     t.platform.advanceMinutes(45);
     t.panel().breaksBox->userClick();
     EXPECT_FALSE(t.panel().breaksBox->value());
-    EXPECT_EQ(t.prefs().useBreakText(), QStringLiteral("False"));
+    EXPECT_EQ(t.prefs().breaksOnText(), QStringLiteral("False"));
     EXPECT_FALSE(t.platform.veil->isShown());
     EXPECT_EQ(t.app.core().overlay().message(), BreakText);
     vellary::ControlPanel &w = t.panel();
@@ -354,7 +356,7 @@ TEST(BreakReminder, UntickingBreakHidesTheReminderAndKeepsItsMessage)
 
     // Ticked again, Postpone acts on the hidden reminder.
     w.breaksBox->userClick();
-    EXPECT_EQ(t.prefs().useBreakText(), QStringLiteral("True"));
+    EXPECT_EQ(t.prefs().breaksOnText(), QStringLiteral("True"));
     for (const kit::Control *c : std::initializer_list<const kit::Control *>{
              w.minutesBetweenBreaksTitle, w.minutesToPostponeTitle, w.minutesBetweenBreaks, w.minutesToPostpone,
              w.minutesBetweenBreaksArrows, w.minutesToPostponeArrows})
@@ -420,7 +422,7 @@ TEST(BreakReminder, UntickingAfterPostponeLeavesThePostponedReminderArmed)
     t.platform.advanceMinutes(4);
     EXPECT_TRUE(reminderShows(t)) << "it comes although reminders are off";
     EXPECT_EQ(t.platform.soundPlays, (std::vector<qint64>{45 * Minute, 46 * Minute, 51 * Minute}));
-    EXPECT_EQ(t.prefs().useBreakText(), QStringLiteral("False"));
+    EXPECT_EQ(t.prefs().breaksOnText(), QStringLiteral("False"));
     // With reminders off, it cannot be postponed again.
     t.pick(Postpone);
     EXPECT_EQ(t.app.core().overlay().message(), BreakText);
@@ -440,14 +442,14 @@ TEST(BreakReminder, OnlyTheBreakReminderItselfAsksWhetherBreaksAreOn)
 {
     struct Case
     {
-        const char *useBreak;
+        const char *breaksOn;
         bool reminderShows, postponedShows;
     };
     for (const Case c : {Case{"True", true, true}, Case{"False", false, true}, Case{"", false, true}}) {
-        SCOPED_TRACE(c.useBreak);
+        SCOPED_TRACE(c.breaksOn);
         for (bool postponed : {false, true}) {
             TestApp t;
-            launchWithSettings(t, 45, 5, "0\n", c.useBreak);
+            launchWithSettings(t, 45, 5, "0\n", c.breaksOn);
             if (postponed)
                 t.clock().onPostponedBreakTimer();
             else

@@ -120,7 +120,7 @@ TEST(ChangedElsewhere, EditsDeletionsAndClearingAreNotAppliedToRowsThatMayHaveMo
                                              "made.")});
         ASSERT_EQ(t.logWindow().logList->listCount(), 2);
         EXPECT_EQ(t.logWindow().logList->cell(0, 3), QStringLiteral("typed in an editor"));
-        EXPECT_EQ(t.prefs().myMinutes(), 95);
+        EXPECT_EQ(t.prefs().projectTotal(), 95);
 
         // Done again on the rows shown, it is made.
         t.platform.messages.clear();

@@ -18,7 +18,7 @@ struct ClockCase
 {
     const char *what;
     const char *log;
-    const char *useBreak;
+    const char *breaksOn;
     bool running;
     std::int32_t total;
     const char *hours;
@@ -33,10 +33,10 @@ protected:
     // The total and the four RunningTime fields.
     static void expectTotals(TestApp &t, const ClockCase &c)
     {
-        EXPECT_EQ(t.prefs().myMinutes(), c.total);
-        for (kit::TextField *f : {t.logWindow().Hours, t.panel().runningHours})
+        EXPECT_EQ(t.prefs().projectTotal(), c.total);
+        for (kit::TextField *f : {t.logWindow().runningHours, t.panel().runningHours})
             EXPECT_EQ(f->text(), QString::fromLatin1(c.hours)) << f->window().title().toStdString();
-        for (kit::TextField *f : {t.logWindow().Minutes, t.panel().runningMinutes})
+        for (kit::TextField *f : {t.logWindow().runningMinutes, t.panel().runningMinutes})
             EXPECT_EQ(f->text(), QString::fromLatin1(c.minutes)) << f->window().title().toStdString();
     }
 };
@@ -46,14 +46,14 @@ TEST_P(ClockFromTheLog, AtLaunchTheLastRowDecidesAndRowsAreTotalled)
     const ClockCase &c = GetParam();
     SCOPED_TRACE(c.what);
     TestApp t;
-    t.launchWith(c.log, c.useBreak);
+    t.launchWith(c.log, c.breaksOn);
     vellary::ControlPanel &w = t.panel();
 
     EXPECT_EQ(t.app.core().statusTitle().text(), c.running ? Running : Stopped);
     EXPECT_EQ(t.platform.statusItem->title(), c.running ? Running : Stopped);
     EXPECT_EQ(t.platform.statusItem->running(), c.running) << "the tray's picture";
     EXPECT_EQ(w.runningLabel->text(), c.running ? QStringLiteral("Running") : QString());
-    const bool breaks = QByteArray(c.useBreak) == "True";
+    const bool breaks = QByteArray(c.breaksOn) == "True";
     EXPECT_EQ(t.clock().breakReminder().mode(), c.running && breaks ? Timer::Mode::Once : Timer::Mode::Off);
     EXPECT_EQ(t.clock().postponedBreakReminder().mode(), Timer::Mode::Off);
     EXPECT_EQ(t.clock().noticeHider().mode(), c.running ? Timer::Mode::Once : Timer::Mode::Off);
@@ -71,7 +71,7 @@ TEST_P(ClockFromTheLog, OnUseRightAfterStopClockAStoppedLogLeavesTheHiderAndTheB
     const ClockCase &c = GetParam();
     SCOPED_TRACE(c.what);
     TestApp t;
-    t.givenPrefs(headless::PrefsText().useBreak(c.useBreak));
+    t.givenPrefs(headless::PrefsText().breaksOn(c.breaksOn));
     t.givenProjects("Report\nOther\n");
     t.givenLog(QStringLiteral("Report"), "0\n");
     t.givenLog(QStringLiteral("Other"), c.log);
@@ -89,7 +89,7 @@ TEST_P(ClockFromTheLog, OnUseRightAfterStopClockAStoppedLogLeavesTheHiderAndTheB
     w.useProjectButton->userClick();
     EXPECT_EQ(t.app.core().statusTitle().text(), c.running ? Running : Stopped);
     EXPECT_EQ(w.runningLabel->text(), c.running ? QStringLiteral("Running") : QString());
-    const bool breaks = QByteArray(c.useBreak) == "True";
+    const bool breaks = QByteArray(c.breaksOn) == "True";
     EXPECT_EQ(t.clock().breakReminder().mode(), c.running && breaks ? Timer::Mode::Once : Timer::Mode::Off);
     EXPECT_EQ(t.clock().postponedBreakReminder().mode(), Timer::Mode::Off);
     EXPECT_EQ(t.clock().noticeHider().mode(), Timer::Mode::Once);
@@ -141,10 +141,10 @@ TEST(ClockLeftRunning, GoesOnAtTheNextLaunchAndTheFirstTickCountsTheHour)
     EXPECT_EQ(w.runningMinutes->text(), QStringLiteral("30"));
 
     t.platform.advanceSeconds(6);
-    EXPECT_EQ(t.prefs().myMinutes(), 90);
-    for (kit::TextField *f : {w.runningHours, t.logWindow().Hours})
+    EXPECT_EQ(t.prefs().projectTotal(), 90);
+    for (kit::TextField *f : {w.runningHours, t.logWindow().runningHours})
         EXPECT_EQ(f->text(), QStringLiteral("1"));
-    for (kit::TextField *f : {w.runningMinutes, t.logWindow().Minutes})
+    for (kit::TextField *f : {w.runningMinutes, t.logWindow().runningMinutes})
         EXPECT_EQ(f->text(), QStringLiteral("30"));
 
     // The break reminder counts from the launch, with the full period.

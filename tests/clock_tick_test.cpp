@@ -20,8 +20,8 @@ QDateTime at(int hour, int minute, int second = 0, int ms = 0)
 // Hours and minutes of the control panel, then of the log window.
 QStringList runningTime(TestApp &t)
 {
-    return {t.panel().runningHours->text(), t.panel().runningMinutes->text(), t.logWindow().Hours->text(),
-            t.logWindow().Minutes->text()};
+    return {t.panel().runningHours->text(), t.panel().runningMinutes->text(), t.logWindow().runningHours->text(),
+            t.logWindow().runningMinutes->text()};
 }
 
 TEST(ClockTick, AddsTheRunningRowsElapsedMinutesToTheOtherRows)
@@ -84,7 +84,7 @@ TEST(ClockTick, AddsTheRunningRowsElapsedMinutesToTheOtherRows)
         t.launchWith("0\n" + c.rows);
         ASSERT_EQ(t.clock().clockTick().mode(), kit::Timer::Mode::Repeating);
         t.platform.advanceSeconds(6);
-        EXPECT_EQ(t.prefs().myMinutes(), c.total);
+        EXPECT_EQ(t.prefs().projectTotal(), c.total);
         EXPECT_EQ(t.panel().runningHours->text(), QString::number(c.total / 60));
         EXPECT_EQ(runningTime(t), c.shown);
     }
@@ -100,9 +100,9 @@ TEST(ClockTick, FirstTickComesSixSecondsAfterTheClockStartsAndTheTotalGrowsEachM
     t.platform.advance(1);
     EXPECT_EQ(runningTime(t), (QStringList{"1", "45", "1", "45"}));
     t.platform.advanceSeconds(12);
-    EXPECT_EQ(t.prefs().myMinutes(), 30 + 75) << "10:20:57";
+    EXPECT_EQ(t.prefs().projectTotal(), 30 + 75) << "10:20:57";
     t.platform.advanceSeconds(6);
-    EXPECT_EQ(t.prefs().myMinutes(), 30 + 76) << "10:21:03";
+    EXPECT_EQ(t.prefs().projectTotal(), 30 + 76) << "10:21:03";
     t.platform.advanceMinutes(14);
     EXPECT_EQ(runningTime(t), (QStringList{"2", "0", "2", "0"}));
 }
@@ -126,7 +126,7 @@ TEST(ClockTick, NothingIsWrittenByTheTicks)
     const QByteArray log = t.logFile(Report);
     const QByteArray prefs = t.platform.readFile(QStringLiteral("vellary.txt"));
     t.platform.advanceMinutes(30);
-    EXPECT_EQ(t.prefs().myMinutes(), 30 + 90);
+    EXPECT_EQ(t.prefs().projectTotal(), 30 + 90);
     EXPECT_EQ(t.logFile(Report), log);
     EXPECT_EQ(t.platform.readFile(QStringLiteral("vellary.txt")), prefs);
     EXPECT_EQ(t.logWindow().logList->cell(1, 2), QString()) << "the running minutes stay out of the list";
@@ -137,14 +137,14 @@ TEST(ClockTick, ALastRowClosedByHandWhileTheClockRunsKeepsTheStoredTotal)
     TestApp t(at(10, 0, 0));
     t.launchWith("30\n1/5/13  7:00 AM\t1/5/13  7:30 AM\t30\t\n1/5/13  9:00 AM\t\t\t\n");
     t.platform.advanceSeconds(6);
-    ASSERT_EQ(t.prefs().myMinutes(), 90);
+    ASSERT_EQ(t.prefs().projectTotal(), 90);
     t.logWindow().logList->userEditCell(1, 2, QStringLiteral("15"));
-    const std::int32_t stored = t.prefs().myMinutes();
+    const std::int32_t stored = t.prefs().projectTotal();
     const QStringList shown = runningTime(t);
     const QByteArray log = t.logFile(Report);
     t.platform.advanceMinutes(10);
     EXPECT_EQ(t.clock().clockTick().mode(), kit::Timer::Mode::Repeating) << "the clock tick goes on";
-    EXPECT_EQ(t.prefs().myMinutes(), stored);
+    EXPECT_EQ(t.prefs().projectTotal(), stored);
     EXPECT_EQ(runningTime(t), shown);
     EXPECT_EQ(t.logFile(Report), log);
 }
@@ -165,13 +165,13 @@ TEST(ClockTick, WithNoRowsNothingChanges)
     TestApp t;
     t.launchWith("0\n");
     vellary::ControlPanel &w = t.panel();
-    t.prefs().setMyMinutes(77);
+    t.prefs().setProjectTotal(77);
     w.runningHours->setText(QStringLiteral("h"));
     w.runningMinutes->setText(QStringLiteral("m"));
-    t.logWindow().Hours->setText(QStringLiteral("lh"));
-    t.logWindow().Minutes->setText(QStringLiteral("lm"));
+    t.logWindow().runningHours->setText(QStringLiteral("lh"));
+    t.logWindow().runningMinutes->setText(QStringLiteral("lm"));
     t.clock().onClockTick();
-    EXPECT_EQ(t.prefs().myMinutes(), 77);
+    EXPECT_EQ(t.prefs().projectTotal(), 77);
     EXPECT_EQ(runningTime(t), (QStringList{"h", "m", "lh", "lm"}));
 }
 

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <optional>
 #include <ostream>
 
 namespace {
@@ -16,11 +17,12 @@ namespace {
 using headless::TestApp;
 using Kind = kit::Control::Kind;
 using Align = kit::Align;
+using kit::Font;
 using Mode = kit::Timer::Mode;
 constexpr Mode Off = Mode::Off, Repeating = Mode::Repeating;
 
 // A platform that hands the control panel to the test when its view is made:
-// after all its controls exist and before their Open handlers run.
+// after all its controls exist and before their onOpen handlers run.
 class DesignPlatform : public headless::Platform
 {
 public:
@@ -76,7 +78,7 @@ struct ControlDesign
     Kind kind;
     int left, top, width, height;
     const char *text;
-    const char *font; // nullptr where the control shows no text
+    std::optional<Font> font; // none where the control shows no text
     bool bold;
     Align align;
     int tab;
@@ -86,33 +88,31 @@ struct ControlDesign
 const std::vector<ControlDesign> &designTable()
 {
     static const std::vector<ControlDesign> table{
-        {"minutesBetweenBreaksTitle", Kind::Label, 31, 118, 169, 20, "Minutes Between Breaks:", "Helvetica Neue", true,
+        {"minutesBetweenBreaksTitle", Kind::Label, 31, 118, 169, 20, "Minutes Between Breaks:", Font::Form, true,
          Align::Right, 0},
-        {"minutesBetweenBreaks", Kind::TextField, 206, 118, 35, 22, "10", "Helvetica Neue", true, Align::Center, 1},
-        {"minutesBetweenBreaksArrows", Kind::UpDownArrows, 248, 118, 13, 23, "", nullptr, false, Align::Left, 2},
-        {"minutesToPostponeTitle", Kind::Label, 13, 153, 187, 20, "Minutes to Postpone Break:", "Helvetica Neue", true,
+        {"minutesBetweenBreaks", Kind::TextField, 206, 118, 35, 22, "10", Font::Form, true, Align::Center, 1},
+        {"minutesBetweenBreaksArrows", Kind::UpDownArrows, 248, 118, 13, 23, "", std::nullopt, false, Align::Left, 2},
+        {"minutesToPostponeTitle", Kind::Label, 13, 153, 187, 20, "Minutes to Postpone Break:", Font::Form, true,
          Align::Right, 3},
-        {"minutesToPostpone", Kind::TextField, 206, 152, 35, 22, "5", "Helvetica Neue", true, Align::Center, 4},
-        {"minutesToPostponeArrows", Kind::UpDownArrows, 248, 150, 13, 23, "", nullptr, false, Align::Left, 5},
-        {"divider", Kind::Line, 19, 80, 254, 2, "", nullptr, false, Align::Left, -1},
-        {"runningHours", Kind::TextField, 192, 3, 42, 22, "0", "Helvetica Neue", true, Align::Center, 6},
-        {"runningMinutes", Kind::TextField, 246, 3, 33, 22, "0", "Helvetica Neue", true, Align::Center, 7},
-        {"timeSeparator", Kind::Label, 234, 3, 13, 20, ":", "System", true, Align::Center, 8},
-        {"timeTitle", Kind::Label, 85, 4, 103, 20, "Time (Hr : Min):", "Helvetica Neue", true, Align::Right, 9},
-        {"settingsTriangle", Kind::DisclosureTriangle, 2, 61, 18, 18, "", nullptr, false, Align::Left, 10},
-        {"runningLabel", Kind::Label, 24, 4, 61, 20, "", "System", true, Align::Left, 11},
-        {"newProjectName", Kind::TextField, 33, 198, 155, 22, "", "Helvetica Neue", false, Align::Left, 12},
-        {"newProjectTitle", Kind::Label, 29, 177, 159, 20, "New Project Name", "Helvetica Neue", true, Align::Center,
-         13},
-        {"addProjectButton", Kind::PushButton, 200, 198, 61, 20, "Add", "System", true, Align::Center, 14},
-        {"projectChooser", Kind::ComboBox, 31, 49, 157, 20, "", "Helvetica Neue", false, Align::Left, 15},
-        {"useProjectButton", Kind::PushButton, 200, 50, 61, 20, "Use", "System", true, Align::Center, 16},
-        {"chooseProjectTitle", Kind::Label, 31, 28, 153, 20, "Choose Project", "Helvetica Neue", true, Align::Center,
-         17},
-        {"deleteProjectButton", Kind::PushButton, 19, 86, 191, 20, "Delete Selected Project", "System", true,
+        {"minutesToPostpone", Kind::TextField, 206, 152, 35, 22, "5", Font::Form, true, Align::Center, 4},
+        {"minutesToPostponeArrows", Kind::UpDownArrows, 248, 150, 13, 23, "", std::nullopt, false, Align::Left, 5},
+        {"divider", Kind::Line, 19, 80, 254, 2, "", std::nullopt, false, Align::Left, -1},
+        {"runningHours", Kind::TextField, 192, 3, 42, 22, "0", Font::Form, true, Align::Center, 6},
+        {"runningMinutes", Kind::TextField, 246, 3, 33, 22, "0", Font::Form, true, Align::Center, 7},
+        {"timeSeparator", Kind::Label, 234, 3, 13, 20, ":", Font::Body, true, Align::Center, 8},
+        {"timeTitle", Kind::Label, 85, 4, 103, 20, "Time (Hr : Min):", Font::Form, true, Align::Right, 9},
+        {"settingsTriangle", Kind::DisclosureTriangle, 2, 61, 18, 18, "", std::nullopt, false, Align::Left, 10},
+        {"runningLabel", Kind::Label, 24, 4, 61, 20, "", Font::Body, true, Align::Left, 11},
+        {"newProjectName", Kind::TextField, 33, 198, 155, 22, "", Font::Form, false, Align::Left, 12},
+        {"newProjectTitle", Kind::Label, 29, 177, 159, 20, "New Project Name", Font::Form, true, Align::Center, 13},
+        {"addProjectButton", Kind::PushButton, 200, 198, 61, 20, "Add", Font::Body, true, Align::Center, 14},
+        {"projectChooser", Kind::ComboBox, 31, 49, 157, 20, "", Font::Form, false, Align::Left, 15},
+        {"useProjectButton", Kind::PushButton, 200, 50, 61, 20, "Use", Font::Body, true, Align::Center, 16},
+        {"chooseProjectTitle", Kind::Label, 31, 28, 153, 20, "Choose Project", Font::Form, true, Align::Center, 17},
+        {"deleteProjectButton", Kind::PushButton, 19, 86, 191, 20, "Delete Selected Project", Font::Body, true,
          Align::Center, 18},
-        {"focusTaker", Kind::ComboBox, -2, 276, 80, 20, "", "System", false, Align::Left, 26},
-        {"breaksBox", Kind::CheckBox, 221, 86, 58, 20, "Break", "Helvetica Neue", true, Align::Left, 27},
+        {"focusTaker", Kind::ComboBox, -2, 276, 80, 20, "", Font::Body, false, Align::Left, 26},
+        {"breaksBox", Kind::CheckBox, 221, 86, 58, 20, "Break", Font::Form, true, Align::Left, 27},
     };
     return table;
 }
@@ -159,7 +159,7 @@ TEST(ControlPanelDesign, EveryControlExistsAsDesignedBeforeTheFirstOpenHandlerRu
             check(c->tabIndex() == d.tab, "tab order");
             check(c->enabled() && c->visible(), "enabled and visible");
             if (d.font) {
-                check(c->style().font == QString::fromLatin1(d.font), "font");
+                check(c->style().font == *d.font, "font");
                 check(c->style().bold == d.bold, "bold");
                 check(c->style().align == d.align, "alignment");
             }
@@ -264,20 +264,20 @@ TEST(ControlPanelMenus, MenuBarHasItsFourMenusItemForItem)
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar, &t.app.controlPanelMenuBar()) << "the one shared menu bar";
     const std::vector<MenuDesign> menus{
-        {"FileMenu", "File", "", {{"FilePrintHelp", "Print Help", "Ctrl+P", {}}}},
-        {"EditMenu",
+        {"fileMenu", "File", "", {{"printHelp", "Print Help", "Ctrl+P", {}}}},
+        {"editMenu",
          "&Edit",
          "",
-         {{"EditUndo", "&Undo", "Ctrl+Z", {}},
-          {"UntitledMenu1", "-", "", {}},
-          {"EditCut", "Cu&t", "Ctrl+X", {}},
-          {"EditCopy", "&Copy", "Ctrl+C", {}},
-          {"EditPaste", "&Paste", "Ctrl+V", {}},
-          {"EditClear", "&Delete", "", {}},
-          {"UntitledMenu0", "-", "", {}},
-          {"EditSelectAll", "Select &All", "Ctrl+A", {}}}},
-        {"CheckforUpdateMenu", "Check for Update", "", {{"CheckforUpdateCheckNow", "Check Now", "", {}}}},
-        {"HelpMenu", "Help ", "", {{"HelpShow", "Show Help", "", {}}, {"VellaryHelpAbout", "About...", "", {}}}},
+         {{"undo", "&Undo", "Ctrl+Z", {}},
+          {"separatorAfterUndo", "-", "", {}},
+          {"cut", "Cu&t", "Ctrl+X", {}},
+          {"copy", "&Copy", "Ctrl+C", {}},
+          {"paste", "&Paste", "Ctrl+V", {}},
+          {"deleteSelection", "&Delete", "", {}},
+          {"separatorAfterDelete", "-", "", {}},
+          {"selectAll", "Select &All", "Ctrl+A", {}}}},
+        {"checkForUpdateMenu", "Check for Update", "", {{"checkForUpdates", "Check Now", "", {}}}},
+        {"helpMenu", "Help ", "", {{"showHelp", "Show Help", "", {}}, {"about", "About...", "", {}}}},
     };
     const auto &got = bar->root().children();
     ASSERT_EQ(got.size(), menus.size());
@@ -295,11 +295,11 @@ TEST(ControlPanelMenus, HandlersAreBoundByItemNameAndCheckNowGoesToTheApplicatio
     TestApp t;
     t.launchWith("0\n");
     vellary::ControlPanel &w = t.panel();
-    for (const char *name : {"HelpShow", "VellaryHelpAbout", "FilePrintHelp"})
+    for (const char *name : {"showHelp", "about", "printHelp"})
         EXPECT_TRUE(w.hasMenuHandler(QString::fromLatin1(name))) << name;
-    EXPECT_FALSE(w.hasMenuHandler(QStringLiteral("CheckforUpdateCheckNow")));
+    EXPECT_FALSE(w.hasMenuHandler(QStringLiteral("checkForUpdates")));
     EXPECT_TRUE(bool(w.applicationMenuHandler));
-    EXPECT_FALSE(w.applicationMenuHandler(QStringLiteral("CheckforUpdateCheckNow")));
+    EXPECT_FALSE(w.applicationMenuHandler(QStringLiteral("checkForUpdates")));
 }
 
 TEST(ControlPanelMenus, PreparingTheMenusEnablesPrintShowHelpAndAbout)
@@ -307,8 +307,7 @@ TEST(ControlPanelMenus, PreparingTheMenusEnablesPrintShowHelpAndAbout)
     TestApp t;
     t.launchWith("0\n");
     kit::MenuBar &bar = *t.panel().menuBar();
-    const QStringList names{QStringLiteral("FilePrintHelp"), QStringLiteral("HelpShow"),
-                            QStringLiteral("VellaryHelpAbout")};
+    const QStringList names{QStringLiteral("printHelp"), QStringLiteral("showHelp"), QStringLiteral("about")};
     for (const QString &n : names)
         bar.find(n)->setEnabled(false);
     t.panel().onEnableMenuItems();
@@ -335,7 +334,7 @@ TEST(ControlPanelTriangle, EachClickSwitchesBetweenTwoHundredFortyAndEightyHigh)
         w.settingsTriangle->userClick();
         EXPECT_EQ(w.height(), want.height);
         EXPECT_EQ(w.settingsTriangle->value(), want.open);
-        EXPECT_EQ(t.prefs().shrinkWindowText(), QString::fromLatin1(want.shrink));
+        EXPECT_EQ(t.prefs().settingsFoldedText(), QString::fromLatin1(want.shrink));
         EXPECT_EQ(w.top(), 120);
         EXPECT_EQ(w.left(), 340);
         EXPECT_EQ(w.width(), 293);
@@ -365,7 +364,7 @@ TEST(ControlPanelTriangle, TheStoredShrinkFlagDecidesTheFirstShownHeight)
         EXPECT_EQ(shownHeights.front(), c.height) << "the height when first shown";
         EXPECT_EQ(l.app.controlPanel().height(), c.height);
         EXPECT_EQ(l.app.controlPanel().settingsTriangle->value(), c.height == 240);
-        EXPECT_TRUE(kit::sameText(l.app.preferences().shrinkWindowText(), QString::fromLatin1(c.shrink)))
+        EXPECT_TRUE(kit::sameText(l.app.preferences().settingsFoldedText(), QString::fromLatin1(c.shrink)))
             << "the same setting after the launch";
         l.app.controlPanel().settingsTriangle->userClick();
         EXPECT_EQ(l.app.controlPanel().height(), c.height == 80 ? 240 : 80);
@@ -378,13 +377,13 @@ TEST(ControlPanelOpen, TheBreakBoxAndItsSixControlsFollowTheStoredSetting)
 {
     struct Case
     {
-        const char *useBreak;
+        const char *breaksOn;
         bool on;
     };
     for (const Case c : {Case{"True", true}, Case{"true", true}, Case{"False", false}, Case{"no", false}}) {
-        SCOPED_TRACE(c.useBreak);
+        SCOPED_TRACE(c.breaksOn);
         TestApp t;
-        t.launchWith("0\n", c.useBreak);
+        t.launchWith("0\n", c.breaksOn);
         vellary::ControlPanel &w = t.panel();
         EXPECT_EQ(w.breaksBox->value(), c.on);
         for (const kit::Control *ctl : std::initializer_list<const kit::Control *>{
@@ -392,7 +391,7 @@ TEST(ControlPanelOpen, TheBreakBoxAndItsSixControlsFollowTheStoredSetting)
                  w.minutesBetweenBreaksArrows, w.minutesToPostponeArrows})
             EXPECT_EQ(ctl->enabled(), c.on) << ctl->name().toStdString();
         EXPECT_TRUE(w.breaksBox->enabled());
-        EXPECT_EQ(t.prefs().useBreakText(), QString::fromLatin1(c.useBreak))
+        EXPECT_EQ(t.prefs().breaksOnText(), QString::fromLatin1(c.breaksOn))
             << "the launch leaves the setting as stored";
     }
 }
@@ -404,8 +403,11 @@ TEST(ControlPanelOpen, TitleIsTheProjectFollowedByTheProductName)
     EXPECT_EQ(t.panel().title(), QStringLiteral("Report Vellary"));
 
     TestApp none;
-    none.givenPrefs(
-        headless::PrefsText().myProject("").without("Window1Position").without("MyMinutes").without("ShrinkWindow"));
+    none.givenPrefs(headless::PrefsText()
+                        .currentProject("")
+                        .without("Window1Position")
+                        .without("MyMinutes")
+                        .without("ShrinkWindow"));
     none.givenProjects("Report\n");
     none.app.launch();
     EXPECT_EQ(none.panel().title(), QStringLiteral(" Vellary"));
@@ -442,7 +444,8 @@ TEST(ControlPanelOpen, AStoredPlaceOffTheScreensIsMovedOntoOneAndSavedSo)
         TestApp t;
         t.platform.screens = c.screens;
         t.platform.frame = QMargins(0, 22, 0, 0);
-        t.givenPrefs(headless::PrefsText().controlPanelPosition(c.stored).shrinkWindow(c.shrink).without("MyMinutes"));
+        t.givenPrefs(
+            headless::PrefsText().controlPanelPosition(c.stored).settingsFolded(c.shrink).without("MyMinutes"));
         t.givenProjects("Report\n");
         t.app.launch();
         EXPECT_EQ(t.panel().top(), c.top);
@@ -511,7 +514,7 @@ struct SessionEnd
         t.givenProjects("Report\n");
         t.givenLog(QStringLiteral("Report"), "0\n");
         t.givenPrefs(headless::PrefsText()
-                         .timeBetweenBreaks(30)
+                         .minutesBetweenBreaks(30)
                          .without("Window1Position")
                          .without("MyMinutes")
                          .without("ShrinkWindow"));

@@ -166,7 +166,7 @@ TEST_F(LogFile, EveryKindOfLineEndIsReadWholeAndWrittenBackWithLineFeeds)
     for (const Case &c : cases) {
         load(c.file);
         EXPECT_EQ(rows(), c.rows) << c.why;
-        t.prefs().setMyMinutes(135);
+        t.prefs().setProjectTotal(135);
         t.saveLog();
         EXPECT_EQ(file(), c.saved) << c.why;
     }
@@ -181,8 +181,8 @@ TEST(LogFileAtLaunch, ALogOfCarriageReturnsKeepsEveryRowWhenTheClockStarts)
     t.launchWith("135\r1/5/13  9:05 AM\t1/5/13  10:20 AM\t75\tDrafted the outline\r"
                  "1/6/13  9:00 AM\t1/6/13  10:00 AM\t60\tReviewed\r");
     EXPECT_EQ(t.logWindow().logList->listCount(), 2);
-    EXPECT_EQ(t.logWindow().Hours->text(), QStringLiteral("2"));
-    EXPECT_EQ(t.logWindow().Minutes->text(), QStringLiteral("15"));
+    EXPECT_EQ(t.logWindow().runningHours->text(), QStringLiteral("2"));
+    EXPECT_EQ(t.logWindow().runningMinutes->text(), QStringLiteral("15"));
     t.pick(headless::menu::Start);
     EXPECT_EQ(t.logFile(QStringLiteral("Report")), "135\n1/5/13  9:05 AM\t1/5/13  10:20 AM\t75\tDrafted the outline\n"
                                                    "1/6/13  9:00 AM\t1/6/13  10:00 AM\t60\tReviewed\n"
@@ -261,7 +261,7 @@ TEST_F(LogFile, ALogOfMoreRowsThanTheListShowsScrollsToTheEnd)
 TEST_F(LogFile, WritesTheTotalThenOneLinePerRow)
 {
     setRows({Closed, {"1/6/13  8:00 AM", "", "", ""}, {"5/7/13", "", "30", "by hand", true}});
-    t.prefs().setMyMinutes(105);
+    t.prefs().setProjectTotal(105);
     t.saveLog();
     EXPECT_EQ(file(), "105\n" + ClosedLine + "\n1/6/13  8:00 AM\t\t\t\n#5/7/13\t\t30\tby hand\n");
     EXPECT_TRUE(t.platform.messages.isEmpty());
@@ -272,7 +272,7 @@ TEST_F(LogFile, WritesTheTotalAsTheCallerLeftIt)
     // The writer computes no total: an empty list writes the total alone.
     for (const std::int32_t total : {0, 42, -5}) {
         setRows({});
-        t.prefs().setMyMinutes(total);
+        t.prefs().setProjectTotal(total);
         t.saveLog();
         EXPECT_EQ(file(), QByteArray::number(total) + "\n");
     }
@@ -295,7 +295,7 @@ TEST_F(LogFile, WritesTheFirst57CharactersOfANoteAndKeepsItWhole)
     };
     for (const Case &c : cases) {
         setRows({{"a", "", "", c.note}});
-        t.prefs().setMyMinutes(0);
+        t.prefs().setProjectTotal(0);
         t.saveLog();
         EXPECT_EQ(QString::fromUtf8(file()), QStringLiteral("0\na\t\t\t") + c.written + QLatin1Char('\n'));
         EXPECT_EQ(rows().front().notes, c.note) << "the list keeps the whole note";
@@ -367,7 +367,7 @@ TEST_F(LogFile, ALoadAndASaveKeepEveryCharacterWhateverTheEncodingOfALine)
     t.app.core().restoreClock();
     EXPECT_EQ(t.app.core().statusTitle().state(), QStringLiteral("Stopped"));
 
-    t.prefs().setMyMinutes(75);
+    t.prefs().setProjectTotal(75);
     t.saveLog();
     EXPECT_EQ(file(), written);
     load(written);
@@ -456,10 +456,10 @@ TEST_F(LogFile, TheTotalAfterAnEditAddsEachRowsWholeMinutes)
         setRows(list);
         t.projectLog().showTotal(vellary::ProjectLog::Rounding::EachRowWhole);
         const std::string cells = ::testing::PrintToString(c.cells);
-        EXPECT_EQ(t.prefs().myMinutes(), c.total) << cells;
-        EXPECT_EQ(t.logWindow().Minutes->text(), QString::fromLatin1(c.minutes)) << cells;
+        EXPECT_EQ(t.prefs().projectTotal(), c.total) << cells;
+        EXPECT_EQ(t.logWindow().runningMinutes->text(), QString::fromLatin1(c.minutes)) << cells;
         EXPECT_EQ(t.panel().runningMinutes->text(), QString::fromLatin1(c.minutes)) << cells;
-        EXPECT_EQ(t.logWindow().Hours->text(), QString::fromLatin1(c.hours)) << cells;
+        EXPECT_EQ(t.logWindow().runningHours->text(), QString::fromLatin1(c.hours)) << cells;
         EXPECT_EQ(t.panel().runningHours->text(), QString::fromLatin1(c.hours)) << cells;
     }
     EXPECT_FALSE(t.platform.fileExists(vellary::ProjectList::logFileName(QStringLiteral("Report"))))
@@ -548,7 +548,7 @@ TEST_F(LogFile, ALogThatCannotBeReadIsNeverSavedOver)
     ASSERT_TRUE(QDir(t.platform.filePath(name)).removeRecursively());
     load("0\n" + ClosedLine + "\n");
     EXPECT_EQ(rows(), std::vector<LogRow>{Closed});
-    t.prefs().setMyMinutes(75);
+    t.prefs().setProjectTotal(75);
     t.saveLog();
     EXPECT_EQ(file(), "75\n" + ClosedLine + "\n");
     EXPECT_EQ(t.platform.messages.size(), 2);
@@ -873,7 +873,7 @@ struct FailedSave : ::testing::Test
         s.memoryKept(t);
     }
 
-    static inline const QByteArray Prefs = headless::PrefsText().myMinutes(75);
+    static inline const QByteArray Prefs = headless::PrefsText().projectTotal(75);
     static constexpr const char *Projects = "Report\n";
     static constexpr const char *Log = "75\n1/5/13  9:05 AM\t1/5/13  10:20 AM\t75\tReport draft\n";
 
@@ -886,10 +886,10 @@ std::vector<FailedSave::Save> FailedSave::saves()
     return {
         {"the preferences", QStringLiteral("vellary.txt"), Prefs,
          [](TestApp &t) {
-             t.prefs().setTimeBetweenBreaks(30);
-             t.panel().savePrefs();
+             t.prefs().setMinutesBetweenBreaks(30);
+             t.panel().saveSettings();
          },
-         [](TestApp &t) { EXPECT_EQ(t.prefs().timeBetweenBreaks(), 30); }},
+         [](TestApp &t) { EXPECT_EQ(t.prefs().minutesBetweenBreaks(), 30); }},
         {"the project list", QStringLiteral("vellaryprojects.txt"), Projects,
          [](TestApp &t) {
              EXPECT_FALSE(t.projects().save(t.projects().names() + QStringList{QStringLiteral("Alpha")}));
@@ -921,7 +921,7 @@ TEST_F(FailedSave, OnAReadOnlyFilesystemKeepsTheOldFileAndSaysWhy)
     // The same saves go through once the filesystem can be written.
     ASSERT_TRUE(fs.makeWritable());
     t.platform.messages.clear();
-    t.panel().savePrefs();
+    t.panel().saveSettings();
     t.saveLog();
     EXPECT_TRUE(t.platform.messages.isEmpty()) << t.platform.messages.join(" | ").toStdString();
     EXPECT_TRUE(t.platform.readFile(QStringLiteral("vellary.txt")).contains("#TimeBetweenBreaks 30\n"));
@@ -937,7 +937,7 @@ TEST_F(FailedSave, OnAFullFilesystemKeepsTheOldFileAndSaysWhy)
         expectFailed(s, "full", QStringLiteral("No space left on device"));
     fs.unfill();
     t.platform.messages.clear();
-    t.panel().savePrefs();
+    t.panel().saveSettings();
     EXPECT_TRUE(t.platform.messages.isEmpty()) << t.platform.messages.join(" | ").toStdString();
 }
 
@@ -1009,8 +1009,8 @@ struct RemovedFolder
         return {
             {"the settings", QStringLiteral("vellary.txt"),
              [](TestApp &t) {
-                 t.prefs().setTimeBetweenBreaks(30);
-                 t.panel().savePrefs();
+                 t.prefs().setMinutesBetweenBreaks(30);
+                 t.panel().saveSettings();
              },
              "#TimeBetweenBreaks 30\n"},
             {"the project list", QStringLiteral("vellaryprojects.txt"),

@@ -116,16 +116,16 @@ TEST(HelpWindow, MenuBarHasFileAndEditOnlyAndIsShared)
     ASSERT_NE(bar, nullptr);
     const auto &menus = bar->root().children();
     ASSERT_EQ(menus.size(), 2u);
-    EXPECT_EQ(menus[0]->name(), QStringLiteral("FileMenu"));
+    EXPECT_EQ(menus[0]->name(), QStringLiteral("fileMenu"));
     EXPECT_EQ(menus[0]->text(), QStringLiteral("File"));
     ASSERT_EQ(menus[0]->children().size(), 1u);
     const kit::MenuItem &print = *menus[0]->children()[0];
-    EXPECT_EQ(print.name(), QStringLiteral("FilePrintHelp"));
+    EXPECT_EQ(print.name(), QStringLiteral("printHelp"));
     EXPECT_EQ(print.text(), QStringLiteral("Print Help"));
     EXPECT_EQ(print.shortcut(), QStringLiteral("Ctrl+P"));
-    EXPECT_EQ(menus[1]->name(), QStringLiteral("EditMenu"));
+    EXPECT_EQ(menus[1]->name(), QStringLiteral("editMenu"));
     EXPECT_EQ(menus[1]->children().size(), 8u);
-    EXPECT_TRUE(first.hasMenuHandler(QStringLiteral("FilePrintHelp")));
+    EXPECT_TRUE(first.hasMenuHandler(QStringLiteral("printHelp")));
 
     first.userClose();
     EXPECT_EQ(t.app.helpWindow().menuBar(), bar);
@@ -135,19 +135,19 @@ TEST(ShowHelp, OpensOneHelpWindowAndANewOneAfterItCloses)
 {
     Launched t;
     EXPECT_FALSE(t.app.hasHelpWindow());
-    t.panel().userPickMenu(QStringLiteral("HelpShow"));
+    t.panel().userPickMenu(QStringLiteral("showHelp"));
     ASSERT_TRUE(t.app.hasHelpWindow());
     vellary::HelpWindow *first = &t.app.helpWindow();
     EXPECT_TRUE(first->isShown());
 
     first->guide->userSelect(3, 4);
-    t.panel().userPickMenu(QStringLiteral("HelpShow"));
+    t.panel().userPickMenu(QStringLiteral("showHelp"));
     EXPECT_EQ(&t.app.helpWindow(), first);
     EXPECT_EQ(first->guide->selStart(), 3) << "the same window, brought forward";
 
     first->userClose();
     EXPECT_FALSE(t.app.hasHelpWindow());
-    t.panel().userPickMenu(QStringLiteral("HelpShow"));
+    t.panel().userPickMenu(QStringLiteral("showHelp"));
     ASSERT_TRUE(t.app.hasHelpWindow());
     vellary::HelpWindow &second = t.app.helpWindow();
     EXPECT_TRUE(second.isShown());
@@ -177,7 +177,7 @@ TEST_P(PrintHelp, PrintsOrNotAndTheHelpWindowIsGone)
     t.platform.onPrintDialog = [&] { shownDuringDialog = t.app.hasHelpWindow() && t.app.helpWindow().isShown(); };
 
     if (p.fromHelpWindow)
-        t.app.helpWindow().userPickMenu(QStringLiteral("FilePrintHelp"));
+        t.app.helpWindow().userPickMenu(QStringLiteral("printHelp"));
     else
         EXPECT_TRUE(t.panel().printHelp());
 
@@ -219,9 +219,9 @@ TEST(PrintHelp, NotAvailableSaysWhyAndTheHelpWindowCloses)
         Launched t;
         t.platform.printer.unavailable = why;
         if (fromHelpWindow)
-            t.app.helpWindow().userPickMenu(QStringLiteral("FilePrintHelp"));
+            t.app.helpWindow().userPickMenu(QStringLiteral("printHelp"));
         else
-            t.panel().userPickMenu(QStringLiteral("FilePrintHelp"));
+            t.panel().userPickMenu(QStringLiteral("printHelp"));
         EXPECT_EQ(t.platform.messages, QStringList{message});
         EXPECT_TRUE(t.platform.printer.jobs.empty());
         EXPECT_FALSE(t.app.hasHelpWindow());
@@ -231,7 +231,7 @@ TEST(PrintHelp, NotAvailableSaysWhyAndTheHelpWindowCloses)
 TEST(PrintHelp, ControlPanelMenuItemPrintsThroughANewHelpWindow)
 {
     Launched t;
-    t.panel().userPickMenu(QStringLiteral("FilePrintHelp"));
+    t.panel().userPickMenu(QStringLiteral("printHelp"));
     EXPECT_EQ(t.platform.printer.jobs.size(), 1u);
     EXPECT_FALSE(t.app.hasHelpWindow());
 }
@@ -270,7 +270,7 @@ TEST_P(HelpPages, EachPageHasOneBodyBlockItsNumberAndTheSameStamp)
         ASSERT_EQ(page.blocks.size(), 1u);
         const headless::DrawnBlock &block = page.blocks[0];
         EXPECT_EQ(QRectF(block.left, block.top, 492, block.height), QRectF(36, 36, 492, 672));
-        EXPECT_EQ(block.font, QStringLiteral("Courier"));
+        EXPECT_EQ(block.font, kit::PrintFont::HelpText);
         EXPECT_EQ(block.size, 10);
         EXPECT_TRUE(block.bold);
         printed += block.lines;
@@ -283,7 +283,7 @@ TEST_P(HelpPages, EachPageHasOneBodyBlockItsNumberAndTheSameStamp)
         EXPECT_EQ(stamp.text, QStringLiteral("1:07 PM, 1/5/13"));
         EXPECT_EQ(QPointF(stamp.x, stamp.y), QPointF(100, 720));
         for (const headless::DrawnString &s : page.strings) {
-            EXPECT_EQ(s.font, QStringLiteral("Arial"));
+            EXPECT_EQ(s.font, kit::PrintFont::Footer);
             EXPECT_EQ(s.size, 10);
             EXPECT_FALSE(s.bold);
             EXPECT_EQ(s.color, Black);

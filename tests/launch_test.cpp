@@ -18,7 +18,7 @@ const QString FirstRunMessage =
 
 // A platform that lets a test look at the application at the moment each
 // window's view is made: after the window's controls exist and before their
-// Open handlers run.
+// onOpen handlers run.
 class WatchedPlatform : public headless::Platform
 {
 public:
@@ -55,8 +55,9 @@ struct AttachSnapshot
 TEST(LaunchOrder, CoreIsSetUpBeforeAnyWindowAndTheLogWindowComesAfterTheControlPanel)
 {
     WatchedLaunch l;
-    l.platform.writeFile(QStringLiteral("vellary.txt"),
-                         headless::PrefsText().controlPanelPosition(120, 340).timeBetweenBreaks(30).holdOffTime(7));
+    l.platform.writeFile(
+        QStringLiteral("vellary.txt"),
+        headless::PrefsText().controlPanelPosition(120, 340).minutesBetweenBreaks(30).minutesToPostpone(7));
     l.platform.writeFile(QStringLiteral("vellaryprojects.txt"), "Report\n");
     l.platform.writeFile(vellary::ProjectList::logFileName(QStringLiteral("Report")), "0\n1/5/13  8:00 AM\t\t\t\n");
 
@@ -64,7 +65,8 @@ TEST(LaunchOrder, CoreIsSetUpBeforeAnyWindowAndTheLogWindowComesAfterTheControlP
     l.platform.onAttach = [&](kit::Window &window) {
         AttachSnapshot s;
         s.designTitle = window.title();
-        s.prefsLoaded = l.app.preferences().timeBetweenBreaks() == 30 && l.app.preferences().holdOffTime() == 7;
+        s.prefsLoaded =
+            l.app.preferences().minutesBetweenBreaks() == 30 && l.app.preferences().minutesToPostpone() == 7;
         s.statusItemMade = l.platform.statusItem != nullptr && l.app.statusItem() != nullptr;
         s.statusTitle = l.platform.statusItem ? l.platform.statusItem->title() : QString();
         s.statusItemInBar = l.platform.statusItem && l.platform.statusItem->inStatusBar();

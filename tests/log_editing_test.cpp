@@ -41,9 +41,9 @@ protected:
     // The running time as the four fields show it, hours then minutes.
     void expectRunningTime(const char *hours, const char *minutes)
     {
-        EXPECT_EQ(logWindow().Hours->text(), QString::fromLatin1(hours));
+        EXPECT_EQ(logWindow().runningHours->text(), QString::fromLatin1(hours));
         EXPECT_EQ(t.panel().runningHours->text(), QString::fromLatin1(hours));
-        EXPECT_EQ(logWindow().Minutes->text(), QString::fromLatin1(minutes));
+        EXPECT_EQ(logWindow().runningMinutes->text(), QString::fromLatin1(minutes));
         EXPECT_EQ(t.panel().runningMinutes->text(), QString::fromLatin1(minutes));
     }
 
@@ -102,13 +102,13 @@ TEST_F(LogEditing, NoteOf57CharactersEndingInAWideCharacterIsKeptWhole)
 TEST_F(LogEditing, MinutesEditRetotalsAndSaves)
 {
     list().userEditCell(1, 2, QStringLiteral("50"));
-    EXPECT_EQ(t.prefs().myMinutes(), 125);
+    EXPECT_EQ(t.prefs().projectTotal(), 125);
     expectRunningTime("2", "5");
     EXPECT_EQ(file(), QByteArray("125\n1/4/13  9:00 AM\t1/4/13  10:15 AM\t75\tdrafts\n#1/3/13\t\t50\tby hand\n"));
 
     // Any text is taken and counts by its leading number.
     list().userEditCell(1, 2, QStringLiteral("-200 oops"));
-    EXPECT_EQ(t.prefs().myMinutes(), -125);
+    EXPECT_EQ(t.prefs().projectTotal(), -125);
     expectRunningTime("-2", "-5");
     EXPECT_TRUE(file().startsWith("-125\n"));
 }
@@ -117,16 +117,16 @@ TEST_F(LogEditing, MinutesEditWhileTheClockRunsCountsAtOnce)
 {
     t.pick(QStringLiteral("    Start Clock"));
     t.platform.advanceMinutes(10);
-    ASSERT_EQ(t.prefs().myMinutes(), 115);
+    ASSERT_EQ(t.prefs().projectTotal(), 115);
 
     list().userEditCell(1, 2, QStringLiteral("0"));
     // The open row's elapsed minutes wait for the next tick.
-    EXPECT_EQ(t.prefs().myMinutes(), 75);
+    EXPECT_EQ(t.prefs().projectTotal(), 75);
     expectRunningTime("1", "15");
     EXPECT_EQ(fileLines().value(2), "#1/3/13\t\t0\tby hand");
     EXPECT_EQ(fileLines().value(3), "1/5/13  9:00 AM\t\t\t");
     t.platform.advanceSeconds(6);
-    EXPECT_EQ(t.prefs().myMinutes(), 85);
+    EXPECT_EQ(t.prefs().projectTotal(), 85);
     EXPECT_EQ(t.clock().clockTick().mode(), Timer::Mode::Repeating);
 }
 
@@ -135,11 +135,11 @@ TEST_F(LogEditing, EditingTheOpenRowsMinutesClosesItForTheTickAndTheNextLaunch)
     t.pick(QStringLiteral("    Start Clock"));
     t.platform.advanceMinutes(10);
     list().userEditCell(2, 2, QStringLiteral("5"));
-    EXPECT_EQ(t.prefs().myMinutes(), 110);
+    EXPECT_EQ(t.prefs().projectTotal(), 110);
 
     // The tick no longer adds elapsed time, though the clock still runs.
     t.platform.advanceMinutes(5);
-    EXPECT_EQ(t.prefs().myMinutes(), 110);
+    EXPECT_EQ(t.prefs().projectTotal(), 110);
     expectRunningTime("1", "50");
     EXPECT_EQ(t.clock().clockTick().mode(), Timer::Mode::Repeating);
     EXPECT_EQ(t.app.core().statusTitle().text(), QStringLiteral("\u25C9Running"));
@@ -149,7 +149,7 @@ TEST_F(LogEditing, EditingTheOpenRowsMinutesClosesItForTheTickAndTheNextLaunch)
     next.app.launch();
     EXPECT_EQ(next.app.core().statusTitle().text(), QStringLiteral("\u25C9Stopped"));
     EXPECT_EQ(next.clock().clockTick().mode(), Timer::Mode::Off);
-    EXPECT_EQ(next.prefs().myMinutes(), 110);
+    EXPECT_EQ(next.prefs().projectTotal(), 110);
 }
 
 TEST_F(LogEditing, TabsAndLineBreaksNeverReachTheFile)
@@ -280,7 +280,7 @@ TEST_F(LogEditing, AddedRowIsAManualRowAtTheEndAndIsSaved)
     EXPECT_EQ(list().cell(2, 2), QStringLiteral("135"));
     EXPECT_EQ(list().cell(2, 3), QStringLiteral("planning"));
     EXPECT_TRUE(t.projectLog().manual(2));
-    EXPECT_EQ(t.prefs().myMinutes(), 240);
+    EXPECT_EQ(t.prefs().projectTotal(), 240);
     expectRunningTime("4", "0");
     for (kit::TextField *f :
          {logWindow().entryDate, logWindow().entryHours, logWindow().entryMinutes, logWindow().entryNote})
@@ -321,7 +321,7 @@ TEST(AddRowScroll, TwentyFourthRowScrollsAndMovesTheMinutesTitle)
     EXPECT_EQ(w.logList->listCount(), 24);
     EXPECT_EQ(w.minutesTitle->left(), 280);
     EXPECT_EQ(w.logList->scrollPosition(), 24);
-    EXPECT_EQ(w.Hours->text(), QStringLiteral("4"));
+    EXPECT_EQ(w.runningHours->text(), QStringLiteral("4"));
 }
 
 TEST_F(LogEditing, EntryFieldsTakeWhatTheirMasksAllow)
@@ -398,7 +398,7 @@ TEST_F(LogEditing, DeleteRowSavesBeforeItRetotals)
     ASSERT_EQ(list().listCount(), 1);
     EXPECT_EQ(list().cell(0, 3), QStringLiteral("by hand"));
     EXPECT_EQ(list().listIndex(), -1);
-    EXPECT_EQ(t.prefs().myMinutes(), 30);
+    EXPECT_EQ(t.prefs().projectTotal(), 30);
     expectRunningTime("0", "30");
     // Line 1 keeps the total from before the deletion.
     EXPECT_EQ(file(), QByteArray("105\n#1/3/13\t\t30\tby hand\n"));
@@ -428,7 +428,7 @@ TEST_F(LogEditing, ClearLogEmptiesTheLogAndSavesBothFiles)
     logWindow().clearLogButton->userClick();
     EXPECT_EQ(list().listCount(), 0);
     expectRunningTime("0", "0");
-    EXPECT_EQ(t.prefs().myMinutes(), 0);
+    EXPECT_EQ(t.prefs().projectTotal(), 0);
     EXPECT_EQ(file(), QByteArray("0\n"));
     const QByteArray prefs = t.platform.readFile(QStringLiteral("vellary.txt"));
     EXPECT_TRUE(prefs.contains("#MyMinutes 0\n")) << prefs.toStdString();

@@ -8,6 +8,7 @@ namespace {
 using headless::TestApp;
 using kit::Align;
 using kit::Control;
+using kit::Font;
 
 constexpr char ThreeRows[] = "120\n"
                              "1/4/13  9:00 AM\t1/4/13  10:15 AM\t75\tdrafts\n"
@@ -19,7 +20,7 @@ TEST(LogWindowMaking, OneLogWindowMadeOnceTheControlPanelIsWhole)
     TestApp t;
     bool logBeforePanelOpen = true;
     size_t windowsThen = 0;
-    // The control panel's Open asks for a first project when the list is
+    // The control panel's open() asks for a first project when the list is
     // empty: the log window comes after it.
     t.platform.onMessage = [&](const QString &) {
         logBeforePanelOpen = t.app.hasLogWindow();
@@ -105,7 +106,7 @@ struct ControlDesign
     Control::Kind kind;
     int left, top, width, height;
     const char *text;
-    const char *font;
+    Font font;
     bool bold;
     Align align;
 };
@@ -124,8 +125,8 @@ QString textOf(const Control &c)
 TEST(LogWindowControls, TwentyOneControlsInCreationOrder)
 {
     using K = Control::Kind;
-    const char *const hn = "Helvetica Neue";
-    const char *const sys = "System";
+    const Font hn = Font::Form;
+    const Font sys = Font::Body;
     const std::vector<ControlDesign> design{
         {"logList", K::ListBox, 20, 45, 660, 371, "", sys, false, Align::Left},
         {"startTitle", K::Label, 23, 23, 131, 20, "Start (M/D/YY)", hn, true, Align::Center},
@@ -133,8 +134,8 @@ TEST(LogWindowControls, TwentyOneControlsInCreationOrder)
         {"stopTitle", K::Label, 162, 23, 130, 20, "Stop (M/D/YY)", hn, true, Align::Center},
         {"minutesTitle", K::Label, 287, 23, 63, 20, "Minutes", hn, true, Align::Center},
         {"notesTitle", K::Label, 365, 23, 306, 20, "Notes (no Tabs allowed)", hn, true, Align::Center},
-        {"Hours", K::TextField, 127, 428, 42, 22, "1", hn, true, Align::Center},
-        {"Minutes", K::TextField, 181, 428, 33, 22, "45", hn, true, Align::Center},
+        {"runningHours", K::TextField, 127, 428, 42, 22, "1", hn, true, Align::Center},
+        {"runningMinutes", K::TextField, 181, 428, 33, 22, "45", hn, true, Align::Center},
         {"timeSeparator", K::Label, 169, 428, 13, 20, ":", sys, true, Align::Center},
         {"timeTitle", K::Label, 20, 429, 103, 20, "Time (Hr : Min):", hn, true, Align::Right},
         {"entryDate", K::TextField, 20, 478, 73, 22, "", hn, false, Align::Center},
@@ -168,7 +169,7 @@ TEST(LogWindowControls, TwentyOneControlsInCreationOrder)
         if (d.kind == K::ListBox)
             continue;
         EXPECT_EQ(textOf(c), QString::fromUtf8(d.text));
-        EXPECT_EQ(c.style().font, QString::fromLatin1(d.font));
+        EXPECT_EQ(c.style().font, d.font);
         EXPECT_EQ(c.style().bold, d.bold);
         EXPECT_EQ(c.style().align, d.align);
     }
@@ -186,8 +187,8 @@ TEST(LogWindowControls, EntryAndTotalFields)
         int maxLength;
     };
     const std::vector<FieldRule> rules{
-        {log.Hours, true, false, 0},      {log.Minutes, true, false, 0},      {log.entryDate, false, false, 0},
-        {log.entryHours, false, true, 3}, {log.entryMinutes, false, true, 3}, {log.entryNote, false, false, 57},
+        {log.runningHours, true, false, 0}, {log.runningMinutes, true, false, 0}, {log.entryDate, false, false, 0},
+        {log.entryHours, false, true, 3},   {log.entryMinutes, false, true, 3},   {log.entryNote, false, false, 57},
     };
     for (const FieldRule &r : rules) {
         SCOPED_TRACE(r.field->name().toStdString());
@@ -280,21 +281,21 @@ TEST(LogWindowMenuBar, FileMenuPrintLogAndTheSharedEditMenu)
     EXPECT_EQ(bar, &t.app.logWindowMenuBar());
     const auto &menus = bar->root().children();
     ASSERT_EQ(menus.size(), 2u);
-    EXPECT_EQ(menus[0]->name(), QStringLiteral("FileMenu"));
+    EXPECT_EQ(menus[0]->name(), QStringLiteral("fileMenu"));
     EXPECT_EQ(menus[0]->text(), QStringLiteral("&File"));
     EXPECT_TRUE(menus[0]->shortcut().isEmpty());
     ASSERT_EQ(menus[0]->children().size(), 1u);
     const kit::MenuItem &print = *menus[0]->children()[0];
-    EXPECT_EQ(print.name(), QStringLiteral("FilePrint"));
+    EXPECT_EQ(print.name(), QStringLiteral("printLog"));
     EXPECT_EQ(print.text(), QStringLiteral("Print Log"));
     EXPECT_EQ(print.shortcut(), QStringLiteral("Ctrl+P"));
-    EXPECT_TRUE(t.logWindow().hasMenuHandler(QStringLiteral("FilePrint")));
+    EXPECT_TRUE(t.logWindow().hasMenuHandler(QStringLiteral("printLog")));
 
     // The Edit menu is the control panel's, item for item.
-    const kit::MenuItem *panelEdit = t.app.controlPanelMenuBar().find(QStringLiteral("EditMenu"));
+    const kit::MenuItem *panelEdit = t.app.controlPanelMenuBar().find(QStringLiteral("editMenu"));
     ASSERT_NE(panelEdit, nullptr);
     const kit::MenuItem &edit = *menus[1];
-    EXPECT_EQ(edit.name(), QStringLiteral("EditMenu"));
+    EXPECT_EQ(edit.name(), QStringLiteral("editMenu"));
     EXPECT_EQ(edit.text(), panelEdit->text());
     EXPECT_EQ(edit.shortcut(), panelEdit->shortcut());
     ASSERT_EQ(edit.children().size(), panelEdit->children().size());
@@ -305,7 +306,7 @@ TEST(LogWindowMenuBar, FileMenuPrintLogAndTheSharedEditMenu)
         EXPECT_EQ(mine.text(), theirs.text());
         EXPECT_EQ(mine.shortcut(), theirs.shortcut());
     }
-    EXPECT_TRUE(edit.child(QStringLiteral("EditClear"))->shortcut().isEmpty());
+    EXPECT_TRUE(edit.child(QStringLiteral("deleteSelection"))->shortcut().isEmpty());
 }
 
 TEST(LogWindowPlace, ShowLogBringsBackTheParkedWindowWithTheSameRows)
@@ -323,8 +324,8 @@ TEST(LogWindowPlace, ShowLogBringsBackTheParkedWindowWithTheSameRows)
     EXPECT_EQ(log.logList->listCount(), 3);
     EXPECT_EQ(log.logList->cell(1, 3), QStringLiteral("by hand"));
     EXPECT_EQ(log.entryNote->text(), QStringLiteral("half typed"));
-    EXPECT_EQ(log.Hours->text(), QStringLiteral("1"));
-    EXPECT_EQ(log.Minutes->text(), QStringLiteral("45"));
+    EXPECT_EQ(log.runningHours->text(), QStringLiteral("1"));
+    EXPECT_EQ(log.runningMinutes->text(), QStringLiteral("45"));
     EXPECT_TRUE(log.entryDate->hasFocus());
     EXPECT_EQ(t.platform.windows.size(), 2u);
 }

@@ -18,24 +18,24 @@ using headless::TestApp;
 // Every setting that the preferences file holds.
 struct Settings
 {
-    std::int32_t top = 0, left = 0, timeBetweenBreaks = 0, holdOffTime = 0, myMinutes = 0;
-    QString shrinkWindow, myProject, useBreak;
+    std::int32_t top = 0, left = 0, minutesBetweenBreaks = 0, minutesToPostpone = 0, projectTotal = 0;
+    QString settingsFolded, currentProject, breaksOn;
 
     static Settings of(TestApp &t)
     {
         const vellary::Preferences &p = t.prefs();
-        return {p.controlPanelTop(), p.controlPanelLeft(), p.timeBetweenBreaks(),         p.holdOffTime(),
-                p.myMinutes(),       p.shrinkWindowText(), t.projects().currentProject(), p.useBreakText()};
+        return {p.controlPanelTop(), p.controlPanelLeft(),   p.minutesBetweenBreaks(),      p.minutesToPostpone(),
+                p.projectTotal(),    p.settingsFoldedText(), t.projects().currentProject(), p.breaksOnText()};
     }
     bool operator==(const Settings &) const = default;
 };
 
 std::ostream &operator<<(std::ostream &os, const Settings &s)
 {
-    return os << "{position " << s.top << "," << s.left << ", breaks " << s.timeBetweenBreaks << ", postpone "
-              << s.holdOffTime << ", minutes " << s.myMinutes << ", shrink \"" << s.shrinkWindow.toStdString()
-              << "\", project \"" << s.myProject.toStdString() << "\", use break \"" << s.useBreak.toStdString()
-              << "\"}";
+    return os << "{position " << s.top << "," << s.left << ", breaks " << s.minutesBetweenBreaks << ", postpone "
+              << s.minutesToPostpone << ", minutes " << s.projectTotal << ", folded \""
+              << s.settingsFolded.toStdString() << "\", project \"" << s.currentProject.toStdString()
+              << "\", breaks on \"" << s.breaksOn.toStdString() << "\"}";
 }
 
 // The settings when there is no file at all, and the start values that a
@@ -53,7 +53,7 @@ Settings startWith(void (*change)(Settings &))
 const QByteArray FullFile = "#Window1Position 150,150\n#TimeBetweenBreaks 45\n#HoldOffTime 5\n#MyMinutes 75\n"
                             "#ShrinkWindow False\n#MyProject Report\n#UseBreak True\n";
 
-TEST(LoadPrefs, ReadsTheDirectivesOfTheFile)
+TEST(LoadSettings, ReadsTheDirectivesOfTheFile)
 {
     struct Case
     {
@@ -68,22 +68,23 @@ TEST(LoadPrefs, ReadsTheDirectivesOfTheFile)
          "#Window1Position 150,150\r\n#TimeBetweenBreaks 45\r\n#HoldOffTime 5\r\n#MyMinutes 75\r\n"
          "#ShrinkWindow False\r\n#MyProject Report\r\n#UseBreak True\r\n",
          {150, 150, 45, 5, 75, "False", "Report", "True"}},
-        {"no line break after the last line", "#HoldOffTime 2", startWith([](Settings &s) { s.holdOffTime = 2; })},
+        {"no line break after the last line", "#HoldOffTime 2",
+         startWith([](Settings &s) { s.minutesToPostpone = 2; })},
         {"the last of a repeated key wins, in any letter case", "#TimeBetweenBreaks 30\n#timebetweenbreaks 50\n",
-         startWith([](Settings &s) { s.timeBetweenBreaks = 50; })},
-        {"a key in capitals matches", "#USEBREAK False\n", startWith([](Settings &s) { s.useBreak = "False"; })},
+         startWith([](Settings &s) { s.minutesBetweenBreaks = 50; })},
+        {"a key in capitals matches", "#USEBREAK False\n", startWith([](Settings &s) { s.breaksOn = "False"; })},
         {"a key without a blank is skipped", "#ShrinkWindow\n#UseBreak True\n",
-         startWith([](Settings &s) { s.useBreak = "True"; })},
+         startWith([](Settings &s) { s.breaksOn = "True"; })},
         {"a blank right after # makes an empty key that matches nothing", "# 45\n#HoldOffTime 3\n",
-         startWith([](Settings &s) { s.holdOffTime = 3; })},
+         startWith([](Settings &s) { s.minutesToPostpone = 3; })},
         {"a project name keeps its inner blank", "#MyProject Big Client\n",
-         startWith([](Settings &s) { s.myProject = "Big Client"; })},
+         startWith([](Settings &s) { s.currentProject = "Big Client"; })},
         {"the value is everything after the first blank", "#MyProject  two blanks \n",
-         startWith([](Settings &s) { s.myProject = " two blanks "; })},
+         startWith([](Settings &s) { s.currentProject = " two blanks "; })},
         {"nothing after the blank is an empty name", "#MyProject \n#HoldOffTime 1\n",
-         startWith([](Settings &s) { s.holdOffTime = 1; })},
+         startWith([](Settings &s) { s.minutesToPostpone = 1; })},
         {"a name in UTF-8", "#MyProject Caf\xc3\xa9 \xe2\x98\x95\n",
-         startWith([](Settings &s) { s.myProject = QStringLiteral("Caf\u00e9 \u2615"); })},
+         startWith([](Settings &s) { s.currentProject = QStringLiteral("Caf\u00e9 \u2615"); })},
         {"a position without a comma is the top alone", "#Window1Position 200\n",
          startWith([](Settings &s) { s.top = 200; })},
         {"a second comma ends the left", "#Window1Position 10,20,30\n", startWith([](Settings &s) {
@@ -97,78 +98,78 @@ TEST(LoadPrefs, ReadsTheDirectivesOfTheFile)
          })},
         {"a comment between two directives is skipped", "#TimeBetweenBreaks 30\n'a comment\n#HoldOffTime 9\n",
          startWith([](Settings &s) {
-             s.timeBetweenBreaks = 30;
-             s.holdOffTime = 9;
+             s.minutesBetweenBreaks = 30;
+             s.minutesToPostpone = 9;
          })},
         {"an empty line ends the reading",
          "#TimeBetweenBreaks 30\n#HoldOffTime 9\n#MyMinutes 12\n\n#UseBreak True\n#MyProject Report\n",
          startWith([](Settings &s) {
-             s.timeBetweenBreaks = 30;
-             s.holdOffTime = 9;
-             s.myMinutes = 12;
+             s.minutesBetweenBreaks = 30;
+             s.minutesToPostpone = 9;
+             s.projectTotal = 12;
          })},
         {"a line of neither # nor ' ends the reading", "#HoldOffTime 9\nHello\n#MyMinutes 12\n",
-         startWith([](Settings &s) { s.holdOffTime = 9; })},
+         startWith([](Settings &s) { s.minutesToPostpone = 9; })},
         {"a first line of neither: nothing read and no defaults", "Hello\n#TimeBetweenBreaks 30\n", Start},
         {"an empty file: the start values, not the defaults", "", Start},
         {"an empty first line: the start values", "\n#TimeBetweenBreaks 30\n", Start},
         {"values outside the control panel's ranges are taken unchanged",
          "#TimeBetweenBreaks 500\n#HoldOffTime -3\n#MyMinutes -70\n", startWith([](Settings &s) {
-             s.timeBetweenBreaks = 500;
-             s.holdOffTime = -3;
-             s.myMinutes = -70;
+             s.minutesBetweenBreaks = 500;
+             s.minutesToPostpone = -3;
+             s.projectTotal = -70;
          })},
         {"no leading number reads 0, a fraction is dropped", "#TimeBetweenBreaks abc\n#HoldOffTime 4.9 min\n",
-         startWith([](Settings &s) { s.holdOffTime = 4; })},
+         startWith([](Settings &s) { s.minutesToPostpone = 4; })},
         {"huge numbers stop at the Int32 limits", "#MyMinutes 99999999999\n#Window1Position -99999999999,5\n",
          startWith([](Settings &s) {
-             s.myMinutes = std::numeric_limits<std::int32_t>::max();
+             s.projectTotal = std::numeric_limits<std::int32_t>::max();
              s.top = std::numeric_limits<std::int32_t>::min();
              s.left = 5;
          })},
         {"on/off texts are taken as they are", "#UseBreak true\n#ShrinkWindow yes\n", startWith([](Settings &s) {
-             s.useBreak = "true";
-             s.shrinkWindow = "yes";
+             s.breaksOn = "true";
+             s.settingsFolded = "yes";
          })},
         {"an unknown key is ignored", "#Unknown 5\n#HoldOffTime 2\n",
-         startWith([](Settings &s) { s.holdOffTime = 2; })},
+         startWith([](Settings &s) { s.minutesToPostpone = 2; })},
         {"a tab in a value is kept", "#ShrinkWindow Big\tClient\n",
-         startWith([](Settings &s) { s.shrinkWindow = "Big\tClient"; })},
+         startWith([](Settings &s) { s.settingsFolded = "Big\tClient"; })},
         {"a project that cannot name a log file is not taken", "#MyProject Big\tClient\n", Start},
     };
     for (const Case &c : cases) {
         TestApp t;
         if (c.file)
             t.givenPrefs(c.file);
-        t.prefs().loadPrefs();
+        t.prefs().load();
         EXPECT_EQ(Settings::of(t), c.expected) << c.why;
         EXPECT_TRUE(t.platform.messages.isEmpty()) << c.why << ": reading never reports anything";
     }
 }
 
-TEST(LoadPrefs, AProjectNameNotInUtf8KeepsItsCharactersAndIsSavedInUtf8)
+TEST(LoadSettings, AProjectNameNotInUtf8KeepsItsCharactersAndIsSavedInUtf8)
 {
     TestApp t;
     t.givenPrefs("\xef\xbb\xbf#MyProject Caf\xe9\n#UseBreak True\n");
     t.givenProjects("Caf\xc3\xa9\n");
     t.app.launch();
     EXPECT_EQ(t.projects().currentProject(), QStringLiteral("Caf\u00e9"));
-    EXPECT_EQ(t.prefs().useBreakText(), QStringLiteral("True"));
+    EXPECT_EQ(t.prefs().breaksOnText(), QStringLiteral("True"));
     EXPECT_EQ(t.panel().useProjectButton->caption(), QStringLiteral("Using"));
-    t.panel().Close();
+    t.panel().saveAndQuit();
     EXPECT_TRUE(t.platform.readFile(QStringLiteral("vellary.txt")).contains("\n#MyProject Caf\xc3\xa9\n"));
 }
 
-TEST(LoadPrefs, AFileThatCannotBeOpenedGivesTheDefaults)
+TEST(LoadSettings, AFileThatCannotBeOpenedGivesTheDefaults)
 {
     TestApp t;
     ASSERT_TRUE(QDir(t.platform.folder()).mkdir(QStringLiteral("vellary.txt")));
-    t.prefs().loadPrefs();
+    t.prefs().load();
     EXPECT_EQ(Settings::of(t), Defaults);
     EXPECT_TRUE(t.platform.messages.isEmpty());
 }
 
-TEST(LoadPrefs, AFileThatIsNoRegularFileOrTooLargeGivesTheDefaultsAndIsNeverSavedOver)
+TEST(LoadSettings, AFileThatIsNoRegularFileOrTooLargeGivesTheDefaultsAndIsNeverSavedOver)
 {
     for (const headless::Unreadable &kind : headless::unreadableKinds()) {
         SCOPED_TRACE(kind.what);
@@ -179,7 +180,7 @@ TEST(LoadPrefs, AFileThatIsNoRegularFileOrTooLargeGivesTheDefaultsAndIsNeverSave
         t.app.launch();
         EXPECT_EQ(Settings::of(t), Defaults);
         EXPECT_TRUE(t.platform.messages.isEmpty()) << t.platform.messages.join(" | ").toStdString();
-        t.panel().Close();
+        t.panel().saveAndQuit();
         EXPECT_EQ(t.platform.messages, QStringList{QStringLiteral("Vellary did not save \"vellary.txt\": the file "
                                                                   "could not be read, and saving would replace it.")});
         EXPECT_TRUE(prefs.intact());
@@ -187,11 +188,11 @@ TEST(LoadPrefs, AFileThatIsNoRegularFileOrTooLargeGivesTheDefaultsAndIsNeverSave
     }
 }
 
-TEST(ExtractDirectives, KeepsLowerCasedKeysInFileOrder)
+TEST(ReadDirectives, KeepsLowerCasedKeysInFileOrder)
 {
     TestApp t;
     t.givenPrefs("#Window1Position 1,2\n'comment\n#ShrinkWindow\n# 45\n#MyProject Big Client\n#UseBreak \n");
-    ASSERT_TRUE(t.prefs().extractDirectives(t.platform.filePath(QStringLiteral("vellary.txt"))));
+    ASSERT_TRUE(t.prefs().readDirectives(t.platform.filePath(QStringLiteral("vellary.txt"))));
     const std::vector<std::pair<QString, QString>> expected{
         {"window1position", "1,2"}, {"", "45"}, {"myproject", "Big Client"}, {"usebreak", ""}};
     ASSERT_EQ(t.prefs().directives().size(), expected.size());
@@ -201,23 +202,23 @@ TEST(ExtractDirectives, KeepsLowerCasedKeysInFileOrder)
     }
 }
 
-TEST(ExtractDirectives, FalseOnlyWhenThereIsNoReadableFile)
+TEST(ReadDirectives, FalseOnlyWhenThereIsNoReadableFile)
 {
     TestApp t;
     vellary::Preferences &p = t.prefs();
-    EXPECT_FALSE(p.extractDirectives(QString()));
-    EXPECT_FALSE(p.extractDirectives(t.platform.filePath(QStringLiteral("missing.txt"))));
-    EXPECT_FALSE(p.extractDirectives(t.platform.folder()));
+    EXPECT_FALSE(p.readDirectives(QString()));
+    EXPECT_FALSE(p.readDirectives(t.platform.filePath(QStringLiteral("missing.txt"))));
+    EXPECT_FALSE(p.readDirectives(t.platform.folder()));
     t.platform.writeFile(QStringLiteral("empty.txt"), "");
-    EXPECT_TRUE(p.extractDirectives(t.platform.filePath(QStringLiteral("empty.txt"))));
+    EXPECT_TRUE(p.readDirectives(t.platform.filePath(QStringLiteral("empty.txt"))));
     t.platform.writeFile(QStringLiteral("stops.txt"), "Hello\n#HoldOffTime 3\n");
-    EXPECT_TRUE(p.extractDirectives(t.platform.filePath(QStringLiteral("stops.txt"))));
+    EXPECT_TRUE(p.readDirectives(t.platform.filePath(QStringLiteral("stops.txt"))));
     EXPECT_TRUE(p.directives().empty());
 }
 
 // An application launched with the file as the program writes it, the
 // project "Report" and a log totalling 75 minutes.
-struct SavePrefs : ::testing::Test
+struct SaveSettings : ::testing::Test
 {
     void SetUp() override
     {
@@ -231,14 +232,14 @@ struct SavePrefs : ::testing::Test
     TestApp t;
 };
 
-TEST_F(SavePrefs, WritesTheSevenDirectivesInOrder)
+TEST_F(SaveSettings, WritesTheSevenDirectivesInOrder)
 {
-    t.panel().savePrefs();
+    t.panel().saveSettings();
     EXPECT_EQ(file(), FullFile);
     EXPECT_TRUE(t.platform.messages.isEmpty());
 }
 
-TEST(SavePrefsLineEnds, EveryKindOfLineEndIsReadWholeAndWrittenBackWithLineFeeds)
+TEST(SaveSettingsLineEnds, EveryKindOfLineEndIsReadWholeAndWrittenBackWithLineFeeds)
 {
     // A comment that another program wrote with a carriage return inside
     // stays one line: were it split, its second half would end the reading.
@@ -266,54 +267,54 @@ TEST(SavePrefsLineEnds, EveryKindOfLineEndIsReadWholeAndWrittenBackWithLineFeeds
         t.givenLog(QStringLiteral("Report"), "75\n1/5/13  9:05 AM\t1/5/13  10:20 AM\t75\tdraft\n");
         t.app.launch();
         EXPECT_EQ(Settings::of(t), (Settings{150, 150, 30, 7, 75, "True", "Report", "False"})) << c.why;
-        t.panel().savePrefs();
+        t.panel().saveSettings();
         EXPECT_EQ(t.platform.readFile(QStringLiteral("vellary.txt")), saved) << c.why;
     }
 }
 
-TEST_F(SavePrefs, TakesThePositionOfTheLiveWindow)
+TEST_F(SaveSettings, TakesThePositionOfTheLiveWindow)
 {
     t.panel().setTop(300);
     t.panel().setLeft(40);
-    t.panel().savePrefs();
+    t.panel().saveSettings();
     EXPECT_TRUE(file().startsWith("#Window1Position 300,40\n")) << file().toStdString();
     EXPECT_EQ(t.prefs().controlPanelTop(), 150);
     EXPECT_EQ(t.prefs().controlPanelLeft(), 150);
 }
 
-TEST_F(SavePrefs, TakesTheProjectOfTheComboBoxAndKeepsTheCurrentOne)
+TEST_F(SaveSettings, TakesTheProjectOfTheComboBoxAndKeepsTheCurrentOne)
 {
     t.panel().projectChooser->setText(QStringLiteral("Other"));
-    t.panel().savePrefs();
+    t.panel().saveSettings();
     EXPECT_TRUE(file().contains("\n#MyMinutes 75\n#ShrinkWindow False\n#MyProject Other\n")) << file().toStdString();
     EXPECT_EQ(t.projects().currentProject(), QStringLiteral("Report"));
 }
 
-TEST_F(SavePrefs, AnEmptyComboBoxSavesNoProjectAndNoMinutes)
+TEST_F(SaveSettings, AnEmptyComboBoxSavesNoProjectAndNoMinutes)
 {
     t.panel().projectChooser->setText(QString());
-    t.panel().savePrefs();
+    t.panel().saveSettings();
     EXPECT_EQ(file(), "#Window1Position 150,150\n#TimeBetweenBreaks 45\n#HoldOffTime 5\n#MyMinutes 0\n"
                       "#ShrinkWindow False\n#MyProject \n#UseBreak True\n");
-    EXPECT_EQ(t.prefs().myMinutes(), 0);
+    EXPECT_EQ(t.prefs().projectTotal(), 0);
     EXPECT_EQ(t.projects().currentProject(), QStringLiteral("Report"));
 }
 
-TEST_F(SavePrefs, ALineBreakInAStoredTextIsWrittenAsABlank)
+TEST_F(SaveSettings, ALineBreakInAStoredTextIsWrittenAsABlank)
 {
     // Otherwise the reader would take the rest for the end of the file. A
     // carriage return inside a line is read as part of the value.
     t.givenPrefs("#ShrinkWindow Fal\rse\n#UseBreak Tr\rue\n");
-    t.prefs().loadPrefs();
-    ASSERT_EQ(t.prefs().useBreakText(), QStringLiteral("Tr\rue"));
+    t.prefs().load();
+    ASSERT_EQ(t.prefs().breaksOnText(), QStringLiteral("Tr\rue"));
     t.panel().projectChooser->setText(QStringLiteral("Big\r\nClient"));
-    t.panel().savePrefs();
+    t.panel().saveSettings();
     EXPECT_TRUE(file().endsWith("#ShrinkWindow Fal se\n#MyProject Big  Client\n#UseBreak Tr ue\n"))
         << file().toStdString();
     EXPECT_EQ(file().count('\n'), 7);
 }
 
-TEST_F(SavePrefs, AnOnOffTextFromTheFileIsWrittenBackAsItWasUntilTheSettingChanges)
+TEST_F(SaveSettings, AnOnOffTextFromTheFileIsWrittenBackAsItWasUntilTheSettingChanges)
 {
     struct Case
     {
@@ -323,42 +324,42 @@ TEST_F(SavePrefs, AnOnOffTextFromTheFileIsWrittenBackAsItWasUntilTheSettingChang
     for (const Case c : {Case{"TRUE", true}, Case{"yes", false}, Case{"", false}, Case{"False", false}}) {
         SCOPED_TRACE(c.stored);
         t.givenPrefs(QByteArray("#ShrinkWindow ") + c.stored + "\n#UseBreak " + c.stored + "\n");
-        t.prefs().loadPrefs();
-        EXPECT_EQ(t.prefs().useBreak(), c.on);
-        EXPECT_EQ(t.prefs().shrinkWindow(), c.on);
-        t.panel().savePrefs();
+        t.prefs().load();
+        EXPECT_EQ(t.prefs().breaksOn(), c.on);
+        EXPECT_EQ(t.prefs().settingsFolded(), c.on);
+        t.panel().saveSettings();
         EXPECT_TRUE(file().contains(QByteArray("\n#ShrinkWindow ") + c.stored + "\n")) << file().toStdString();
         EXPECT_TRUE(file().endsWith(QByteArray("\n#UseBreak ") + c.stored + "\n")) << file().toStdString();
-        t.prefs().setUseBreak(c.on);
-        t.prefs().setShrinkWindow(!c.on);
-        t.panel().savePrefs();
+        t.prefs().setBreaksOn(c.on);
+        t.prefs().setSettingsFolded(!c.on);
+        t.panel().saveSettings();
         EXPECT_TRUE(file().contains(c.on ? "\n#ShrinkWindow False\n" : "\n#ShrinkWindow True\n"))
             << file().toStdString();
         EXPECT_TRUE(file().endsWith(c.on ? "\n#UseBreak True\n" : "\n#UseBreak False\n")) << file().toStdString();
     }
 }
 
-TEST_F(SavePrefs, ReplacesALongerFileWhole)
+TEST_F(SaveSettings, ReplacesALongerFileWhole)
 {
     t.givenPrefs(FullFile + "'a comment the user added\n#Unknown 1\n" + QByteArray(5000, 'x') + "\n");
-    t.panel().savePrefs();
+    t.panel().saveSettings();
     EXPECT_EQ(file(), FullFile);
 }
 
-TEST_F(SavePrefs, WhatIsWrittenLoadsBackEverySetting)
+TEST_F(SaveSettings, WhatIsWrittenLoadsBackEverySetting)
 {
     t.panel().setTop(-20);
     t.panel().setLeft(2000);
-    t.prefs().setTimeBetweenBreaks(-5);
-    t.prefs().setHoldOffTime(30);
-    t.prefs().setShrinkWindow(true);
-    t.prefs().setUseBreak(false);
+    t.prefs().setMinutesBetweenBreaks(-5);
+    t.prefs().setMinutesToPostpone(30);
+    t.prefs().setSettingsFolded(true);
+    t.prefs().setBreaksOn(false);
     t.panel().projectChooser->setText(QStringLiteral("Caf\u00e9 Client"));
-    t.panel().savePrefs();
+    t.panel().saveSettings();
 
     TestApp next;
     next.platform.setFolder(t.platform.folder());
-    next.prefs().loadPrefs();
+    next.prefs().load();
     EXPECT_EQ(Settings::of(next),
               (Settings{-20, 2000, -5, 30, 75, "True", QStringLiteral("Caf\u00e9 Client"), "False"}));
 }
@@ -378,7 +379,7 @@ TEST(SettingsFolder, OneThatCannotBeHadIsToldOnceAndNothingIsWritten)
     t.pick(QStringLiteral("    Start Clock"));
     t.platform.advanceMinutes(2);
     t.pick(QStringLiteral("    Stop Clock"));
-    t.panel().savePrefs();
+    t.panel().saveSettings();
     t.projects().save(t.projects().names());
     t.saveLog();
 

@@ -101,7 +101,7 @@ TEST_P(LogPaging, RowsFillPagesOfCPlusOneRowsUnderTheHeader)
             }
         }
         for (const DrawnString &s : page.strings) {
-            EXPECT_EQ(s.font, QStringLiteral("Geneva"));
+            EXPECT_EQ(s.font, kit::PrintFont::Log);
             EXPECT_EQ(s.size, 10);
             EXPECT_EQ(s.color, (kit::Rgb{0, 0, 0}));
         }
@@ -144,7 +144,7 @@ TEST(LogPrinting, NotAvailableSaysWhyAndPrintsNothing)
     t.launchWith(logOf(3));
     t.platform.printer.unavailable = QStringLiteral("\"/opt/lib/vellary/vellary-print.so\" is missing");
 
-    t.logWindow().userPickMenu(QStringLiteral("FilePrint"));
+    t.logWindow().userPickMenu(QStringLiteral("printLog"));
 
     EXPECT_EQ(t.platform.messages,
               QStringList{QStringLiteral("Vellary cannot print: \"/opt/lib/vellary/vellary-print.so\" "
@@ -158,7 +158,7 @@ TEST(LogPrinting, PrintLogMenuItemPrints)
 {
     TestApp t;
     t.launchWith(logOf(2));
-    t.logWindow().userPickMenu(QStringLiteral("FilePrint"));
+    t.logWindow().userPickMenu(QStringLiteral("printLog"));
     ASSERT_EQ(t.platform.printer.jobs.size(), 1u);
     EXPECT_EQ(t.platform.printer.jobs[0].pages[0].strings.size(), 6u + 8u);
 }
@@ -175,7 +175,7 @@ TEST(LogPrinting, RunningClockPrintsTheShownTimeAndAnOpenRow)
     const PrintedPage &page = t.platform.printer.jobs.at(0).pages.at(0);
     expectHeader(page, QStringLiteral("Report Vellary Log"),
                  QStringLiteral("Running Time (Hours : Minutes) %1 : %2")
-                     .arg(t.logWindow().Hours->text(), t.logWindow().Minutes->text()));
+                     .arg(t.logWindow().runningHours->text(), t.logWindow().runningMinutes->text()));
     EXPECT_EQ(at(page, 40)[1].text, QStringLiteral("Running Time (Hours : Minutes) 2 : 5"));
     const std::vector<DrawnString> open = at(page, 92);
     ASSERT_EQ(open.size(), 4u);

@@ -111,8 +111,8 @@ TEST_F(Projects, AddOfANewNameListsItAndMakesItsEmptyLog)
     EXPECT_EQ(t.projects().currentProject(), Report);
     EXPECT_EQ(t.logWindow().title(), QStringLiteral("Report Vellary Log"));
     EXPECT_EQ(t.logWindow().logList->listCount(), 1);
-    EXPECT_EQ(t.logWindow().Minutes->text(), QStringLiteral("15"));
-    EXPECT_EQ(t.prefs().myMinutes(), 75);
+    EXPECT_EQ(t.logWindow().runningMinutes->text(), QStringLiteral("15"));
+    EXPECT_EQ(t.prefs().projectTotal(), 75);
 
     // Return now makes it current.
     w().userPressReturn();
@@ -149,7 +149,7 @@ TEST_F(Projects, AddOfANameWhoseLogIsOnDiskKeepsItsRows)
     EXPECT_EQ(t.logFile(Alpha), alpha);
     use(Alpha);
     EXPECT_EQ(t.logWindow().logList->listCount(), 2);
-    EXPECT_EQ(t.prefs().myMinutes(), 40);
+    EXPECT_EQ(t.prefs().projectTotal(), 40);
 }
 
 struct UnsafeName
@@ -231,7 +231,7 @@ TEST(UnusableProjects, ANameFromTheFilesThatCannotNameALogIsShownToldOnceAndNeve
 {
     TestApp t;
     const QString longName(241, QLatin1Char('x'));
-    t.givenPrefs(headless::PrefsText().myProject("a/b"));
+    t.givenPrefs(headless::PrefsText().currentProject("a/b"));
     t.givenProjects("Report\na/b\nc\td\n" + longName.toLatin1() + "\n");
     t.givenLog(Report, ReportLog);
     t.app.launch();
@@ -271,7 +271,7 @@ TEST(UnusableProjects, ANameFromTheFilesThatCannotNameALogIsShownToldOnceAndNeve
     t.panel().projectChooser->userChoose(0);
     t.panel().useProjectButton->userClick();
     EXPECT_EQ(t.projects().currentProject(), Report);
-    t.panel().Close();
+    t.panel().saveAndQuit();
     EXPECT_TRUE(t.platform.readFile(QStringLiteral("vellary.txt")).contains("\n#MyProject Report\n"));
     EXPECT_EQ(t.platform.readFile(ProjectsFile), "Report\na/b\nc\td\n" + longName.toLatin1() + "\n");
     EXPECT_TRUE(t.platform.messages.isEmpty());
@@ -280,7 +280,7 @@ TEST(UnusableProjects, ANameFromTheFilesThatCannotNameALogIsShownToldOnceAndNeve
 TEST(UnusableProjects, AnUnlistedCurrentProjectThatCannotNameALogIsToldAndDropped)
 {
     TestApp t;
-    t.givenPrefs(headless::PrefsText().myProject("../Report"));
+    t.givenPrefs(headless::PrefsText().currentProject("../Report"));
     t.givenProjects("Report\n");
     t.givenLog(Report, ReportLog);
     t.app.launch();
@@ -412,8 +412,8 @@ TEST_F(Projects, UseMakesTheProjectCurrentAndLoadsItsLog)
     EXPECT_EQ(t.logWindow().title(), QStringLiteral("Budget Vellary Log"));
     ASSERT_EQ(t.logWindow().logList->listCount(), 1);
     EXPECT_EQ(t.logWindow().logList->cell(0, 3), QStringLiteral("sums"));
-    EXPECT_EQ(t.prefs().myMinutes(), 30);
-    for (kit::TextField *f : {w().runningMinutes, t.logWindow().Minutes})
+    EXPECT_EQ(t.prefs().projectTotal(), 30);
+    for (kit::TextField *f : {w().runningMinutes, t.logWindow().runningMinutes})
         EXPECT_EQ(f->text(), QStringLiteral("30"));
     EXPECT_EQ(t.app.core().statusTitle().state(), QStringLiteral("Stopped"));
 }
@@ -431,7 +431,7 @@ TEST_F(Projects, UseOfANameTypedInOtherLetterCaseTakesTheListedSpelling)
     EXPECT_EQ(t.logWindow().title(), QStringLiteral("Budget Vellary Log"));
     ASSERT_EQ(t.logWindow().logList->listCount(), 1);
     EXPECT_EQ(t.logWindow().logList->cell(0, 3), QStringLiteral("sums"));
-    EXPECT_EQ(t.prefs().myMinutes(), 30);
+    EXPECT_EQ(t.prefs().projectTotal(), 30);
 
     t.pick(headless::menu::Start);
     EXPECT_EQ(t.logFile(Budget), QByteArray(BudgetLog) + "1/5/13  9:00 AM\t\t\t\n");
@@ -442,7 +442,7 @@ TEST_F(Projects, UseOfANameTypedInOtherLetterCaseTakesTheListedSpelling)
     // saves the listed spelling.
     w().projectChooser->userType(QStringLiteral("BUDGET"));
     EXPECT_EQ(w().useProjectButton->caption(), QStringLiteral("Using"));
-    w().Close();
+    w().saveAndQuit();
     EXPECT_TRUE(t.platform.readFile(QStringLiteral("vellary.txt")).contains("\n#MyProject Budget\n"));
 }
 
@@ -453,7 +453,7 @@ TEST_F(Projects, AProjectPickedInTheChooserWithoutUseIsTheNextLaunchsProject)
     use(Budget);
     w().projectChooser->userChoose(0);
     EXPECT_EQ(t.projects().currentProject(), Budget);
-    w().Close();
+    w().saveAndQuit();
     EXPECT_TRUE(t.platform.readFile(QStringLiteral("vellary.txt")).contains("\n#MyProject Report\n"));
 }
 
@@ -474,17 +474,17 @@ TEST_F(Projects, SwitchingNeverClosesTheOtherProjectsClock)
     // The break reminder is armed afresh.
     EXPECT_EQ(t.platform.virtualTimers().remaining(t.clock().breakReminder()), 45 * 60 * 1000);
     t.platform.advanceSeconds(6);
-    EXPECT_EQ(t.prefs().myMinutes(), 30 + 70);
+    EXPECT_EQ(t.prefs().projectTotal(), 30 + 70);
 
     t.platform.advanceMinutes(10);
     use(Report);
     EXPECT_EQ(t.app.core().statusTitle().state(), QStringLiteral("Running"));
     EXPECT_TRUE(t.logFile(Budget).endsWith("1/5/13  8:00 AM\t\t\t\n"));
     t.platform.advanceSeconds(6);
-    EXPECT_EQ(t.prefs().myMinutes(), 75 + 20);
-    for (kit::TextField *f : {w().runningHours, t.logWindow().Hours})
+    EXPECT_EQ(t.prefs().projectTotal(), 75 + 20);
+    for (kit::TextField *f : {w().runningHours, t.logWindow().runningHours})
         EXPECT_EQ(f->text(), QStringLiteral("1"));
-    for (kit::TextField *f : {w().runningMinutes, t.logWindow().Minutes})
+    for (kit::TextField *f : {w().runningMinutes, t.logWindow().runningMinutes})
         EXPECT_EQ(f->text(), QStringLiteral("35"));
 }
 
@@ -502,7 +502,7 @@ TEST_F(Projects, UseOfAStoppedProjectWhileAnotherClockRunsStopsOnlyTheDisplay)
     t.platform.advanceMinutes(15);
     use(Report);
     t.platform.advanceSeconds(6);
-    EXPECT_EQ(t.prefs().myMinutes(), 75 + 30);
+    EXPECT_EQ(t.prefs().projectTotal(), 75 + 30);
     t.pick(QStringLiteral("    Stop Clock"));
     EXPECT_TRUE(t.logFile(Report).endsWith("1/5/13  9:00 AM\t1/5/13  9:30 AM\t30\t\n"));
 }
@@ -583,7 +583,7 @@ TEST_F(Projects, StopAfterDeletingAnotherProjectClosesTheRunningRow)
     again.app.launch();
     EXPECT_EQ(again.projects().currentProject(), Report);
     EXPECT_FALSE(again.clock().running());
-    EXPECT_EQ(again.prefs().myMinutes(), 104);
+    EXPECT_EQ(again.prefs().projectTotal(), 104);
 }
 
 TEST_F(Projects, DeleteOfTheLastProjectEmptiesTheListsAndAsksForANewName)

@@ -2,7 +2,7 @@
 // bytes and rows added or changed since as text, and whatever was done to
 // them, every cell, mark, total and saved byte is what a list of plain text
 // rows gives. The reference below is such a list: the log read the way the
-// format says, cell by cell, and written line by line with LogFile::rowLine.
+// format says, cell by cell, and written line by line with logFile::rowLine.
 
 #include "headless_platform.h"
 #include "log_file.h"
@@ -19,7 +19,7 @@
 namespace {
 
 using Row = vellary::RowStore::Row;
-namespace LogFile = vellary::LogFile;
+namespace logFile = vellary::logFile;
 
 // The log's rows as plain text: lines ended by line feeds, a carriage
 // return before one dropped, or by carriage returns in a file without line
@@ -57,7 +57,7 @@ QByteArray referenceFile(std::int32_t total, const std::vector<Row> &rows)
 {
     QByteArray out = QByteArray::number(total) + '\n';
     for (const Row &r : rows)
-        out += LogFile::rowLine(r.cells[0], r.cells[1], r.cells[2], r.cells[3], r.manual).toUtf8() + '\n';
+        out += logFile::rowLine(r.cells[0], r.cells[1], r.cells[2], r.cells[3], r.manual).toUtf8() + '\n';
     return out;
 }
 
@@ -111,7 +111,7 @@ Edit moveRow(int from, int to)
 // Reads another file's rows after those in the list.
 Edit appendFile(const QByteArray &file)
 {
-    return {"read more rows", [=](vellary::RowStore &s) { LogFile::readRows(s, file); },
+    return {"read more rows", [=](vellary::RowStore &s) { logFile::readRows(s, file); },
             [=](std::vector<Row> &r) {
                 for (const Row &row : referenceRows(file))
                     r.push_back(row);
@@ -126,7 +126,7 @@ struct RowStore : ::testing::Test
     void load(const QByteArray &file)
     {
         list.clear();
-        LogFile::readRows(list, file);
+        logFile::readRows(list, file);
         rows = referenceRows(file);
     }
     void apply(const Edit &edit)
@@ -151,7 +151,7 @@ struct RowStore : ::testing::Test
             for (size_t i = 0; i < rows.size(); ++i)
                 ASSERT_EQ(numbers[i], kit::numberValue(rows[i].cells[size_t(c)])) << "row " << i << " cell " << c;
         }
-        ASSERT_EQ(LogFile::fileBytes(42, list), referenceFile(42, rows));
+        ASSERT_EQ(logFile::fileBytes(42, list), referenceFile(42, rows));
     }
 };
 
@@ -254,12 +254,12 @@ TEST_F(RowStore, UnchangedRowsAreWrittenAsTheyWereRead)
     for (const Case &c : cases) {
         const QByteArray expected = "7\n" + (c.written.isEmpty() ? c.line : c.written) + "\n";
         load("7\n" + c.line + "\n");
-        EXPECT_EQ(LogFile::fileBytes(7, list), expected) << c.why;
+        EXPECT_EQ(logFile::fileBytes(7, list), expected) << c.why;
         // The last line without its line break, and between other rows.
         load("7\n" + c.line);
-        EXPECT_EQ(LogFile::fileBytes(7, list), expected) << c.why << ", no line break at the end";
+        EXPECT_EQ(logFile::fileBytes(7, list), expected) << c.why << ", no line break at the end";
         load("7\nx\t\t\t\n" + c.line + "\ny\t\t\t\n");
-        EXPECT_EQ(LogFile::fileBytes(7, list), "7\nx\t\t\t\n" + expected.mid(2) + "y\t\t\t\n") << c.why;
+        EXPECT_EQ(logFile::fileBytes(7, list), "7\nx\t\t\t\n" + expected.mid(2) + "y\t\t\t\n") << c.why;
     }
 }
 

@@ -25,8 +25,8 @@ constexpr int LogRows = 20000;
 struct State
 {
     int top, left;
-    std::int32_t timeBetweenBreaks, holdOffTime;
-    bool shrinkWindow, useBreak;
+    std::int32_t minutesBetweenBreaks, minutesToPostpone;
+    bool settingsFolded, breaksOn;
     QStringList projects;
     std::vector<vellary::RowStore::Row> rows;
     std::int32_t total;
@@ -68,17 +68,17 @@ void saveState(vellary::App &app, const State &s)
     vellary::ProjectList &projects = app.projectList();
     w.setTop(s.top);
     w.setLeft(s.left);
-    prefs.setTimeBetweenBreaks(s.timeBetweenBreaks);
-    prefs.setHoldOffTime(s.holdOffTime);
-    prefs.setShrinkWindow(s.shrinkWindow);
-    prefs.setUseBreak(s.useBreak);
+    prefs.setMinutesBetweenBreaks(s.minutesBetweenBreaks);
+    prefs.setMinutesToPostpone(s.minutesToPostpone);
+    prefs.setSettingsFolded(s.settingsFolded);
+    prefs.setBreaksOn(s.breaksOn);
     projects.setCurrentProject(QStringLiteral("Report"));
     w.projectChooser->setText(projects.currentProject());
     vellary::ProjectLog &log = app.core().projectLog();
     log.setRows(s.rows);
-    prefs.setMyMinutes(s.total);
+    prefs.setProjectTotal(s.total);
     log.save();
-    w.savePrefs();
+    w.saveSettings();
     projects.save(s.projects);
 }
 

@@ -21,7 +21,7 @@ const QString Report = QStringLiteral("Report");
 const QByteArray Closed30 = "1/4/13  8:00 AM\t1/4/13  8:30 AM\t30\tdraft\n";
 // Preferences that name no current project.
 const QByteArray NoProjectPrefs =
-    headless::PrefsText().myProject("").without("Window1Position").without("MyMinutes").without("ShrinkWindow");
+    headless::PrefsText().currentProject("").without("Window1Position").without("MyMinutes").without("ShrinkWindow");
 const QByteArray Closed45 = "1/4/13  10:00 AM\t1/4/13  10:45 AM\t45\t\n";
 const QByteArray Closed100 = "1/4/13  8:00 AM\t1/4/13  9:40 AM\t100\t\n";
 
@@ -37,8 +37,8 @@ QStringList rowOf(TestApp &t, int i)
 // log window's.
 QStringList displays(TestApp &t)
 {
-    return {t.panel().runningHours->text(), t.panel().runningMinutes->text(), t.logWindow().Hours->text(),
-            t.logWindow().Minutes->text()};
+    return {t.panel().runningHours->text(), t.panel().runningMinutes->text(), t.logWindow().runningHours->text(),
+            t.logWindow().runningMinutes->text()};
 }
 
 using Mode = kit::Timer::Mode;
@@ -147,7 +147,7 @@ TEST(StatusCommand, StopClockInTheSameMinuteWritesLessThanOneAndKeepsTheTotal)
 
     EXPECT_EQ(rowOf(t, 1), (QStringList{QStringLiteral("1/5/13  9:00 AM"), QStringLiteral("1/5/13  9:00 AM"),
                                         QStringLiteral("< 1"), QString()}));
-    EXPECT_EQ(t.prefs().myMinutes(), 30);
+    EXPECT_EQ(t.prefs().projectTotal(), 30);
     EXPECT_EQ(displays(t), (QStringList{"0", "30", "0", "30"}));
     EXPECT_EQ(t.logFile(Report), "30\n" + Closed30 + "1/5/13  9:00 AM\t1/5/13  9:00 AM\t< 1\t\n");
 }
@@ -199,7 +199,7 @@ TEST(StatusCommand, StopClockAcrossMidnightCountsTheMinutesBetweenTheStamps)
         }
         app.pick(Stop);
         EXPECT_EQ(app.logFile(Report), "20\n1/5/13  11:50 PM\t1/6/13  12:10 AM\t20\t\n");
-        EXPECT_EQ(app.prefs().myMinutes(), 20);
+        EXPECT_EQ(app.prefs().projectTotal(), 20);
     }
 }
 
@@ -275,7 +275,7 @@ TEST(StatusCommand, StopClockCountsTheMinutesBetweenTheClockReadingsWhateverTheM
         t.launchWith("100\n" + Closed100 + "1/5/13  " + QByteArray(c.start) + "\t\t\t\n");
         t.pick(Stop);
         const std::int32_t total = 100 + (c.minutes == "< 1" ? 0 : c.minutes.toInt());
-        EXPECT_EQ(t.prefs().myMinutes(), total);
+        EXPECT_EQ(t.prefs().projectTotal(), total);
         EXPECT_EQ(t.logFile(Report), QByteArray::number(total) + "\n" + Closed100 + "1/5/13  " + c.start +
                                          "\t1/5/13  " + c.stopStamp + "\t" + c.minutes + "\t\n");
     }
@@ -330,7 +330,7 @@ TEST(StatusCommand, StopClockAndTheTickCountTheTimeThatPassedWhileTheWallClockWa
             EXPECT_EQ(displays(t), (QStringList{"2", "40", "2", "40"})) << "the tick at the moment of the stop";
             t.pick(Stop);
             EXPECT_EQ(t.logFile(Report), "160\n" + Closed100 + c.startStamp + "\t" + c.stopStamp + "\t60\t\n");
-            EXPECT_EQ(t.prefs().myMinutes(), 160);
+            EXPECT_EQ(t.prefs().projectTotal(), 160);
             EXPECT_EQ(displays(t), (QStringList{"2", "40", "2", "40"}));
         }
 }
@@ -356,7 +356,7 @@ TEST(StatusCommand, StopClockTotalsAllRowsIntoEveryDisplayAndKeepsTheNotes)
         t.platform.advance(c.stopMinute * 60000 - 3000);
         ASSERT_EQ(displays(t), c.beforeStop);
         t.pick(Stop);
-        EXPECT_EQ(t.prefs().myMinutes(), c.total);
+        EXPECT_EQ(t.prefs().projectTotal(), c.total);
         EXPECT_EQ(t.panel().runningHours->text(), QString::number(c.total / 60));
         EXPECT_EQ(displays(t), c.afterStop);
         EXPECT_EQ(t.logFile(Report), QByteArray::number(c.total) + "\n" + closed +

@@ -11,7 +11,7 @@
 namespace {
 
 using vellary::elapsedMinutes;
-using vellary::TimeStamp;
+using vellary::timeStamp;
 
 QDateTime at(int y, int mo, int d, int h, int mi, int s = 0, int ms = 0)
 {
@@ -39,14 +39,14 @@ TEST(TimeStamp, ShortDateTwoBlanksShortTime)
         {at(2100, 2, 3, 14, 30), "2/3/00  2:30 PM"},      // only the last two digits
     };
     for (const Case &c : cases)
-        EXPECT_EQ(TimeStamp(c.moment).toStdString(), c.stamp) << c.moment.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(timeStamp(c.moment).toStdString(), c.stamp) << c.moment.toString(Qt::ISODate).toStdString();
 }
 
 TEST(TimeStamp, WrittenInTheMomentsOwnZone)
 {
     // 14:05 UTC is 9:05 in New York in January.
     const QDateTime utc(QDate(2013, 1, 5), QTime(14, 5), Qt::UTC);
-    EXPECT_EQ(TimeStamp(utc.toTimeZone(QTimeZone("America/New_York"))), QStringLiteral("1/5/13  9:05 AM"));
+    EXPECT_EQ(timeStamp(utc.toTimeZone(QTimeZone("America/New_York"))), QStringLiteral("1/5/13  9:05 AM"));
 }
 
 TEST(TimeStamp, EveryMinuteOfADayReadsBackAsItsOwnMinute)
@@ -57,7 +57,7 @@ TEST(TimeStamp, EveryMinuteOfADayReadsBackAsItsOwnMinute)
     for (const QDate &day : {QDate(2013, 1, 5), QDate(2013, 12, 31), QDate(2020, 2, 29)}) {
         for (int minute = 0; minute < 24 * 60; ++minute) {
             const QDateTime moment(day, QTime(minute / 60, minute % 60, 30, 250));
-            const QString stamp = TimeStamp(moment);
+            const QString stamp = timeStamp(moment);
             ASSERT_EQ(elapsedMinutes(stamp, moment), 0) << stamp.toStdString();
             ASSERT_EQ(elapsedMinutes(stamp, moment.addSecs(60)), 1) << stamp.toStdString();
             ASSERT_EQ(elapsedMinutes(stamp, moment.addDays(1)), 1440) << stamp.toStdString();

@@ -28,7 +28,7 @@ QByteArray feed(const QByteArray &version, const QByteArray &description, const 
 }
 
 // The running version as a feed names it.
-QByteArray runningVersion() { return App::ShortVersion().toUtf8(); }
+QByteArray runningVersion() { return App::shortVersion().toUtf8(); }
 
 struct UpdateCheck : ::testing::Test
 {
@@ -42,7 +42,7 @@ struct UpdateCheck : ::testing::Test
     // the script runs with the window and the socket it asked through.
     void check(const std::function<void(UpdateWindow &, FakeHTTPSocket &)> &script)
     {
-        t.panel().userPickMenu(QStringLiteral("CheckforUpdateCheckNow"));
+        t.panel().userPickMenu(QStringLiteral("checkForUpdates"));
         ASSERT_TRUE(t.app.hasCheckForUpdatesDialog());
         t.platform.onModal = [&](kit::Window &w) {
             seen = dynamic_cast<UpdateWindow *>(&w);
@@ -66,7 +66,7 @@ struct UpdateCheck : ::testing::Test
 TEST_F(UpdateCheck, OpeningAsksTheFeedOnceShowsBusyAndClosesTheDialog)
 {
     check([&](UpdateWindow &w, FakeHTTPSocket &s) {
-        EXPECT_EQ(s.requested, QStringList{App::UpdateFeedURL()});
+        EXPECT_EQ(s.requested, QStringList{App::updateFeedURL()});
         EXPECT_EQ(w.progressBar->maximum(), 0) << "busy, no amount";
         EXPECT_TRUE(w.progressBar->visible());
         EXPECT_EQ(w.statusLabel->text(), QStringLiteral("Checking for update..."));
@@ -82,14 +82,14 @@ TEST_F(UpdateCheck, OpeningAsksTheFeedOnceShowsBusyAndClosesTheDialog)
 
 TEST_F(UpdateCheck, FeedIsAPlainHttpAddressOnTheHomePageHost)
 {
-    const QUrl feedUrl(App::UpdateFeedURL()), home(App::HomePage());
+    const QUrl feedUrl(App::updateFeedURL()), home(App::homePage());
     EXPECT_EQ(feedUrl.scheme(), QStringLiteral("http"));
     EXPECT_EQ(feedUrl.host(), home.host());
     EXPECT_EQ(feedUrl.port(), -1) << "the HTTP default port";
     EXPECT_EQ(feedUrl.path(), QStringLiteral("/Updates/vellary.xml"));
     EXPECT_FALSE(feedUrl.hasQuery());
     EXPECT_EQ(home.path(), QStringLiteral("/"));
-    EXPECT_EQ(QUrl(App::DownloadPage()).host(), home.host());
+    EXPECT_EQ(QUrl(App::downloadPage()).host(), home.host());
 }
 
 TEST_F(UpdateCheck, EachCheckIsAFreshWindowWithItsOwnRequest)
@@ -163,7 +163,7 @@ TEST(UpdateFeedReading, ValueLiesBetweenTheFirstStartTagAndTheNextEndTag)
         {"0123456789</A>", "A", "23456789"},                  // no start tag: the value starts where the tag would end
     };
     for (const auto &c : cases)
-        EXPECT_EQ(UpdateWindow::returnValue(QString::fromUtf8(c.content), QString::fromUtf8(c.name)),
+        EXPECT_EQ(UpdateWindow::elementText(QString::fromUtf8(c.content), QString::fromUtf8(c.name)),
                   QString::fromUtf8(c.value))
             << c.content;
     EXPECT_EQ(UpdateWindow::startTag(QStringLiteral("Free")), QStringLiteral("<Free>"));
@@ -222,7 +222,7 @@ TEST_F(UpdateCheck, EmptyBodyClosesSilently)
 
 TEST_F(UpdateCheck, NewVersionMessageTellsVersionAndPrice)
 {
-    const QString running = App::ShortVersion();
+    const QString running = App::shortVersion();
     const QString freeTail = QStringLiteral("This is a free upgrade. Would you like to automatically download this "
                                             "update (using your web browser)?");
     const QString paidTail = QStringLiteral("This is a paid upgrade. Would you like to automatically download the "
@@ -348,8 +348,8 @@ TEST_F(UpdateCheck, AnswersToTheNewVersionDialog)
         bool stillOpen;
     } const cases[] = {
         {Answer::Cancel, {}, false},
-        {Answer::Action, {App::DownloadPage()}, false},
-        {Answer::Alternate, {App::HomePage()}, true},
+        {Answer::Action, {App::downloadPage()}, false},
+        {Answer::Alternate, {App::homePage()}, true},
         {Answer::None, {}, true},
     };
     for (const auto &c : cases) {
@@ -473,13 +473,13 @@ TEST_F(UpdateCheck, CheckNowShowsTheDialogOnceAndIsNotHandledAsDone)
     EXPECT_FALSE(t.app.hasCheckForUpdatesDialog());
     EXPECT_FALSE(t.app.checkForUpdateNow());
     EXPECT_TRUE(t.app.hasCheckForUpdatesDialog()) << "made afresh after it was closed";
-    EXPECT_EQ(t.app.checkForUpdatesDialog().versionLabel->text(), App::LongVersion());
+    EXPECT_EQ(t.app.checkForUpdatesDialog().versionLabel->text(), App::longVersion());
     EXPECT_EQ(t.platform.modalWindows.size(), 0u) << "no check starts by itself";
 }
 
 TEST_F(UpdateCheck, DialogShowsTheVersionAndReturnPressesCheckForUpdates)
 {
-    t.panel().userPickMenu(QStringLiteral("CheckforUpdateCheckNow"));
+    t.panel().userPickMenu(QStringLiteral("checkForUpdates"));
     vellary::CheckForUpdatesDialog &dialog = t.app.checkForUpdatesDialog();
     EXPECT_EQ(dialog.title(), QStringLiteral("Self Test"));
     EXPECT_EQ(dialog.width(), 212);
@@ -487,7 +487,7 @@ TEST_F(UpdateCheck, DialogShowsTheVersionAndReturnPressesCheckForUpdates)
     const kit::Label *versionTitle = dialog.find<kit::Label>(QStringLiteral("versionTitle"));
     ASSERT_NE(versionTitle, nullptr);
     EXPECT_EQ(versionTitle->text(), QStringLiteral("Version:"));
-    EXPECT_EQ(dialog.versionLabel->text(), App::LongVersion());
+    EXPECT_EQ(dialog.versionLabel->text(), App::longVersion());
     EXPECT_EQ(dialog.defaultButton(), dialog.checkForUpdatesButton);
     EXPECT_EQ(dialog.checkForUpdatesButton->caption(), QStringLiteral("Check for Updates"));
     EXPECT_EQ(dialog.cancelButton(), nullptr);

@@ -57,7 +57,7 @@ void App::launch()
 
 void App::enableMenuItems()
 {
-    for (const char *name : {"HelpShow", "VellaryHelpAbout"})
+    for (const char *name : {"showHelp", "about"})
         if (kit::MenuItem *item = controlPanelMenuBar().find(QString::fromLatin1(name)))
             item->setEnabled(true);
 }
@@ -126,7 +126,7 @@ LogWindow &App::logWindow()
         return *logWindow_;
     LogWindow::Links links{
         [this] { controlPanel().show(); },
-        [this] { controlPanel().savePrefs(); },
+        [this] { controlPanel().saveSettings(); },
     };
     return madeOnFirstUse(logWindow_, core_, logWindowMenuBar(), std::move(links));
 }

@@ -78,14 +78,14 @@ public:
     kit::Sound *alertSound() { return core_.alertSound(); }
 
     // Version of this build.
-    static QString ShortVersion() { return QString::fromLatin1(version::Short); }
-    static QString LongVersion() { return QString::fromLatin1(version::Long); }
+    static QString shortVersion() { return QString::fromLatin1(version::Short); }
+    static QString longVersion() { return QString::fromLatin1(version::Long); }
 
     // The maker's web site.
-    static QString HomePage() { return MakerSite::HomePage(); }
-    static QString UpdateFeedURL() { return MakerSite::UpdateFeedURL(); }
-    static QString DownloadPage() { return MakerSite::DownloadPage(); }
-    static QString AuthorMail() { return MakerSite::AuthorMail(); }
+    static QString homePage() { return makerSite::homePage(); }
+    static QString updateFeedURL() { return makerSite::updateFeedURL(); }
+    static QString downloadPage() { return makerSite::downloadPage(); }
+    static QString authorMail() { return makerSite::authorMail(); }
 
     // Closing the control panel: the preferences are saved and the
     // application quits with status 0. Only the first quit counts.

@@ -22,34 +22,34 @@ void StatusItem::setUpMenu(std::vector<kit::StatusMenuItem> menu, const QString 
 
 std::vector<kit::StatusMenuItem> statusMenu(App &app)
 {
-    using namespace StatusCommands;
+    using namespace statusCommands;
     return {
-        {QStringLiteral("Thank You"), [&app] { ThankYou(app); }},
-        {QStringLiteral("    Start Clock"), [&app] { StartClock(app); }},
-        {QStringLiteral("    Stop Clock"), [&app] { StopClock(app); }},
-        {QStringLiteral("    Postpone Break"), [&app] { PostponeBreak(app); }},
-        {QStringLiteral("Time and Settings"), [&app] { TimeAndSettings(app); }},
-        {QStringLiteral("Show Log"), [&app] { ShowLog(app); }},
+        {QStringLiteral("Thank You"), [&app] { thankYou(app); }},
+        {QStringLiteral("    Start Clock"), [&app] { startClock(app); }},
+        {QStringLiteral("    Stop Clock"), [&app] { stopClock(app); }},
+        {QStringLiteral("    Postpone Break"), [&app] { postponeBreak(app); }},
+        {QStringLiteral("Time and Settings"), [&app] { showTimeAndSettings(app); }},
+        {QStringLiteral("Show Log"), [&app] { showLog(app); }},
     };
 }
 
-namespace StatusCommands {
+namespace statusCommands {
 
-void ThankYou(App &app) { app.clock().thankYou(); }
+void thankYou(App &app) { app.clock().thankYou(); }
 
-void StartClock(App &app) { app.core().startClock(); }
+void startClock(App &app) { app.core().startClock(); }
 
-void StopClock(App &app) { app.core().stopClock(); }
+void stopClock(App &app) { app.core().stopClock(); }
 
-void PostponeBreak(App &app) { app.clock().postpone(); }
+void postponeBreak(App &app) { app.clock().postpone(); }
 
-void TimeAndSettings(App &app)
+void showTimeAndSettings(App &app)
 {
     app.core().overlay().hide();
     app.controlPanel().show();
 }
 
-void ShowLog(App &app)
+void showLog(App &app)
 {
     ProjectList &projects = app.projectList();
     if (projects.currentProject().isEmpty()) {
@@ -64,5 +64,5 @@ void ShowLog(App &app)
     log.entryDate->setFocus();
 }
 
-} // namespace StatusCommands
+} // namespace statusCommands
 } // namespace vellary

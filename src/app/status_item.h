@@ -23,14 +23,14 @@ public:
 };
 
 // The six commands of the status menu.
-namespace StatusCommands {
-void ThankYou(App &app);
-void StartClock(App &app);
-void StopClock(App &app);
-void PostponeBreak(App &app);
-void TimeAndSettings(App &app);
-void ShowLog(App &app);
-} // namespace StatusCommands
+namespace statusCommands {
+void thankYou(App &app);
+void startClock(App &app);
+void stopClock(App &app);
+void postponeBreak(App &app);
+void showTimeAndSettings(App &app);
+void showLog(App &app);
+} // namespace statusCommands
 
 // The status menu in order: each command's exact title and what it does.
 std::vector<kit::StatusMenuItem> statusMenu(App &app);

@@ -7,24 +7,23 @@
 
 namespace vellary {
 
-using kit::HelveticaNeue;
-using kit::SystemFont;
+using kit::Font;
 
 namespace {
 
-kit::TextStyle style(const QString &font, bool bold, kit::Align align, const QString &color = QStringLiteral("#000000"))
+kit::TextStyle style(kit::Font font, bool bold, kit::Align align, const QString &color = QStringLiteral("#000000"))
 {
     return kit::TextStyle{font, bold, align, color};
 }
 
 } // namespace
 
-// Hidden when made: its Open shows it.
+// Hidden when made: its open() shows it.
 ControlPanel::ControlPanel(Core &core, kit::MenuBar &menuBar, Links links)
     : kit::Window(core.platform(), QStringLiteral("Vellary"), 293, ExpandedHeight, {true, true, false, false}, false),
       core_(core), menuBar_(menuBar), links_(std::move(links))
 {
-    onClose = [this] { Close(); };
+    onClose = [this] { saveAndQuit(); };
 }
 
 ControlPanel::~ControlPanel()
@@ -34,9 +33,9 @@ ControlPanel::~ControlPanel()
     core_.projectList().observers().remove(projectsObserver_);
 }
 
-void ControlPanel::Layout() { setMenuBar(&menuBar_); }
+void ControlPanel::layout() { setMenuBar(&menuBar_); }
 
-void ControlPanel::CreateControls()
+void ControlPanel::createControls()
 {
     using A = kit::Align;
     auto label = [this](const char *name, int l, int t, int w, int h, const char *text, const kit::TextStyle &st,
@@ -57,21 +56,20 @@ void ControlPanel::CreateControls()
     };
     auto button = [this](const char *name, int l, int t, int w, const char *caption, int tab) {
         return &addPushButton(QString::fromLatin1(name), {l, t, w, 20}, QString::fromLatin1(caption),
-                              style(SystemFont, true, A::Center), tab);
+                              style(Font::Body, true, A::Center), tab);
     };
 
     minutesBetweenBreaksTitle = label("minutesBetweenBreaksTitle", 31, 118, 169, 20,
-                                      "Minutes Between Breaks:", style(HelveticaNeue, true, A::Right), 0);
+                                      "Minutes Between Breaks:", style(Font::Form, true, A::Right), 0);
     minutesBetweenBreaks =
-        field("minutesBetweenBreaks", 206, 118, 35, 22, "10", true, style(HelveticaNeue, true, A::Center), 1);
+        field("minutesBetweenBreaks", 206, 118, 35, 22, "10", true, style(Font::Form, true, A::Center), 1);
     minutesBetweenBreaks->onOpen = [this] { showBreakSettings(); };
     minutesBetweenBreaksArrows = arrows("minutesBetweenBreaksArrows", 248, 118, 2);
     minutesBetweenBreaksArrows->onUp = [this] { moreMinutesBetweenBreaks(); };
     minutesBetweenBreaksArrows->onDown = [this] { fewerMinutesBetweenBreaks(); };
     minutesToPostponeTitle = label("minutesToPostponeTitle", 13, 153, 187, 20,
-                                   "Minutes to Postpone Break:", style(HelveticaNeue, true, A::Right), 3);
-    minutesToPostpone =
-        field("minutesToPostpone", 206, 152, 35, 22, "5", true, style(HelveticaNeue, true, A::Center), 4);
+                                   "Minutes to Postpone Break:", style(Font::Form, true, A::Right), 3);
+    minutesToPostpone = field("minutesToPostpone", 206, 152, 35, 22, "5", true, style(Font::Form, true, A::Center), 4);
     minutesToPostponeArrows = arrows("minutesToPostponeArrows", 248, 150, 5);
     minutesToPostponeArrows->onUp = [this] { moreMinutesToPostpone(); };
     minutesToPostponeArrows->onDown = [this] { fewerMinutesToPostpone(); };
@@ -81,32 +79,32 @@ void ControlPanel::CreateControls()
     divider.x2 = 272;
     divider.y2 = 80;
     divider.setGeometry(19, 80, 254, 2);
-    runningHours = field("runningHours", 192, 3, 42, 22, "0", true, style(HelveticaNeue, true, A::Center), 6);
-    runningMinutes = field("runningMinutes", 246, 3, 33, 22, "0", true, style(HelveticaNeue, true, A::Center), 7);
-    label("timeSeparator", 234, 3, 13, 20, ":", style(SystemFont, true, A::Center), 8);
-    label("timeTitle", 85, 4, 103, 20, "Time (Hr : Min):", style(HelveticaNeue, true, A::Right), 9);
+    runningHours = field("runningHours", 192, 3, 42, 22, "0", true, style(Font::Form, true, A::Center), 6);
+    runningMinutes = field("runningMinutes", 246, 3, 33, 22, "0", true, style(Font::Form, true, A::Center), 7);
+    label("timeSeparator", 234, 3, 13, 20, ":", style(Font::Body, true, A::Center), 8);
+    label("timeTitle", 85, 4, 103, 20, "Time (Hr : Min):", style(Font::Form, true, A::Right), 9);
     settingsTriangle = &add<kit::DisclosureTriangle>(QStringLiteral("settingsTriangle"));
     settingsTriangle->setGeometry(2, 61, 18, 18);
     settingsTriangle->setValue(true);
     settingsTriangle->setTabIndex(10);
     settingsTriangle->onAction = [this] { toggleSettings(); };
     runningLabel =
-        label("runningLabel", 24, 4, 61, 20, "", style(SystemFont, true, A::Left, QStringLiteral("#FF120C")), 11);
-    newProjectName = field("newProjectName", 33, 198, 155, 22, "", false, style(HelveticaNeue, false, A::Left), 12);
+        label("runningLabel", 24, 4, 61, 20, "", style(Font::Body, true, A::Left, QStringLiteral("#FF120C")), 11);
+    newProjectName = field("newProjectName", 33, 198, 155, 22, "", false, style(Font::Form, false, A::Left), 12);
     newProjectName->onTextChange = [this] { newProjectNameChanged(); };
-    label("newProjectTitle", 29, 177, 159, 20, "New Project Name", style(HelveticaNeue, true, A::Center), 13);
+    label("newProjectTitle", 29, 177, 159, 20, "New Project Name", style(Font::Form, true, A::Center), 13);
     addProjectButton = button("addProjectButton", 200, 198, 61, "Add", 14);
     addProjectButton->onAction = [this] { addProject(); };
     projectChooser = &add<kit::ComboBox>(QStringLiteral("projectChooser"));
     projectChooser->setGeometry(31, 49, 157, 20);
-    projectChooser->setStyle(style(HelveticaNeue, false, A::Left));
+    projectChooser->setStyle(style(Font::Form, false, A::Left));
     projectChooser->setTabIndex(15);
     projectChooser->onOpen = [this] { setUpProjectChooser(); };
     projectChooser->onTextChanged = [this] { projectChooserTextChanged(); };
     projectChooser->onChange = [this] { projectChosen(); };
     useProjectButton = button("useProjectButton", 200, 50, 61, "Use", 16);
     useProjectButton->onAction = [this] { useProject(); };
-    label("chooseProjectTitle", 31, 28, 153, 20, "Choose Project", style(HelveticaNeue, true, A::Center), 17);
+    label("chooseProjectTitle", 31, 28, 153, 20, "Choose Project", style(Font::Form, true, A::Center), 17);
     deleteProjectButton = button("deleteProjectButton", 19, 86, 191, "Delete Selected Project", 18);
     deleteProjectButton->onAction = [this] { deleteSelectedProject(); };
     focusTaker = &add<kit::ComboBox>(QStringLiteral("focusTaker"));
@@ -115,7 +113,7 @@ void ControlPanel::CreateControls()
     breaksBox = &add<kit::CheckBox>(QStringLiteral("breaksBox"));
     breaksBox->setGeometry(221, 86, 58, 20);
     breaksBox->setCaption(QStringLiteral("Break"));
-    breaksBox->setStyle(style(HelveticaNeue, true, A::Left));
+    breaksBox->setStyle(style(Font::Form, true, A::Left));
     breaksBox->setTabIndex(27);
     breaksBox->onOpen = [this] { showBreaksOn(); };
     breaksBox->onAction = [this] { breaksBoxClicked(); };
@@ -153,13 +151,13 @@ void ControlPanel::showClock(Clock::Change change)
     }
 }
 
-void ControlPanel::AddMenuHandlers()
+void ControlPanel::addMenuHandlers()
 {
-    bindMenuHandler(QStringLiteral("HelpShow"), [this] { return showHelp(); });
-    bindMenuHandler(QStringLiteral("VellaryHelpAbout"), [this] { return showAbout(); });
-    bindMenuHandler(QStringLiteral("FilePrintHelp"), [this] { return printHelp(); });
+    bindMenuHandler(QStringLiteral("showHelp"), [this] { return showHelp(); });
+    bindMenuHandler(QStringLiteral("about"), [this] { return showAbout(); });
+    bindMenuHandler(QStringLiteral("printHelp"), [this] { return printHelp(); });
     applicationMenuHandler = [this](const QString &name) {
-        if (name == QLatin1String("CheckforUpdateCheckNow"))
+        if (name == QLatin1String("checkForUpdates"))
             return links_.checkForUpdateNow();
         return false;
     };
@@ -171,7 +169,7 @@ void ControlPanel::AddMenuHandlers()
 
 void ControlPanel::enableMenuItems()
 {
-    if (kit::MenuItem *item = menuBar()->find(QStringLiteral("FilePrintHelp")))
+    if (kit::MenuItem *item = menuBar()->find(QStringLiteral("printHelp")))
         item->setEnabled(true);
 }
 
@@ -191,12 +189,12 @@ bool ControlPanel::showAbout()
 // made for it; either way the help window is gone afterwards.
 bool ControlPanel::printHelp() { return links_.helpWindow().printHelp(); }
 
-void ControlPanel::Open()
+void ControlPanel::open()
 {
     Preferences &prefs = core_.preferences();
     setTop(prefs.controlPanelTop());
     setLeft(prefs.controlPanelLeft());
-    if (prefs.shrinkWindow()) {
+    if (prefs.settingsFolded()) {
         settingsTriangle->setValue(false);
         toggleSettings();
     }
@@ -224,25 +222,25 @@ void ControlPanel::Open()
     }
 }
 
-void ControlPanel::Close()
+void ControlPanel::saveAndQuit()
 {
-    savePrefs();
+    saveSettings();
     links_.quit(0);
 }
 
-void ControlPanel::savePrefs()
+void ControlPanel::saveSettings()
 {
-    core_.preferences().savePrefs(core_.projectList().listedSpelling(core_.projectList().chosen()), top(), left());
+    core_.preferences().save(core_.projectList().listedSpelling(core_.projectList().chosen()), top(), left());
 }
 
 void ControlPanel::toggleSettings()
 {
     if (height() == CollapsedHeight) {
         setHeight(ExpandedHeight);
-        core_.preferences().setShrinkWindow(false);
+        core_.preferences().setSettingsFolded(false);
     } else {
         setHeight(CollapsedHeight);
-        core_.preferences().setShrinkWindow(true);
+        core_.preferences().setSettingsFolded(true);
     }
 }
 

@@ -87,14 +87,13 @@ public:
     void useProject();
     void deleteSelectedProject();
 
-    // Class events and menus.
-    void Open() override;
-    void Close();
+    // Closing the window saves the settings and quits.
+    void saveAndQuit();
     // Saves the settings with the project the chooser names and this
     // window's place.
-    void savePrefs();
+    void saveSettings();
+    // Menus.
     void enableMenuItems();
-    void AddMenuHandlers() override;
     // Help > Show Help, Help > About... and File > Print Help.
     bool showHelp();
     bool showAbout();
@@ -104,8 +103,12 @@ public:
     void enableBreakSettings(bool on);
 
 protected:
-    void Layout() override;
-    void CreateControls() override;
+    void layout() override;
+    void createControls() override;
+    void addMenuHandlers() override;
+    // Takes its place and its settings, shows the projects and the status
+    // menu, and shows itself.
+    void open() override;
 
 private:
     Core &core_;
@@ -118,14 +121,14 @@ private:
 
 // The control panel's menu bar: File, Edit, Check for Update, Help.
 inline constexpr kit::MenuLine controlPanelMenuDesign[] = {
-    {kit::MenuLine::Kind::Menu, "FileMenu", "File"},
-    {kit::MenuLine::Kind::Item, "FilePrintHelp", "Print Help", "Ctrl+P"},
+    {kit::MenuLine::Kind::Menu, "fileMenu", "File"},
+    {kit::MenuLine::Kind::Item, "printHelp", "Print Help", "Ctrl+P"},
     {kit::MenuLine::Kind::StandardEditMenu},
-    {kit::MenuLine::Kind::Menu, "CheckforUpdateMenu", "Check for Update"},
-    {kit::MenuLine::Kind::Item, "CheckforUpdateCheckNow", "Check Now"},
-    {kit::MenuLine::Kind::Menu, "HelpMenu", "Help "},
-    {kit::MenuLine::Kind::Item, "HelpShow", "Show Help"},
-    {kit::MenuLine::Kind::Item, "VellaryHelpAbout", "About..."},
+    {kit::MenuLine::Kind::Menu, "checkForUpdateMenu", "Check for Update"},
+    {kit::MenuLine::Kind::Item, "checkForUpdates", "Check Now"},
+    {kit::MenuLine::Kind::Menu, "helpMenu", "Help "},
+    {kit::MenuLine::Kind::Item, "showHelp", "Show Help"},
+    {kit::MenuLine::Kind::Item, "about", "About..."},
 };
 
 } // namespace vellary

@@ -81,7 +81,7 @@ void Clock::enter(const Switch &change)
     running_ = change.running;
     links_.statusTitle.setState(running_ ? QStringLiteral("Running") : QStringLiteral("Stopped"));
     observers_.notify(Change::Running);
-    setMode(breakReminder_, running_ && !links_.prefs.useBreak() ? std::nullopt : change.breakReminder);
+    setMode(breakReminder_, running_ && !links_.prefs.breaksOn() ? std::nullopt : change.breakReminder);
     setMode(postponedBreakReminder_, change.postponedReminder);
     setMode(noticeHider_, change.noticeHider);
     setMode(clockTick_, change.clockTick);
@@ -91,7 +91,7 @@ void Clock::enter(const Switch &change)
 void Clock::postpone()
 {
     BreakOverlay &overlay = links_.overlay;
-    if (!links_.prefs.useBreak() || !kit::sameText(overlay.message(), BreakText))
+    if (!links_.prefs.breaksOn() || !kit::sameText(overlay.message(), BreakText))
         return;
     overlay.showText(QStringLiteral("Postponing Break"));
     noticeHider_.setMode(Once);
@@ -104,7 +104,7 @@ void Clock::thankYou() { links_.overlay.hideText(); }
 
 void Clock::setBreaksOn(bool on)
 {
-    links_.prefs.setUseBreak(on);
+    links_.prefs.setBreaksOn(on);
     if (on) {
         if (running_)
             breakReminder_.setMode(Once);
@@ -114,20 +114,20 @@ void Clock::setBreaksOn(bool on)
     }
 }
 
-std::int32_t Clock::minutesBetweenBreaks() const { return links_.prefs.timeBetweenBreaks(); }
+std::int32_t Clock::minutesBetweenBreaks() const { return links_.prefs.minutesBetweenBreaks(); }
 
-std::int32_t Clock::minutesToPostpone() const { return links_.prefs.holdOffTime(); }
+std::int32_t Clock::minutesToPostpone() const { return links_.prefs.minutesToPostpone(); }
 
 void Clock::setMinutesBetweenBreaks(std::int32_t minutes)
 {
-    links_.prefs.setTimeBetweenBreaks(minutes);
+    links_.prefs.setMinutesBetweenBreaks(minutes);
     breakReminder_.setPeriod(periodOf(minutes));
     observers_.notify(Change::BreakSettings);
 }
 
 void Clock::setMinutesToPostpone(std::int32_t minutes)
 {
-    links_.prefs.setHoldOffTime(minutes);
+    links_.prefs.setMinutesToPostpone(minutes);
     postponedBreakReminder_.setPeriod(periodOf(minutes));
     observers_.notify(Change::BreakSettings);
 }
@@ -174,7 +174,7 @@ void Clock::showBreakReminder()
 // all the same.
 void Clock::onBreakTimer()
 {
-    if (links_.prefs.useBreak())
+    if (links_.prefs.breaksOn())
         showBreakReminder();
 }
 
@@ -185,7 +185,7 @@ void Clock::onNoticeHiderTimer() { links_.overlay.hideText(); }
 void Clock::onClockTick()
 {
     if (const std::optional<std::int32_t> total = links_.log.totalSoFar(links_.measuredNow.now())) {
-        links_.prefs.setMyMinutes(*total);
+        links_.prefs.setProjectTotal(*total);
         links_.runningTime.show(*total);
     }
 }

@@ -15,7 +15,7 @@ void Core::launch()
 {
     statusTitle_.setSign(QStringLiteral("\u25C9"));
     statusTitle_.setState(QStringLiteral("Stopped"));
-    preferences_.loadPrefs();
+    preferences_.load();
     createOverlay();
     clock_.takeBreakSettings();
     projectLog_.load();

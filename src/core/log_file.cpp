@@ -9,7 +9,7 @@
 #include <climits>
 #include <cstring>
 
-namespace vellary::LogFile {
+namespace vellary::logFile {
 
 namespace {
 
@@ -212,4 +212,4 @@ kit::SaveResult write(const QString &path, std::int32_t total, const RowStore &r
     return kit::saveBytes(path, [&](kit::ByteSink &file) { write(file, total, rows); });
 }
 
-} // namespace vellary::LogFile
+} // namespace vellary::logFile

@@ -12,7 +12,7 @@
 #include <QString>
 #include <cstdint>
 
-namespace vellary::LogFile {
+namespace vellary::logFile {
 
 // The most characters a note keeps.
 inline constexpr int NoteLength = 57;
@@ -37,4 +37,4 @@ QByteArray fileBytes(std::int32_t total, const RowStore &rows);
 // Saves the file whole.
 kit::SaveResult write(const QString &path, std::int32_t total, const RowStore &rows);
 
-} // namespace vellary::LogFile
+} // namespace vellary::logFile

@@ -5,11 +5,11 @@
 
 #include <QString>
 
-namespace vellary::MakerSite {
+namespace vellary::makerSite {
 
-inline QString HomePage() { return QStringLiteral("http://www.vellary.example/"); }
-inline QString UpdateFeedURL() { return QStringLiteral("http://www.vellary.example/Updates/vellary.xml"); }
-inline QString DownloadPage() { return QStringLiteral("http://www.vellary.example/Downloads/"); }
-inline QString AuthorMail() { return QStringLiteral("mailto:author@vellary.example"); }
+inline QString homePage() { return QStringLiteral("http://www.vellary.example/"); }
+inline QString updateFeedURL() { return QStringLiteral("http://www.vellary.example/Updates/vellary.xml"); }
+inline QString downloadPage() { return QStringLiteral("http://www.vellary.example/Downloads/"); }
+inline QString authorMail() { return QStringLiteral("mailto:author@vellary.example"); }
 
-} // namespace vellary::MakerSite
+} // namespace vellary::makerSite

@@ -7,7 +7,7 @@
 
 namespace vellary {
 
-void MeasuredNow::started(const QDateTime &wall) { measureFrom(TimeStamp(wall), wall); }
+void MeasuredNow::started(const QDateTime &wall) { measureFrom(timeStamp(wall), wall); }
 
 void MeasuredNow::found(const QString &start)
 {

@@ -23,7 +23,7 @@ void Switch::set(bool on)
     text_ = on ? QStringLiteral("True") : QStringLiteral("False");
 }
 
-bool Preferences::extractDirectives(const QString &path)
+bool Preferences::readDirectives(const QString &path)
 {
     if (path.isEmpty())
         return false;
@@ -46,27 +46,27 @@ bool Preferences::extractDirectives(const QString &path)
     return true;
 }
 
-void Preferences::loadPrefs()
+void Preferences::load()
 {
     const QString path = files_.path(fileName());
-    if (extractDirectives(path)) {
+    if (readDirectives(path)) {
         for (const Directive &d : directives_) {
             if (kit::sameText(d.name, QStringLiteral("Window1Position"))) {
                 const QStringList parts = d.text.split(QLatin1Char(','));
                 panelTop_ = kit::intValue(parts.value(0));
                 panelLeft_ = kit::intValue(parts.value(1));
             } else if (kit::sameText(d.name, QStringLiteral("TimeBetweenBreaks"))) {
-                TimeBetweenBreaks = kit::intValue(d.text);
+                minutesBetweenBreaks_ = kit::intValue(d.text);
             } else if (kit::sameText(d.name, QStringLiteral("HoldOffTime"))) {
-                HoldOffTime = kit::intValue(d.text);
+                minutesToPostpone_ = kit::intValue(d.text);
             } else if (kit::sameText(d.name, QStringLiteral("MyMinutes"))) {
-                MyMinutes = kit::intValue(d.text);
+                projectTotal_ = kit::intValue(d.text);
             } else if (kit::sameText(d.name, QStringLiteral("ShrinkWindow"))) {
-                ShrinkWindow = Switch::fromText(d.text);
+                settingsFolded_ = Switch::fromText(d.text);
             } else if (kit::sameText(d.name, QStringLiteral("MyProject"))) {
                 projectList_.takeCurrentProject(d.text);
             } else if (kit::sameText(d.name, QStringLiteral("UseBreak"))) {
-                UseBreak = Switch::fromText(d.text);
+                breaksOn_ = Switch::fromText(d.text);
             }
         }
         return;
@@ -74,21 +74,21 @@ void Preferences::loadPrefs()
     unreadable_ = !path.isEmpty() && QFileInfo::exists(path);
     panelTop_ = 150;
     panelLeft_ = 150;
-    TimeBetweenBreaks = 45;
-    HoldOffTime = 5;
-    MyMinutes = 0;
-    ShrinkWindow = Switch(false);
+    minutesBetweenBreaks_ = 45;
+    minutesToPostpone_ = 5;
+    projectTotal_ = 0;
+    settingsFolded_ = Switch(false);
     projectList_.setCurrentProject(QString());
-    UseBreak = Switch(true);
+    breaksOn_ = Switch(true);
 }
 
-void Preferences::savePrefs(const QString &project, std::int32_t panelTop, std::int32_t panelLeft)
+void Preferences::save(const QString &project, std::int32_t panelTop, std::int32_t panelLeft)
 {
     const QString path = files_.path(fileName());
     if (path.isEmpty())
         return;
     if (project.isEmpty())
-        MyMinutes = 0;
+        projectTotal_ = 0;
     if (unreadable_) {
         files_.tellNotSaved(fileName());
         return;
@@ -102,12 +102,12 @@ void Preferences::savePrefs(const QString &project, std::int32_t panelTop, std::
     };
     const QStringList lines{
         QStringLiteral("#Window1Position %1,%2").arg(panelTop).arg(panelLeft),
-        QStringLiteral("#TimeBetweenBreaks %1").arg(TimeBetweenBreaks),
-        QStringLiteral("#HoldOffTime %1").arg(HoldOffTime),
-        QStringLiteral("#MyMinutes %1").arg(MyMinutes),
-        QStringLiteral("#ShrinkWindow ") + oneLine(ShrinkWindow.text()),
+        QStringLiteral("#TimeBetweenBreaks %1").arg(minutesBetweenBreaks_),
+        QStringLiteral("#HoldOffTime %1").arg(minutesToPostpone_),
+        QStringLiteral("#MyMinutes %1").arg(projectTotal_),
+        QStringLiteral("#ShrinkWindow ") + oneLine(settingsFolded_.text()),
         QStringLiteral("#MyProject ") + oneLine(project),
-        QStringLiteral("#UseBreak ") + oneLine(UseBreak.text()),
+        QStringLiteral("#UseBreak ") + oneLine(breaksOn_.text()),
     };
     files_.save(fileName(), path, lines);
 }

@@ -46,44 +46,47 @@ public:
 
     static QString fileName() { return QStringLiteral("vellary.txt"); }
 
-    // The settings, as the file names them.
-    std::int32_t timeBetweenBreaks() const { return TimeBetweenBreaks; }
-    void setTimeBetweenBreaks(std::int32_t minutes) { TimeBetweenBreaks = minutes; }
-    std::int32_t holdOffTime() const { return HoldOffTime; }
-    void setHoldOffTime(std::int32_t minutes) { HoldOffTime = minutes; }
-    bool useBreak() const { return UseBreak.on(); }
-    void setUseBreak(bool on) { UseBreak.set(on); }
+    // The settings. The file's keys for them are preferences.cpp's alone.
+    std::int32_t minutesBetweenBreaks() const { return minutesBetweenBreaks_; }
+    void setMinutesBetweenBreaks(std::int32_t minutes) { minutesBetweenBreaks_ = minutes; }
+    std::int32_t minutesToPostpone() const { return minutesToPostpone_; }
+    void setMinutesToPostpone(std::int32_t minutes) { minutesToPostpone_ = minutes; }
+    // Whether the break reminder is on (the Break box).
+    bool breaksOn() const { return breaksOn_.on(); }
+    void setBreaksOn(bool on) { breaksOn_.set(on); }
     // The running total of the current project's log, in minutes.
-    std::int32_t myMinutes() const { return MyMinutes; }
-    void setMyMinutes(std::int32_t minutes) { MyMinutes = minutes; }
-    bool shrinkWindow() const { return ShrinkWindow.on(); }
-    void setShrinkWindow(bool on) { ShrinkWindow.set(on); }
+    std::int32_t projectTotal() const { return projectTotal_; }
+    void setProjectTotal(std::int32_t minutes) { projectTotal_ = minutes; }
+    // Whether the control panel shows only its top, the break settings
+    // folded away under its triangle.
+    bool settingsFolded() const { return settingsFolded_.on(); }
+    void setSettingsFolded(bool on) { settingsFolded_.set(on); }
     // The control panel's place as loaded; the save writes the live one.
     std::int32_t controlPanelTop() const { return panelTop_; }
     std::int32_t controlPanelLeft() const { return panelLeft_; }
     // The two switches as the file writes them.
-    const QString &useBreakText() const { return UseBreak.text(); }
-    const QString &shrinkWindowText() const { return ShrinkWindow.text(); }
+    const QString &breaksOnText() const { return breaksOn_.text(); }
+    const QString &settingsFoldedText() const { return settingsFolded_.text(); }
 
     // The directives in file order.
     const std::vector<Directive> &directives() const { return directives_; }
 
     // Appends the directives of the file at path; false when it cannot be read.
-    bool extractDirectives(const QString &path);
-    void loadPrefs();
+    bool readDirectives(const QString &path);
+    void load();
     // Writes the settings with the current project as the control panel's
     // project chooser names it and the control panel's place. With no
     // project the total is written, and kept, as 0.
-    void savePrefs(const QString &project, std::int32_t panelTop, std::int32_t panelLeft);
+    void save(const QString &project, std::int32_t panelTop, std::int32_t panelLeft);
 
 private:
     DataFiles &files_;
     ProjectList &projectList_;
-    std::int32_t TimeBetweenBreaks = 0;
-    std::int32_t HoldOffTime = 0;
-    Switch UseBreak;
-    std::int32_t MyMinutes = 0;
-    Switch ShrinkWindow;
+    std::int32_t minutesBetweenBreaks_ = 0;
+    std::int32_t minutesToPostpone_ = 0;
+    Switch breaksOn_;
+    std::int32_t projectTotal_ = 0;
+    Switch settingsFolded_;
     std::int32_t panelTop_ = 0;
     std::int32_t panelLeft_ = 0;
     std::vector<Directive> directives_;

@@ -78,15 +78,15 @@ std::optional<std::int32_t> ProjectLog::totalSoFar(const QDateTime &now) const
         return std::nullopt;
     const int last = rowCount() - 1;
     if (!isOpen(last))
-        return prefs_.myMinutes();
+        return prefs_.projectTotal();
     const std::int32_t sum = total(Rounding::RunningSumWhole, last);
     return kit::wholePart(double(sum) + kit::numberValue(minutesText(clockMinutes(start(last), now))));
 }
 
 void ProjectLog::showTotal(Rounding rule)
 {
-    prefs_.setMyMinutes(total(rule));
-    runningTime_.show(prefs_.myMinutes());
+    prefs_.setProjectTotal(total(rule));
+    runningTime_.show(prefs_.projectTotal());
 }
 
 QString ProjectLog::pathOf(const QString &project) const
@@ -133,7 +133,7 @@ void ProjectLog::load(const QString &project, bool force)
     rows_.clear();
     lastAdded_ = -1;
     if (file.ok) {
-        LogFile::readRows(rows_, file.bytes);
+        logFile::readRows(rows_, file.bytes);
         lastAdded_ = rowCount() - 1;
     }
     changed({Kind::Reset});
@@ -160,7 +160,8 @@ void ProjectLog::saveTo(const QString &project)
         files_.tellNotSaved(name);
         return;
     }
-    if (files_.save(name, [&] { return LogFile::write(path, prefs_.myMinutes(), rows_); }) && project == rowsProject_)
+    if (files_.save(name, [&] { return logFile::write(path, prefs_.projectTotal(), rows_); }) &&
+        project == rowsProject_)
         diskStamp_ = kit::fileStamp(path);
 }
 
@@ -224,7 +225,7 @@ void ProjectLog::appendFile(const QByteArray &bytes)
 {
     changing({Kind::Reset});
     const int before = rowCount();
-    LogFile::readRows(rows_, bytes);
+    logFile::readRows(rows_, bytes);
     if (rowCount() > before)
         lastAdded_ = rowCount() - 1;
     changed({Kind::Reset});
@@ -236,7 +237,7 @@ void ProjectLog::startClock(const QDateTime &now)
     readAgainIfChanged(project);
     clockProject_ = project;
     RowStore::Row row;
-    row.cells[Start] = TimeStamp(now);
+    row.cells[Start] = timeStamp(now);
     append(std::move(row));
     saveTo(project);
 }
@@ -258,7 +259,7 @@ void ProjectLog::stopClock(const QDateTime &now, const QDateTime &countedTo)
             --row;
     }
     if (row >= 0 && row < rowCount() && isOpen(row)) {
-        setCell(row, Stop, TimeStamp(now));
+        setCell(row, Stop, timeStamp(now));
         setCell(row, Minutes, minutesText(clockMinutes(start(row), countedTo)));
     }
     clockProject_.clear();
@@ -285,7 +286,7 @@ bool ProjectLog::editCell(int row, int column, const QString &text)
         return false;
     // At most NoteLength characters: a character outside the basic plane
     // counts as one and is never cut in half.
-    setCell(row, column, kit::firstChars(text, LogFile::NoteLength));
+    setCell(row, column, kit::firstChars(text, logFile::NoteLength));
     showTotal(Rounding::EachRowWhole);
     save();
     return true;
@@ -326,7 +327,7 @@ bool ProjectLog::clear()
     rows_.clear();
     lastAdded_ = -1;
     changed({Kind::Reset});
-    prefs_.setMyMinutes(0);
+    prefs_.setProjectTotal(0);
     runningTime_.show(0);
     save();
     return true;

@@ -7,13 +7,13 @@
 
 namespace vellary {
 
-QString ShortDate(const QDateTime &moment)
+QString shortDate(const QDateTime &moment)
 {
     const QDate d = moment.date();
     return QStringLiteral("%1/%2/%3").arg(d.month()).arg(d.day()).arg(d.year() % 100, 2, 10, QLatin1Char('0'));
 }
 
-QString ShortTime(const QDateTime &moment)
+QString shortTime(const QDateTime &moment)
 {
     const QTime t = moment.time();
     int hour12 = t.hour() % 12;
@@ -25,7 +25,7 @@ QString ShortTime(const QDateTime &moment)
         .arg(t.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM"));
 }
 
-QString TimeStamp(const QDateTime &moment) { return ShortDate(moment) + QStringLiteral("  ") + ShortTime(moment); }
+QString timeStamp(const QDateTime &moment) { return shortDate(moment) + QStringLiteral("  ") + shortTime(moment); }
 
 namespace {
 

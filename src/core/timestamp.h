@@ -1,5 +1,5 @@
 #pragma once
-// The clock's two pieces of date logic: the TimeStamp written when a clock
+// The clock's two pieces of date logic: the time stamp written when a clock
 // starts or stops ("1/5/13  9:05 AM"), and the whole minutes from such a
 // stamp to now.
 
@@ -10,10 +10,10 @@
 namespace vellary {
 
 // M/D/YY, two blanks, h:mm AM or PM; no leading zeros on month, day or hour.
-QString TimeStamp(const QDateTime &moment);
+QString timeStamp(const QDateTime &moment);
 // The two halves of a stamp: the short date M/D/YY and the short time h:mm AM.
-QString ShortDate(const QDateTime &moment);
-QString ShortTime(const QDateTime &moment);
+QString shortDate(const QDateTime &moment);
+QString shortTime(const QDateTime &moment);
 
 // Whole minutes from the start stamp to now, counted between the two clock
 // readings: the start moment takes the seconds of now, with their fraction.

@@ -27,8 +27,8 @@ public:
     void showVersion();
 
 protected:
-    void Layout() override;
-    void CreateControls() override;
+    void layout() override;
+    void createControls() override;
 };
 
 } // namespace vellary

@@ -10,19 +10,19 @@ CheckForUpdatesDialog::CheckForUpdatesDialog(kit::Platform &platform, std::funct
       checkForUpdates_(std::move(checkForUpdates))
 {}
 
-void CheckForUpdatesDialog::Layout() { placeNewWindow(*this); }
+void CheckForUpdatesDialog::layout() { placeNewWindow(*this); }
 
-void CheckForUpdatesDialog::CreateControls()
+void CheckForUpdatesDialog::createControls()
 {
     using A = kit::Align;
-    const QString &system = kit::SystemFont;
-    addLabel(QStringLiteral("versionTitle"), {46, 20, 62, 20}, QStringLiteral("Version:"), {system, true, A::Left});
+    addLabel(QStringLiteral("versionTitle"), {46, 20, 62, 20}, QStringLiteral("Version:"),
+             {kit::Font::Body, true, A::Left});
     // A placeholder until the dialog opens and shows the running version.
     versionLabel = &addLabel(QStringLiteral("versionLabel"), {108, 20, 67, 20}, QStringLiteral("2.2.0 Intel"),
-                             {system, false, A::Right});
+                             {kit::Font::Body, false, A::Right});
     versionLabel->onOpen = [this] { showVersion(); };
     checkForUpdatesButton = &addPushButton(QStringLiteral("checkForUpdatesButton"), {28, 61, 157, 21},
-                                           QStringLiteral("Check for Updates"), {system, true, A::Center}, 0);
+                                           QStringLiteral("Check for Updates"), {kit::Font::Body, true, A::Center}, 0);
     checkForUpdatesButton->setDefault(true);
     checkForUpdatesButton->onAction = [this] { startUpdateCheck(); };
 }

@@ -25,8 +25,8 @@ public:
     void startUpdateCheck();
 
 protected:
-    void Layout() override;
-    void CreateControls() override;
+    void layout() override;
+    void createControls() override;
 
 private:
     std::function<void()> checkForUpdates_;

@@ -63,15 +63,15 @@ QString HelpWindow::guideText()
     return text;
 }
 
-void HelpWindow::Layout()
+void HelpWindow::layout()
 {
     setMenuBar(&menuBar_);
     placeNewWindow(*this);
 }
 
-void HelpWindow::CreateControls()
+void HelpWindow::createControls()
 {
-    const kit::TextStyle plain{QStringLiteral("System"), false, kit::Align::Left, QStringLiteral("#000000")};
+    const kit::TextStyle plain{kit::Font::Body, false, kit::Align::Left, QStringLiteral("#000000")};
     guide = &add<kit::TextArea>(QStringLiteral("guide"));
     guide->setGeometry(20, 19, 310, 309);
     guide->setStyle(plain);
@@ -115,14 +115,14 @@ void HelpWindow::colourPassages()
     guide->setSelLength(0);
 }
 
-void HelpWindow::AddMenuHandlers()
+void HelpWindow::addMenuHandlers()
 {
-    bindMenuHandler(QStringLiteral("FilePrintHelp"), [this] { return printHelp(); });
+    bindMenuHandler(QStringLiteral("printHelp"), [this] { return printHelp(); });
 }
 
 void HelpWindow::drawFooter(kit::PageGraphics &g, int page, const QString &stamp)
 {
-    g.setTextFont(QStringLiteral("Arial"));
+    g.setTextFont(kit::PrintFont::Footer);
     g.setBold(false);
     g.drawString(QStringLiteral("page ") + QString::number(page), PageNumberX, FooterY);
     g.drawString(stamp, StampX, FooterY);
@@ -133,10 +133,10 @@ bool HelpWindow::printHelp()
     // The stamp is that of the moment the command was given, on every page,
     // however long the dialog stays open.
     const QDateTime now = platform().now();
-    const QString stamp = ShortTime(now) + QStringLiteral(", ") + ShortDate(now);
+    const QString stamp = shortTime(now) + QStringLiteral(", ") + shortDate(now);
     int page = 1;
     if (std::unique_ptr<kit::PageGraphics> g = startPrinting(platform(), false)) {
-        g->setTextFont(QStringLiteral("Courier"));
+        g->setTextFont(kit::PrintFont::HelpText);
         g->setTextSize(10);
         g->setForeColor(Black);
         g->setBold(true);
@@ -145,7 +145,7 @@ bool HelpWindow::printHelp()
             printer->drawBlock(BodyLeft, BodyTop, BodyHeight);
             if (!printer->eof()) {
                 drawFooter(*g, page, stamp);
-                g->setTextFont(QStringLiteral("Courier"));
+                g->setTextFont(kit::PrintFont::HelpText);
                 g->setBold(true);
                 ++page;
                 g->nextPage();

@@ -23,7 +23,6 @@ public:
     // Shows the guide's headings and warnings bold, in blue or red, and
     // leaves nothing selected.
     void colourPassages();
-    void AddMenuHandlers() override;
     // Prints the guide of this help window, then closes the window, printed,
     // cancelled or not available. Always handled.
     bool printHelp();
@@ -36,8 +35,9 @@ public:
     static constexpr int PageNumberX = 40, StampX = 100, FooterY = 720;
 
 protected:
-    void Layout() override;
-    void CreateControls() override;
+    void layout() override;
+    void createControls() override;
+    void addMenuHandlers() override;
 
 private:
     void drawFooter(kit::PageGraphics &g, int page, const QString &stamp);
@@ -46,8 +46,8 @@ private:
 
 // The help window's menu bar: File ("Print Help") and Edit.
 inline constexpr kit::MenuLine helpWindowMenuDesign[] = {
-    {kit::MenuLine::Kind::Menu, "FileMenu", "File"},
-    {kit::MenuLine::Kind::Item, "FilePrintHelp", "Print Help", "Ctrl+P"},
+    {kit::MenuLine::Kind::Menu, "fileMenu", "File"},
+    {kit::MenuLine::Kind::Item, "printHelp", "Print Help", "Ctrl+P"},
     {kit::MenuLine::Kind::StandardEditMenu},
 };
 

@@ -16,12 +16,12 @@ UpdateWindow::UpdateWindow(kit::Platform &platform, std::function<void()> closeC
 
 UpdateWindow::~UpdateWindow() = default;
 
-void UpdateWindow::Layout() { placeNewWindow(*this); }
+void UpdateWindow::layout() { placeNewWindow(*this); }
 
-void UpdateWindow::CreateControls()
+void UpdateWindow::createControls()
 {
     statusLabel = &addLabel(QStringLiteral("statusLabel"), {20, 19, 266, 20}, QStringLiteral("Checking for update..."),
-                            {QStringLiteral("Arial"), false, kit::Align::Left, QStringLiteral("#000000"), 12});
+                            {kit::Font::Display, false, kit::Align::Left, QStringLiteral("#000000"), 12});
     progressBar = &add<kit::ProgressBar>(QStringLiteral("progressBar"));
     progressBar->setGeometry(20, 46, 260, 12);
     feedRequest = platform().newHTTPSocket();
@@ -33,16 +33,16 @@ void UpdateWindow::CreateControls()
     // afterwards.
     onClose = [this] { feedRequest->close(); };
     cancelCheckButton = &addPushButton(QStringLiteral("cancelCheckButton"), {208, 80, 72, 20}, QStringLiteral("Cancel"),
-                                       {QStringLiteral("System"), false, kit::Align::Center}, 0);
+                                       {kit::Font::Body, false, kit::Align::Center}, 0);
     cancelCheckButton->setDefault(true);
     cancelCheckButton->setCancel(true);
     cancelCheckButton->onAction = [this] { cancelCheck(); };
 }
 
-void UpdateWindow::Open()
+void UpdateWindow::open()
 {
     progressBar->setMaximum(0);
-    feedRequest->get(MakerSite::UpdateFeedURL());
+    feedRequest->get(makerSite::updateFeedURL());
     // The dialog that started the check goes; the check never makes it again.
     closeCheckForUpdatesDialog_();
 }
@@ -51,7 +51,7 @@ QString UpdateWindow::startTag(const QString &name) { return QLatin1Char('<') + 
 
 QString UpdateWindow::endTag(const QString &name) { return QStringLiteral("</") + name + QLatin1Char('>'); }
 
-QString UpdateWindow::returnValue(const QString &content, const QString &name)
+QString UpdateWindow::elementText(const QString &content, const QString &name)
 {
     const QString start = startTag(name);
     // p and a are 1-based: p is 0 when the start tag is missing, and the value
@@ -88,13 +88,13 @@ void UpdateWindow::feedReceived(const QString &, int, const QByteArray &body)
         return;
     }
     const QString content = QString::fromUtf8(body);
-    const QString version = returnValue(content, QStringLiteral("CurrentVersion"));
-    const QString description = returnValue(content, QStringLiteral("Description"));
-    const bool free = kit::sameText(returnValue(content, QStringLiteral("Free")), QStringLiteral("Yes"));
+    const QString version = elementText(content, QStringLiteral("CurrentVersion"));
+    const QString description = elementText(content, QStringLiteral("Description"));
+    const bool free = kit::sameText(elementText(content, QStringLiteral("Free")), QStringLiteral("Yes"));
     progressBar->setVisible(false);
 
     if (!isCurrentVersion(version, version::Major, version::Minor, version::Bug)) {
-        askUpgrade(version, description, MakerSite::DownloadPage(), free);
+        askUpgrade(version, description, makerSite::downloadPage(), free);
         return;
     }
     statusLabel->setText(QStringLiteral("This version is current."));
@@ -135,7 +135,7 @@ void UpdateWindow::askUpgrade(const QString &version, const QString &description
         break;
     case kit::MessageDialog::Answer::Alternate:
         // The window stays until the user cancels it.
-        platform.showURL(MakerSite::HomePage());
+        platform.showURL(makerSite::homePage());
         break;
     case kit::MessageDialog::Answer::None:
         break;

@@ -40,8 +40,6 @@ public:
     void feedFailed(int code);
     // "Cancel": the check ends and its answer is not waited for.
     void cancelCheck();
-    // Starts the request.
-    void Open() override;
 
     // "<name>" and "</name>".
     static QString startTag(const QString &name);
@@ -50,7 +48,7 @@ public:
     void askUpgrade(const QString &version, const QString &description, const QString &downloadAddress, bool free);
     // The text between the first start tag of the name and the first end tag
     // after it; empty when no end tag follows.
-    static QString returnValue(const QString &content, const QString &name);
+    static QString elementText(const QString &content, const QString &name);
     // Whether a feed's version names the running one: its first three pieces,
     // each read as a number, against the major, minor and bug version. The
     // pieces after the third are not looked at, however many there are.
@@ -66,8 +64,10 @@ public:
     static constexpr int ShownDescriptionLines = 10;
 
 protected:
-    void Layout() override;
-    void CreateControls() override;
+    void layout() override;
+    void createControls() override;
+    // Starts the request.
+    void open() override;
 
 private:
     std::function<void()> closeCheckForUpdatesDialog_;

@@ -24,16 +24,24 @@ class Window;
 
 enum class Align { Left, Center, Right };
 
-// The font names the windows' layouts use: the desktop's own font, and a
-// Helvetica-like sans-serif face.
-inline const QString SystemFont = QStringLiteral("System");
-inline const QString HelveticaNeue = QStringLiteral("Helvetica Neue");
+// The faces of the windows' texts, named for the texts they set; the
+// platform gives each its font (kit/qt: qt_style.cpp).
+enum class Font {
+    // The desktop's own font: buttons and plain text.
+    Body,
+    // The labels and fields of the control panel and the log window: a
+    // sans-serif face with Helvetica's metrics.
+    Form,
+    // A text the layout sets at a size of its own: the about box's name and
+    // version, the update window's status.
+    Display
+};
 
-// How a control's text looks, as its window's layout gives it: the font name
-// ("System" for the desktop's default font), bold, alignment and colour.
+// How a control's text looks, as its window's layout gives it: the face,
+// bold, alignment and colour.
 struct TextStyle
 {
-    QString font = SystemFont;
+    Font font = Font::Body;
     bool bold = false;
     Align align = Align::Left;
     QString color = QStringLiteral("#000000");
@@ -90,7 +98,7 @@ public:
     // Redraw at once.
     void refresh();
 
-    // The control's Open event, run once while its window is made.
+    // Run once while its window is made, after all its controls exist.
     std::function<void()> onOpen;
 
 signals:

@@ -48,15 +48,15 @@ namespace {
 using Kind = MenuLine::Kind;
 
 const MenuLine StandardEditMenu[] = {
-    {Kind::Menu, "EditMenu", "&Edit"},
-    {Kind::Item, "EditUndo", "&Undo", "Ctrl+Z"},
-    {Kind::Item, "UntitledMenu1", "-"},
-    {Kind::Item, "EditCut", "Cu&t", "Ctrl+X"},
-    {Kind::Item, "EditCopy", "&Copy", "Ctrl+C"},
-    {Kind::Item, "EditPaste", "&Paste", "Ctrl+V"},
-    {Kind::Item, "EditClear", "&Delete"},
-    {Kind::Item, "UntitledMenu0", "-"},
-    {Kind::Item, "EditSelectAll", "Select &All", "Ctrl+A"},
+    {Kind::Menu, "editMenu", "&Edit"},
+    {Kind::Item, "undo", "&Undo", "Ctrl+Z"},
+    {Kind::Item, "separatorAfterUndo", "-"},
+    {Kind::Item, "cut", "Cu&t", "Ctrl+X"},
+    {Kind::Item, "copy", "&Copy", "Ctrl+C"},
+    {Kind::Item, "paste", "&Paste", "Ctrl+V"},
+    {Kind::Item, "deleteSelection", "&Delete"},
+    {Kind::Item, "separatorAfterDelete", "-"},
+    {Kind::Item, "selectAll", "Select &All", "Ctrl+A"},
 };
 
 void appendLines(MenuBar &bar, std::span<const MenuLine> design)

@@ -78,16 +78,28 @@ public:
     virtual bool eof() const = 0;
 };
 
+// The faces of printed texts, named for the texts they set; the platform
+// gives each its font (kit/qt: printFont in print_module.cpp).
+enum class PrintFont {
+    // The desktop's own font: a job's texts until a face is set, and the
+    // styled text's.
+    Body,
+    // The printed log: its header, column titles and rows.
+    Log,
+    // The printed help's text, set while its guide prints.
+    HelpText,
+    // The printed help's page footers.
+    Footer
+};
+
 // The graphics of a print job, one page at a time.
 class PageGraphics
 {
 public:
     virtual ~PageGraphics() = default;
 
-    // The text settings of the next drawn texts. Font names are those the
-    // print layouts use ("Geneva", "Courier", "Arial"); the platform picks a
-    // face like each.
-    virtual void setTextFont(const QString &name) = 0;
+    // The text settings of the next drawn texts.
+    virtual void setTextFont(PrintFont font) = 0;
     virtual void setTextSize(int points) = 0;
     virtual void setForeColor(Rgb color) = 0;
     virtual void setBold(bool on) = 0;

@@ -12,14 +12,14 @@ Window::Window(Platform &platform, QString title, int width, int height, WindowF
 
 void Window::construct()
 {
-    Layout();
-    CreateControls();
-    AddMenuHandlers();
+    layout();
+    createControls();
+    addMenuHandlers();
     attachView();
     for (Control *c : controls())
         if (c->onOpen)
             c->onOpen();
-    Open();
+    open();
     if (shownWhenMade_)
         show();
 }

@@ -35,11 +35,11 @@ public:
     ~Window() override;
 
     // Makes the window, in this order: its menu bar, place and size
-    // (Layout), all of its controls with their places, texts and styles and
-    // their handlers bound (CreateControls), its menu handlers
-    // (AddMenuHandlers), its view, the controls' Open handlers in creation
-    // order, the window's own Open handler, and it is shown when
-    // shownWhenMade says so. The application keeps
+    // (layout), all of its controls with their places, texts and styles and
+    // their handlers bound (createControls), its menu handlers
+    // (addMenuHandlers), its view, the controls' onOpen handlers in creation
+    // order, the window's own open(), and it is shown when shownWhenMade
+    // says so. The application keeps
     // the window before it runs this, so that whatever the building calls
     // reaches this same window.
     void construct();
@@ -117,15 +117,15 @@ public:
     void userPressEscape();
     // The user closed the window with its close button.
     void userClose();
-    // The window's Close event, run when the user or code closes it.
+    // Run when the user or code closes the window.
     std::function<void()> onClose;
-    // Closes the window: its Close event runs, then the window and its
+    // Closes the window: its onClose runs, then the window and its
     // controls are gone from the screen. The application makes a new one on
     // the next use of a window that can be closed. A close asked for while
-    // the Close event still runs (from a message box it shows) does nothing.
+    // onClose still runs (from a message box it shows) does nothing.
     void close();
     bool isClosed() const { return closed_; }
-    // Whether the Close event is running now.
+    // Whether onClose is running now.
     bool isClosing() const { return closing_; }
     // Shows the window modally: returns once it has closed.
     void showModal();
@@ -134,11 +134,12 @@ public:
     void attachView();
 
 protected:
-    // The steps of construct(), each empty unless the window has one.
-    virtual void Layout() {}
-    virtual void CreateControls() {}
-    virtual void AddMenuHandlers() {}
-    virtual void Open() {}
+    // The steps of construct(), each empty unless the window has one; open()
+    // runs once the window and its controls are made and opened.
+    virtual void layout() {}
+    virtual void createControls() {}
+    virtual void addMenuHandlers() {}
+    virtual void open() {}
 
 signals:
     void changed();

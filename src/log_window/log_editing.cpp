@@ -110,7 +110,7 @@ void LogWindow::clearLog()
     if (ui.askYesNo(QStringLiteral("OK to clear the log?")) != kit::Platform::Answer::Yes)
         return;
     if (core_.projectLog().clear())
-        links_.savePrefs();
+        links_.saveSettings();
 }
 
 void LogWindow::entryNoteChanged() { addRowButton->setDefault(!entryNote->text().isEmpty()); }

@@ -46,7 +46,7 @@ bool LogRowsModel::setData(const QModelIndex &index, const QVariant &value, int 
     // as stored), at any length, or an edit that leaves the cell as it was
     // once cut to NoteLength characters as every edit is, changes nothing and
     // saves nothing.
-    if (typed == kit::editorText(whole) || kit::firstChars(text, LogFile::NoteLength) == whole)
+    if (typed == kit::editorText(whole) || kit::firstChars(text, logFile::NoteLength) == whole)
         return false;
     log_.editCell(index.row(), index.column(), text);
     return true;

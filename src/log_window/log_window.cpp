@@ -7,6 +7,8 @@
 
 namespace vellary {
 
+using kit::Font;
+
 namespace {
 
 // How many rows the log list shows at once as it is laid out, 371 pixels
@@ -14,9 +16,6 @@ namespace {
 constexpr int LogRowsInLayout = 23;
 
 } // namespace
-
-using kit::HelveticaNeue;
-using kit::SystemFont;
 
 LogWindow::LogWindow(Core &core, kit::MenuBar &menuBar, Links links)
     : kit::Window(core.platform(), QStringLiteral("Vellary Log"), 700, 520, {false, false, false, false}), core_(core),
@@ -31,42 +30,42 @@ LogWindow::~LogWindow()
     core_.runningTime().observers().remove(runningTimeObserver_);
 }
 
-void LogWindow::Layout() { setMenuBar(&menuBar_); }
+void LogWindow::layout() { setMenuBar(&menuBar_); }
 
-void LogWindow::CreateControls()
+void LogWindow::createControls()
 {
     using A = kit::Align;
-    auto label = [this](const char *name, int l, int t, int w, const char *text, const QString &font, A align) {
+    auto label = [this](const char *name, int l, int t, int w, const char *text, kit::Font font, A align) {
         return &addLabel(QString::fromLatin1(name), {l, t, w, 20}, QString::fromLatin1(text),
                          {font, true, align, QStringLiteral("#000000")});
     };
     auto field = [this](const char *name, int l, int t, int w, const char *text, bool bold, A align, int tab) {
         return &addTextField(QString::fromLatin1(name), {l, t, w, 22}, QString::fromLatin1(text),
-                             {HelveticaNeue, bold, align, QStringLiteral("#000000")}, tab);
+                             {Font::Form, bold, align, QStringLiteral("#000000")}, tab);
     };
     auto button = [this](const char *name, int l, int t, int w, const char *caption, int tab) {
         return &addPushButton(QString::fromLatin1(name), {l, t, w, 20}, QString::fromLatin1(caption),
-                              {SystemFont, true, A::Center, QStringLiteral("#000000")}, tab);
+                              {Font::Body, true, A::Center, QStringLiteral("#000000")}, tab);
     };
 
     logList = &add<kit::ListBox>(QStringLiteral("logList"), rows_);
     logList->setGeometry(20, 45, 660, 371);
     logList->setTabIndex(0);
     logList->columnWidths = QStringLiteral("21%, 21%, 10%, 48%");
-    label("startTitle", 23, 23, 131, "Start (M/D/YY)", HelveticaNeue, A::Center);
+    label("startTitle", 23, 23, 131, "Start (M/D/YY)", Font::Form, A::Center);
     clearLogButton = button("clearLogButton", 337, 429, 100, "Clear Log", 1);
     clearLogButton->onAction = [this] { clearLog(); };
-    label("stopTitle", 162, 23, 130, "Stop (M/D/YY)", HelveticaNeue, A::Center);
-    minutesTitle = label("minutesTitle", 298, 23, 63, "Minutes", HelveticaNeue, A::Center);
-    label("notesTitle", 365, 23, 306, "Notes (no Tabs allowed)", HelveticaNeue, A::Center);
-    Hours = field("Hours", 127, 428, 42, "0", true, A::Center, 2);
-    Hours->setReadOnly(true);
-    Minutes = field("Minutes", 181, 428, 33, "0", true, A::Center, 3);
-    Minutes->setReadOnly(true);
+    label("stopTitle", 162, 23, 130, "Stop (M/D/YY)", Font::Form, A::Center);
+    minutesTitle = label("minutesTitle", 298, 23, 63, "Minutes", Font::Form, A::Center);
+    label("notesTitle", 365, 23, 306, "Notes (no Tabs allowed)", Font::Form, A::Center);
+    runningHours = field("runningHours", 127, 428, 42, "0", true, A::Center, 2);
+    runningHours->setReadOnly(true);
+    runningMinutes = field("runningMinutes", 181, 428, 33, "0", true, A::Center, 3);
+    runningMinutes->setReadOnly(true);
     RunningTime &time = core_.runningTime();
     runningTimeObserver_ = time.observers().add([this] { showRunningTime(); });
-    label("timeSeparator", 169, 428, 13, ":", SystemFont, A::Center);
-    label("timeTitle", 20, 429, 103, "Time (Hr : Min):", HelveticaNeue, A::Right);
+    label("timeSeparator", 169, 428, 13, ":", Font::Body, A::Center);
+    label("timeTitle", 20, 429, 103, "Time (Hr : Min):", Font::Form, A::Right);
     entryDate = field("entryDate", 20, 478, 73, "", false, A::Center, 4);
     entryHours = field("entryHours", 107, 478, 60, "", false, A::Center, 5);
     entryHours->setDigitsOnly(true);
@@ -76,12 +75,12 @@ void LogWindow::CreateControls()
     entryMinutes->setMaxLength(3);
     addRowButton = button("addRowButton", 600, 479, 80, "Add", 7);
     addRowButton->onAction = [this] { addRow(); };
-    label("entryDateTitle", 20, 456, 73, "(M/D/YY)", HelveticaNeue, A::Center);
-    label("entryMinutesTitle", 182, 456, 60, "Minutes", HelveticaNeue, A::Center);
-    label("entryNoteTitle", 254, 456, 328, "Note (no Tabs allowed)", HelveticaNeue, A::Center);
+    label("entryDateTitle", 20, 456, 73, "(M/D/YY)", Font::Form, A::Center);
+    label("entryMinutesTitle", 182, 456, 60, "Minutes", Font::Form, A::Center);
+    label("entryNoteTitle", 254, 456, 328, "Note (no Tabs allowed)", Font::Form, A::Center);
     deleteRowButton = button("deleteRowButton", 580, 428, 100, "Delete Row", 8);
     deleteRowButton->onAction = [this] { deleteRow(); };
-    label("entryHoursTitle", 107, 456, 58, "Hours", HelveticaNeue, A::Center);
+    label("entryHoursTitle", 107, 456, 58, "Hours", Font::Form, A::Center);
     entryNote = field("entryNote", 259, 478, 323, "", false, A::Left, 9);
     entryNote->setMaxLength(NoteLength);
     entryNote->onTextChange = [this] { entryNoteChanged(); };
@@ -89,9 +88,9 @@ void LogWindow::CreateControls()
     hideLogButton->onAction = [this] { hideLog(); };
 }
 
-void LogWindow::AddMenuHandlers()
+void LogWindow::addMenuHandlers()
 {
-    bindMenuHandler(QStringLiteral("FilePrint"), [this] { return printLog(); });
+    bindMenuHandler(QStringLiteral("printLog"), [this] { return printLog(); });
 }
 
 // Prints the log on landscape pages: a header with the project and its
@@ -103,7 +102,7 @@ bool LogWindow::printLog()
     const std::unique_ptr<kit::PageGraphics> g = startPrinting(platform(), true);
     if (!g)
         return true;
-    g->setTextFont(QStringLiteral("Geneva"));
+    g->setTextFont(kit::PrintFont::Log);
     g->setTextSize(10);
     g->setForeColor({0, 0, 0});
     const int h = g->textHeight();
@@ -149,7 +148,7 @@ bool LogWindow::printLog()
     }
 }
 
-void LogWindow::Open()
+void LogWindow::open()
 {
     setTitle(core_.projectList().currentProject() + QStringLiteral(" Vellary Log"));
     showRunningTime();
@@ -161,8 +160,8 @@ void LogWindow::showRunningTime()
     const RunningTime &time = core_.runningTime();
     if (time.hours().isEmpty())
         return;
-    Minutes->setText(time.minutes());
-    Hours->setText(time.hours());
+    runningMinutes->setText(time.minutes());
+    runningHours->setText(time.hours());
 }
 
 void LogWindow::logChanged(const ProjectLog::Change &change)

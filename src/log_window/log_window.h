@@ -21,7 +21,7 @@ public:
     struct Links
     {
         std::function<void()> showControlPanel;
-        std::function<void()> savePrefs;
+        std::function<void()> saveSettings;
     };
     // menuBar: the log window's menu bar, the one shared instance.
     LogWindow(Core &core, kit::MenuBar &menuBar, Links links);
@@ -29,15 +29,15 @@ public:
 
     static constexpr int ParkedTop = -1000;
     static constexpr int ShownTop = 70;
-    static constexpr int NoteLength = LogFile::NoteLength;
+    static constexpr int NoteLength = logFile::NoteLength;
 
     kit::ListBox *logList = nullptr;
     kit::PushButton *clearLogButton = nullptr;
     // The "Minutes" column title, moved to match the narrower columns of a
     // list with a scroll bar.
     kit::Label *minutesTitle = nullptr;
-    kit::TextField *Hours = nullptr;
-    kit::TextField *Minutes = nullptr;
+    kit::TextField *runningHours = nullptr;
+    kit::TextField *runningMinutes = nullptr;
     kit::TextField *entryDate = nullptr;
     kit::TextField *entryHours = nullptr;
     kit::TextField *entryMinutes = nullptr;
@@ -53,8 +53,6 @@ public:
     void clearLog();
     void entryNoteChanged();
     void hideLog();
-    void Open() override;
-    void AddMenuHandlers() override;
     bool printLog();
 
     // A long log shows its last rows, and the "Minutes" title moves to
@@ -62,8 +60,11 @@ public:
     void scrollToEnd();
 
 protected:
-    void Layout() override;
-    void CreateControls() override;
+    void layout() override;
+    void createControls() override;
+    void addMenuHandlers() override;
+    // Shows the project's title and running time and the log's last rows.
+    void open() override;
 
 private:
     void logChanged(const ProjectLog::Change &change) override;
@@ -77,8 +78,8 @@ private:
 
 // The log window's menu bar: File ("Print Log") and Edit.
 inline constexpr kit::MenuLine logWindowMenuDesign[] = {
-    {kit::MenuLine::Kind::Menu, "FileMenu", "&File"},
-    {kit::MenuLine::Kind::Item, "FilePrint", "Print Log", "Ctrl+P"},
+    {kit::MenuLine::Kind::Menu, "fileMenu", "&File"},
+    {kit::MenuLine::Kind::Item, "printLog", "Print Log", "Ctrl+P"},
     {kit::MenuLine::Kind::StandardEditMenu},
 };
 

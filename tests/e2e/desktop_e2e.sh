@@ -113,9 +113,9 @@ fi
 
 # A project "Report" whose log ends in a clock started an hour ago.
 started=$(date -d '-60 minutes' '+%-m/%-d/%y  %-I:%M %p')
-between=45 holdoff=5
-[ "$mode" = break ] && between=1 holdoff=1
-printf '#Window1Position 150,150\n#TimeBetweenBreaks %s\n#HoldOffTime %s\n#MyMinutes 0\n#ShrinkWindow False\n#MyProject Report\n#UseBreak True\n' "$between" "$holdoff" >"$data/vellary.txt"
+between=45 postpone=5
+[ "$mode" = break ] && between=1 postpone=1
+printf '#Window1Position 150,150\n#TimeBetweenBreaks %s\n#HoldOffTime %s\n#MyMinutes 0\n#ShrinkWindow False\n#MyProject Report\n#UseBreak True\n' "$between" "$postpone" >"$data/vellary.txt"
 printf 'Report\n' >"$data/vellaryprojects.txt"
 printf '0\n1/5/13  9:05 AM\t1/5/13  10:20 AM\t75\tDrafted the outline\n%s\t\t\t\n' "$started" >"$data/vellarylog-Report.txt"
 

@@ -9,7 +9,7 @@ namespace {
 
 struct TextSettings
 {
-    QString font;
+    kit::PrintFont font = kit::PrintFont::Body;
     int size = 12;
     kit::Rgb color;
     bool bold = false, underline = false;
@@ -45,7 +45,7 @@ public:
     RecordingGraphics(PrintJob &job, const RecordingPrinter &printer) : job_(job), printer_(printer) {}
     ~RecordingGraphics() override { job_.finished = true; }
 
-    void setTextFont(const QString &name) override { s_.font = name; }
+    void setTextFont(kit::PrintFont font) override { s_.font = font; }
     void setTextSize(int points) override { s_.size = points; }
     void setForeColor(kit::Rgb color) override { s_.color = color; }
     void setBold(bool on) override { s_.bold = on; }

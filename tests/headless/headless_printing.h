@@ -18,7 +18,7 @@ struct DrawnString
 {
     QString text;
     double x, y;
-    QString font;
+    kit::PrintFont font;
     int size;
     bool bold, underline;
     kit::Rgb color;
@@ -30,7 +30,7 @@ struct DrawnBlock
 {
     double left, top, height;
     QStringList lines;
-    QString font;
+    kit::PrintFont font;
     int size;
     bool bold;
 };

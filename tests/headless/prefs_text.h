@@ -4,8 +4,8 @@
 // usual file (the project "Report", breaks on), each changed or left out as
 // the test needs.
 //
-//   t.givenPrefs(PrefsText().timeBetweenBreaks(30).useBreak("False"));
-//   t.givenPrefs(PrefsText().myProject("").without("MyMinutes"));
+//   t.givenPrefs(PrefsText().minutesBetweenBreaks(30).breaksOn("False"));
+//   t.givenPrefs(PrefsText().currentProject("").without("MyMinutes"));
 
 #include <QByteArray>
 #include <utility>
@@ -21,12 +21,12 @@ public:
     {
         return controlPanelPosition(QByteArray::number(top) + ',' + QByteArray::number(left));
     }
-    PrefsText &timeBetweenBreaks(int minutes) { return set("TimeBetweenBreaks", QByteArray::number(minutes)); }
-    PrefsText &holdOffTime(int minutes) { return set("HoldOffTime", QByteArray::number(minutes)); }
-    PrefsText &myMinutes(int minutes) { return set("MyMinutes", QByteArray::number(minutes)); }
-    PrefsText &shrinkWindow(const QByteArray &value) { return set("ShrinkWindow", value); }
-    PrefsText &myProject(const QByteArray &name) { return set("MyProject", name); }
-    PrefsText &useBreak(const QByteArray &value) { return set("UseBreak", value); }
+    PrefsText &minutesBetweenBreaks(int minutes) { return set("TimeBetweenBreaks", QByteArray::number(minutes)); }
+    PrefsText &minutesToPostpone(int minutes) { return set("HoldOffTime", QByteArray::number(minutes)); }
+    PrefsText &projectTotal(int minutes) { return set("MyMinutes", QByteArray::number(minutes)); }
+    PrefsText &settingsFolded(const QByteArray &value) { return set("ShrinkWindow", value); }
+    PrefsText &currentProject(const QByteArray &name) { return set("MyProject", name); }
+    PrefsText &breaksOn(const QByteArray &value) { return set("UseBreak", value); }
     // Leaves a directive out of the file.
     PrefsText &without(const QByteArray &key)
     {

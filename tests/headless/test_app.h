@@ -72,12 +72,12 @@ struct TestApp
     }
 
     // Preferences whose current project is "Report".
-    void givenReportPrefs(const QByteArray &useBreak = "True") { givenPrefs(PrefsText().useBreak(useBreak)); }
+    void givenReportPrefs(const QByteArray &breaksOn = "True") { givenPrefs(PrefsText().breaksOn(breaksOn)); }
 
     // A launch with one current project, "Report", and its log.
-    void launchWith(const QByteArray &log, const QByteArray &useBreak = "True")
+    void launchWith(const QByteArray &log, const QByteArray &breaksOn = "True")
     {
-        givenReportPrefs(useBreak);
+        givenReportPrefs(breaksOn);
         givenProjects("Report\n");
         givenLog(QStringLiteral("Report"), log);
         app.launch();

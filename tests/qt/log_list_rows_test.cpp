@@ -127,7 +127,7 @@ struct LogListRows : ::testing::TestWithParam<int>
     }
     void showLog()
     {
-        vellary::StatusCommands::ShowLog(*app);
+        vellary::statusCommands::showLog(*app);
         settle();
     }
     void useOther()

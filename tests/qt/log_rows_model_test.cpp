@@ -136,7 +136,7 @@ TEST(LogRowsModel, EachChangeOfTheLogReachesTheViewAsItsOwnSignal)
 {
     const QDateTime nine(QDate(2013, 1, 5), QTime(9, 0));
     const QString clockRow = QStringLiteral("1/5/13  9:00 AM|||");
-    const QString longNote = QStringLiteral("n").repeated(vellary::LogFile::NoteLength);
+    const QString longNote = QStringLiteral("n").repeated(vellary::logFile::NoteLength);
     const Case cases[] = {
         {"the launch reads the log", {}, launched, {"reset"}, {Drafts, ByHand}},
         {"a load of the file it holds already", launched, [](World &w) { w.log().load(); }, {}, {Drafts, ByHand}},
@@ -182,7 +182,7 @@ TEST(LogRowsModel, EachChangeOfTheLogReachesTheViewAsItsOwnSignal)
          launched,
          [&](World &w) { edit(w, 1, 3, QStringLiteral("a\tb") + longNote, true); },
          {"changed 1,3"},
-         {Drafts, QStringLiteral("1/3/13||30|a b") + longNote.left(vellary::LogFile::NoteLength - 3)}},
+         {Drafts, QStringLiteral("1/3/13||30|a b") + longNote.left(vellary::logFile::NoteLength - 3)}},
         {"the editor given back unchanged",
          launched,
          [](World &w) { edit(w, 0, 3, QStringLiteral("drafts"), false); },

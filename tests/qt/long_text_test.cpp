@@ -126,7 +126,7 @@ TEST_F(LongTexts, TheLogWindowShowsAndEditsATwentyMegabyteNoteAtOnce)
     clock.start();
 
     launch();
-    vellary::StatusCommands::ShowLog(*app);
+    vellary::statusCommands::showLog(*app);
     drawAll();
     kit::ListBox &list = *app->logWindow().logList;
     auto *view = widget<kit::qt::ListView>(app->logWindow(), list);
@@ -257,7 +257,7 @@ TEST_P(NoteEditor, StartsFromTheWholeNoteAndSavesOnlyAChange)
     const QByteArray before = "75\n" + row(note);
     write(QStringLiteral("vellarylog-Report.txt"), before);
     launch();
-    vellary::StatusCommands::ShowLog(*app);
+    vellary::statusCommands::showLog(*app);
     drawAll();
 
     // Left as it was, the note is no edit: nothing is saved.

@@ -19,13 +19,13 @@ struct MenusTest : viewtest::ViewFixture
 
     MenusTest()
     {
-        bar.appendMenu(QStringLiteral("FileMenu"), QStringLiteral("&File"));
-        bar.appendItem(QStringLiteral("FileMenu"), QStringLiteral("FilePrint"), QStringLiteral("Print Log"),
+        bar.appendMenu(QStringLiteral("fileMenu"), QStringLiteral("&File"));
+        bar.appendItem(QStringLiteral("fileMenu"), QStringLiteral("printLog"), QStringLiteral("Print Log"),
                        QStringLiteral("Ctrl+P"));
         bar.appendStandardEditMenu();
-        bar.appendMenu(QStringLiteral("HelpMenu"), QStringLiteral("Help "));
-        bar.appendItem(QStringLiteral("HelpMenu"), QStringLiteral("HelpShow"), QStringLiteral("Show Help"));
-        bar.appendItem(QStringLiteral("HelpMenu"), QStringLiteral("VellaryHelpAbout"), QStringLiteral("About..."));
+        bar.appendMenu(QStringLiteral("helpMenu"), QStringLiteral("Help "));
+        bar.appendItem(QStringLiteral("helpMenu"), QStringLiteral("showHelp"), QStringLiteral("Show Help"));
+        bar.appendItem(QStringLiteral("helpMenu"), QStringLiteral("about"), QStringLiteral("About..."));
         window.setMenuBar(&bar);
         field.setGeometry(10, 10, 200, 22);
         field.setTabIndex(0);
@@ -79,7 +79,7 @@ TEST_F(MenusTest, MenusAndItemsInOrderWithTheirTextsAndShortcuts)
 TEST_F(MenusTest, PickingAnItemReachesItsHandlerByName)
 {
     QStringList picked;
-    window.bindMenuHandler(QStringLiteral("FilePrint"), [&] {
+    window.bindMenuHandler(QStringLiteral("printLog"), [&] {
         picked.append(QStringLiteral("window"));
         return true;
     });
@@ -90,7 +90,7 @@ TEST_F(MenusTest, PickingAnItemReachesItsHandlerByName)
     attach();
     item(0, QStringLiteral("Print Log"))->trigger();
     item(2, QStringLiteral("Show Help"))->trigger();
-    EXPECT_EQ(picked, (QStringList{QStringLiteral("window"), QStringLiteral("app HelpShow")}));
+    EXPECT_EQ(picked, (QStringList{QStringLiteral("window"), QStringLiteral("app showHelp")}));
 }
 
 TEST_F(MenusTest, ItemsAreBroughtUpToDateBeforeTheMenuOpens)
@@ -98,7 +98,7 @@ TEST_F(MenusTest, ItemsAreBroughtUpToDateBeforeTheMenuOpens)
     int enables = 0;
     window.onEnableMenuItems = [&] {
         ++enables;
-        bar.find(QStringLiteral("HelpShow"))->setEnabled(false);
+        bar.find(QStringLiteral("showHelp"))->setEnabled(false);
     };
     attach();
     QMenu *help = menus().at(2);

@@ -325,7 +325,7 @@ TEST(DamagedNetModule, UpdateCheckEndsInItsCommunicationErrorAndTheProgramGoesOn
 {
     LaunchedWithModules t(NetModuleFile, cutInsideTheSegments);
     MessageBoxes boxes;
-    t.app->controlPanel().userPickMenu(QStringLiteral("CheckforUpdateCheckNow"));
+    t.app->controlPanel().userPickMenu(QStringLiteral("checkForUpdates"));
     ASSERT_TRUE(t.app->hasCheckForUpdatesDialog());
     // Runs the update window until it closes.
     t.app->checkForUpdatesDialog().checkForUpdatesButton->userClick();
@@ -357,7 +357,7 @@ TEST(PrintModuleNotAvailable, PrintingSaysWhy)
                                     .arg(t.modulePath(PrintModuleFile), QLatin1String(c.fault));
         MessageBoxes boxes;
         EXPECT_TRUE(t.app->logWindow().printLog()) << "nothing printed";
-        t.app->controlPanel().userPickMenu(QStringLiteral("FilePrintHelp"));
+        t.app->controlPanel().userPickMenu(QStringLiteral("printHelp"));
         EXPECT_EQ(boxes.texts, QStringList({message, message}));
         EXPECT_FALSE(t.app->hasHelpWindow());
         EXPECT_TRUE(t.app->controlPanel().isShown());

@@ -92,12 +92,12 @@ TEST_F(PrintToPdf, TextsStandAtTheirPointsInsideTheHalfInchMargin)
     {
         std::unique_ptr<kit::PageGraphics> g = platform.openPrintDialog(false).graphics;
         ASSERT_NE(g, nullptr);
-        g->setTextFont(QStringLiteral("Geneva"));
+        g->setTextFont(kit::PrintFont::Log);
         g->setTextSize(10);
         EXPECT_EQ(g->textHeight(), 12);
         g->drawString(QStringLiteral("Alpha"), 25, 40);
         g->nextPage();
-        g->setTextFont(QStringLiteral("Courier"));
+        g->setTextFont(kit::PrintFont::HelpText);
         g->drawString(QStringLiteral("Beta"), 100, 720);
     }
     const std::vector<Page> pages = readPdf(platform.printToFile);
@@ -217,7 +217,7 @@ TEST_F(Launched, HelpPrintsWholeWithFootersAndColoursAndTheWindowCloses)
 {
     write(QStringLiteral("vellarylog-Report.txt"), "0\n");
     launch();
-    app->controlPanel().userPickMenu(QStringLiteral("FilePrintHelp"));
+    app->controlPanel().userPickMenu(QStringLiteral("printHelp"));
     EXPECT_FALSE(app->hasHelpWindow());
 
     const std::vector<Page> pages = readPdf(platform.printToFile);

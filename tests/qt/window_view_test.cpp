@@ -87,7 +87,7 @@ TEST_F(ControlsTest, CodeWritesRedrawTheWidgets)
 {
     attachAndShow();
     label.setText(QStringLiteral("<b>Running</b>"));
-    label.setStyle({QStringLiteral("System"), true, kit::Align::Left, QStringLiteral("#FF120C")});
+    label.setStyle({kit::Font::Body, true, kit::Align::Left, QStringLiteral("#FF120C")});
     auto *l = widget<QLabel>(label);
     EXPECT_EQ(l->text(), QStringLiteral("<b>Running</b>"));
     EXPECT_EQ(l->textFormat(), Qt::PlainText);

@@ -33,7 +33,7 @@ public:
     {
         document_.documentLayout()->setPaintDevice(&printer);
         document_.setDocumentMargin(0);
-        fillDocument(document_, text, printFont(QStringLiteral("System"), 10, false, false));
+        fillDocument(document_, text, printFont(PrintFont::Body, 10, false, false));
         document_.setTextWidth(width * scale_);
         // Force the layout, then note every line's place in the document.
         document_.documentLayout()->documentSize();
@@ -96,7 +96,7 @@ public:
 
     bool isActive() const { return painter_.isActive(); }
 
-    void setTextFont(const QString &name) override { font_ = name; }
+    void setTextFont(PrintFont font) override { font_ = font; }
     void setTextSize(int points) override { size_ = points; }
     void setForeColor(Rgb color) override { color_ = color; }
     void setBold(bool on) override { bold_ = on; }
@@ -129,7 +129,7 @@ private:
     std::unique_ptr<QPrinter> printer_;
     QPainter painter_;
     double scale_;
-    QString font_ = QStringLiteral("System");
+    PrintFont font_ = PrintFont::Body;
     int size_ = 12;
     Rgb color_;
     bool bold_ = false, underline_ = false;
@@ -137,21 +137,25 @@ private:
 
 } // namespace
 
-QFont printFont(const QString &name, int points, bool bold, bool underline)
+QFont printFont(PrintFont face, int points, bool bold, bool underline)
 {
     QFont font = QApplication::font();
-    if (name == QLatin1String("Geneva")) {
+    switch (face) {
+    case PrintFont::Body:
+        break;
+    case PrintFont::Log:
         font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
         font.setStyleHint(QFont::SansSerif);
-    } else if (name == QLatin1String("Arial") || name == QLatin1String("Helvetica Neue")) {
+        break;
+    case PrintFont::Footer:
         font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
         font.setStyleHint(QFont::SansSerif);
-    } else if (name == QLatin1String("Courier")) {
+        break;
+    case PrintFont::HelpText:
         font.setFamilies(
             {QStringLiteral("Liberation Mono"), QStringLiteral("Courier New"), QStringLiteral("DejaVu Sans Mono")});
         font.setStyleHint(QFont::Monospace);
-    } else if (!name.isEmpty() && name != QLatin1String("System")) {
-        font.setFamilies({name});
+        break;
     }
     font.setPointSize(points > 0 ? points : 12);
     font.setBold(bold);

@@ -68,17 +68,17 @@ bool performEditCommand(const QString &itemName)
 {
     using Run = void (*)(QLineEdit &);
     const std::pair<const char *, Run> commands[] = {
-        {"EditUndo", [](QLineEdit &e) { e.undo(); }},
-        {"EditCut", [](QLineEdit &e) { e.cut(); }},
-        {"EditCopy", [](QLineEdit &e) { e.copy(); }},
-        {"EditPaste", [](QLineEdit &e) { e.paste(); }},
+        {"undo", [](QLineEdit &e) { e.undo(); }},
+        {"cut", [](QLineEdit &e) { e.cut(); }},
+        {"copy", [](QLineEdit &e) { e.copy(); }},
+        {"paste", [](QLineEdit &e) { e.paste(); }},
         // Delete removes the selection, never the character after the caret.
-        {"EditClear",
+        {"deleteSelection",
          [](QLineEdit &e) {
              if (e.hasSelectedText())
                  e.del();
          }},
-        {"EditSelectAll", [](QLineEdit &e) { e.selectAll(); }},
+        {"selectAll", [](QLineEdit &e) { e.selectAll(); }},
     };
     for (const auto &[name, run] : commands) {
         if (itemName != QLatin1String(name))
@@ -88,9 +88,9 @@ bool performEditCommand(const QString &itemName)
         } else if (auto *area = qobject_cast<QTextEdit *>(QApplication::focusWidget())) {
             // A text area that the user may only read: it can be copied and
             // selected whole; the commands that change text do nothing.
-            if (itemName == QLatin1String("EditCopy"))
+            if (itemName == QLatin1String("copy"))
                 area->copy();
-            else if (itemName == QLatin1String("EditSelectAll"))
+            else if (itemName == QLatin1String("selectAll"))
                 area->selectAll();
         }
         return true;

@@ -28,8 +28,9 @@ class HttpTransfer;
 
 // Each module exports one C function that gives its table of entry points.
 // The table begins with the version of this interface, so that a module of
-// another build is refused instead of called.
-constexpr int ModuleInterfaceVersion = 1;
+// another build is refused instead of called; it goes up whenever an entry
+// point or an interface the modules implement (PageGraphics) changes.
+constexpr int ModuleInterfaceVersion = 2;
 
 struct NetModule
 {

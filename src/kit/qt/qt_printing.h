@@ -22,9 +22,9 @@ constexpr double PrintMargin = 36;
 // is printed when the graphics are deleted.
 PageGraphics *startPrintJob(bool landscape, const QString &pdfPath, QWidget *parent);
 
-// A face like the one a print layout names, at a size in points: "Geneva" and
-// "Arial" are sans-serif faces, "Courier" a monospaced one, "System" the
-// desktop's default font.
-QFont printFont(const QString &name, int points, bool bold, bool underline);
+// The font of a printed text's face at a size in points: Log and Footer
+// sans-serif faces, HelpText a monospaced one, Body the desktop's default
+// font.
+QFont printFont(PrintFont face, int points, bool bold, bool underline);
 
 } // namespace kit::qt

@@ -9,13 +9,18 @@ namespace kit::qt {
 QFont fontOf(const TextStyle &style)
 {
     QFont font = QApplication::font();
-    if (style.font == QLatin1String("Helvetica Neue")) {
+    switch (style.font) {
+    case Font::Body:
+        break;
+    case Font::Form:
         // Liberation Sans has Helvetica's (and Arial's) metrics; the hint
         // keeps a sans-serif face where it is missing.
         font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Helvetica"), QStringLiteral("Arial")});
         font.setStyleHint(QFont::SansSerif);
-    } else if (!style.font.isEmpty() && style.font != QLatin1String("System")) {
-        font.setFamilies({style.font});
+        break;
+    case Font::Display:
+        font.setFamilies({QStringLiteral("Arial")});
+        break;
     }
     // The windows' layouts give text sizes in points of a 72-dpi screen: one
     // pixel each, so that the text fits the controls as they were laid out.

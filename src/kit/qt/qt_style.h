@@ -10,9 +10,10 @@
 
 namespace kit::qt {
 
-// "System" is the desktop's default font; "Helvetica Neue" a Helvetica-like
-// sans-serif that is installed here; any other name is asked for as it is.
-// The default size unless the style gives one; bold as the style says.
+// The font of a text style's face: Body the desktop's default font, Form a
+// sans-serif with Helvetica's metrics that is installed here, Display the
+// Arial face as fontconfig gives it. The default size unless the style gives
+// one; bold as the style says.
 QFont fontOf(const TextStyle &style);
 
 // Horizontal alignment, vertically centred.
