@@ -37,6 +37,20 @@ bool reminderShows(TestApp &t) { return t.platform.veil->isShown() && t.app.core
 
 // ------------------------------------------------------------ core alone
 
+// The reminder of a clock started at 9:00 with 45 minutes between breaks:
+// not before 9:45, then with its sound.
+void expectBreakReminderAfter45Minutes(headless::Platform &platform, vellary::Core &core)
+{
+    auto shows = [&] { return platform.veil->isShown() && core.overlay().message() == BreakText; };
+    platform.advanceSeconds(1);
+    EXPECT_FALSE(shows()) << "the starting notice goes after a second";
+    platform.advance(45 * Minute - 1001);
+    EXPECT_FALSE(shows());
+    platform.advance(1);
+    EXPECT_TRUE(shows());
+    EXPECT_EQ(platform.soundPlays.size(), 1u);
+}
+
 // Core takes its break settings from the preferences when it is set up: made
 // without any window, a clock started with 45 minutes between breaks shows
 // no reminder before 45 minutes.
@@ -50,14 +64,21 @@ TEST(CoreAlone, TheBreakReminderComesAfterTheMinutesOfTheSettings)
     vellary::Core core(platform);
     core.launch();
     core.startClock();
-    auto shows = [&] { return platform.veil->isShown() && core.overlay().message() == BreakText; };
-    platform.advanceSeconds(1);
-    EXPECT_FALSE(shows()) << "the starting notice goes after a second";
-    platform.advance(45 * Minute - 1001);
-    EXPECT_FALSE(shows());
-    platform.advance(1);
-    EXPECT_TRUE(shows());
-    EXPECT_EQ(platform.soundPlays.size(), 1u);
+    expectBreakReminderAfter45Minutes(platform, core);
+}
+
+TEST(CoreAlone, AClockStartedWithoutTheLaunchTakesTheSettingsPeriods)
+{
+    // A core whose settings were read but which was never launched: its
+    // clock still waits the settings' minutes, not a timer's placeholder.
+    headless::Platform platform(QDateTime(QDate(2013, 1, 5), QTime(9, 0, 0)));
+    platform.writeFile(QStringLiteral("vellary.txt"),
+                       headless::PrefsText().minutesBetweenBreaks(45).minutesToPostpone(5));
+    vellary::Core core(platform);
+    core.preferences().load();
+    core.overlay().create(platform.newVeilWindow(), QRect(0, 0, 800, 600));
+    core.clock().start();
+    expectBreakReminderAfter45Minutes(platform, core);
 }
 
 // ------------------------------------------------------------ the timer model

@@ -70,7 +70,13 @@ Clock::Clock(Links links)
     blink_.action = [this] { onBlinkTimer(); };
 }
 
-void Clock::start() { enter(Starts); }
+// The break periods are the settings' at each start, whoever set the clock
+// up: a clock never waits the placeholder period of a timer.
+void Clock::start()
+{
+    applyBreakPeriods();
+    enter(Starts);
+}
 
 void Clock::stop() { enter(Stops); }
 
@@ -134,9 +140,14 @@ void Clock::setMinutesToPostpone(std::int32_t minutes)
 
 void Clock::takeBreakSettings()
 {
+    applyBreakPeriods();
+    observers_.notify(Change::BreakSettings);
+}
+
+void Clock::applyBreakPeriods()
+{
     breakReminder_.setPeriod(periodOf(minutesBetweenBreaks()));
     postponedBreakReminder_.setPeriod(periodOf(minutesToPostpone()));
-    observers_.notify(Change::BreakSettings);
 }
 
 void Clock::moreMinutesBetweenBreaks()

@@ -103,6 +103,7 @@ public:
     const kit::Timer &blink() const { return blink_; }
 
 private:
+    void applyBreakPeriods();
     struct Switch;
     static const Switch Starts, Stops, FoundStopped;
     void enter(const Switch &change);
