@@ -1,7 +1,6 @@
 #include "app.h"
 
 #include "about_box.h"
-#include "break_overlay.h"
 #include "check_for_updates_dialog.h"
 #include "help_window.h"
 #include "log_window.h"

@@ -102,7 +102,6 @@ public:
 
 private:
     Core core_;
-    // The main screen's usable size, as the launch found it.
     std::unique_ptr<StatusItem> statusItem_;
     std::unique_ptr<ControlPanel> controlPanel_;
     std::unique_ptr<LogWindow> logWindow_;

@@ -2,7 +2,6 @@
 
 #include "app.h"
 #include "log_window.h"
-#include "text.h"
 #include "control_panel.h"
 
 namespace vellary {

@@ -106,8 +106,8 @@ protected:
     void layout() override;
     void createControls() override;
     void addMenuHandlers() override;
-    // Takes its place and its settings, shows the projects and the status
-    // menu, and shows itself.
+    // Takes its place and its settings, shows the projects, and shows
+    // itself.
     void open() override;
 
 private:

@@ -1,7 +1,5 @@
 #include "core.h"
 
-#include "break_overlay.h"
-
 namespace vellary {
 
 Core::Core(kit::Platform &platform)

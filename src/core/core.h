@@ -34,8 +34,6 @@ public:
     ProjectLog &projectLog() { return projectLog_; }
     RunningTime &runningTime() { return runningTime_; }
     StatusTitle &statusTitle() { return statusTitle_; }
-    // The moment the running clock's minutes count to.
-    MeasuredNow &measuredNow() { return measuredNow_; }
     // The break overlay; its veil window is made at launch.
     BreakOverlay &overlay() { return overlay_; }
 
@@ -70,6 +68,7 @@ private:
     Preferences preferences_;
     ProjectLog projectLog_;
     StatusTitle statusTitle_;
+    // The moment the running clock's minutes count to.
     MeasuredNow measuredNow_;
     BreakOverlay overlay_;
     std::unique_ptr<kit::Sound> alertSound_;

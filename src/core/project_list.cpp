@@ -124,7 +124,7 @@ QStringList ProjectList::readNames()
     return names;
 }
 
-const QStringList &ProjectList::read()
+void ProjectList::read()
 {
     names_ = readNames();
     // A listed name that cannot name a log file stays in the list, where the
@@ -138,7 +138,6 @@ const QStringList &ProjectList::read()
     if (!refusedCurrent_.isEmpty() && !refusedListed)
         platform_.messageBox(unusableProjectMessage(refusedCurrent_, false));
     observers_.notify(Change::Reset);
-    return names_;
 }
 
 bool ProjectList::readAgainIfChanged()

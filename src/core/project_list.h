@@ -96,7 +96,7 @@ public:
     // Reads the names of the project list file, in its order; none when it
     // is missing (it is then made empty) or cannot be read (the user is
     // told). The user is told of each name that cannot be used.
-    const QStringList &read();
+    void read();
     // Writes the names, one a line, and holds them. False when the project
     // list could not be written (the user was told).
     bool save(const QStringList &names);

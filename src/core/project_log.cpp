@@ -118,7 +118,7 @@ void ProjectLog::load(const QString &project, bool force)
     diskStamp_ = file.stamp;
     if (!file.ok && !file.missing) {
         unreadableLog_ = project;
-        // The launch loads the log twice: the same failure is told once.
+        // A log loaded again that fails the same way is told once.
         const QString failure = path + QLatin1Char('\n') + file.error;
         if (failure != toldUnreadable_)
             platform_.messageBox(

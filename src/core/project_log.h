@@ -110,13 +110,6 @@ public:
     // Writes the rows as the current project's log.
     void save();
 
-    // The project whose log the rows are (the current project when they were
-    // loaded); empty once that project is deleted.
-    const QString &rowsProject() const { return rowsProject_; }
-    // The project whose log holds the running clock's row: the current one
-    // when the clock started or was found running. Stop Clock closes the row
-    // there, even when no project is current any more.
-    const QString &clockProject() const { return clockProject_; }
     // The clock was found running in the rows (at launch or on Use), or not.
     void clockFound(bool running) { clockProject_ = running ? rowsProject_ : QString(); }
     // A project was deleted: rows of its log are no longer saved to it.
@@ -203,7 +196,12 @@ private:
     // The log file as it was last read or written, to tell another program's
     // change.
     kit::FileStamp diskStamp_;
+    // The project whose log the rows are (the current project when they were
+    // loaded); empty once that project is deleted.
     QString rowsProject_;
+    // The project whose log holds the running clock's row: the current one
+    // when the clock started or was found running. Stop Clock closes the row
+    // there, even when no project is current any more.
     QString clockProject_;
 };
 

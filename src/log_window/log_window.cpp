@@ -158,8 +158,6 @@ void LogWindow::open()
 void LogWindow::showRunningTime()
 {
     const RunningTime &time = core_.runningTime();
-    if (time.hours().isEmpty())
-        return;
     runningMinutes->setText(time.minutes());
     runningHours->setText(time.hours());
 }
