@@ -9,9 +9,7 @@
 #
 # The unit and qt tiers are also gathered in one target, vellary_fast_tests,
 # which builds them (and what they run) in one parallel build.
-if(NOT TARGET vellary_fast_tests)
-  add_custom_target(vellary_fast_tests)
-endif()
+add_custom_target(vellary_fast_tests)
 function(vellary_add_test name)
   cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS;ENV" ${ARGN})
   if(NOT T_LABEL MATCHES "^(unit|qt|slow)$")

@@ -8,7 +8,6 @@
 #include "control_panel.h"
 
 #include <QApplication>
-#include <QScopeGuard>
 #include <QSessionManager>
 #include <cstdio>
 #include <optional>
@@ -34,7 +33,6 @@ int main(int argc, char **argv)
     // The claim comes before the display is opened, so that a launch that
     // may not run ends at once. The instance still ends before the
     // application, on whose event loop it answers later starts.
-    std::optional<kit::qt::FontConfigReader> fonts;
     std::optional<QApplication> qapp;
     kit::qt::SingleInstance instance(kit::qt::SingleInstance::defaultFolder(),
                                      kit::qt::QtPlatform::defaultPreferencesFolder());
@@ -55,11 +53,12 @@ int main(int argc, char **argv)
         break;
     }
 
-    fonts.emplace();
+    // The font configuration is read beside the application's start. The
+    // reader ends (and waits for its reading) before the QApplication goes,
+    // however the program ends: Qt's font database reads the configuration
+    // then as well.
+    kit::qt::FontConfigReader fonts;
     qapp.emplace(argc, argv);
-    // However the program ends, the reading is done before the QApplication
-    // goes: Qt's font database reads the configuration then as well.
-    const auto fontsRead = qScopeGuard([&fonts] { fonts->wait(); });
     // The name places the settings in ~/.config/vellary.
     QApplication::setApplicationName(QStringLiteral("vellary"));
     QApplication::setOrganizationName(QString());
@@ -88,7 +87,7 @@ int main(int argc, char **argv)
     // Later starts find it from now on, when a signal already quits in order.
     instance.startAnswering();
 
-    fonts->wait();
+    fonts.wait();
     app.launch();
     launched = true;
     if (platform.quitRequested())

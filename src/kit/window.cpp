@@ -116,8 +116,7 @@ std::vector<Control *> Window::controls() const
     std::vector<Control *> out;
     out.reserve(controls_.size());
     for (const auto &c : controls_)
-        if (auto *control = qobject_cast<Control *>(c.get()))
-            out.push_back(control);
+        out.push_back(c.get());
     return out;
 }
 

@@ -160,7 +160,7 @@ private:
     bool closed_ = false;
     bool closing_ = false;
     MenuBar *menuBar_ = nullptr;
-    std::vector<std::unique_ptr<QObject>> controls_;
+    std::vector<std::unique_ptr<Control>> controls_;
     Control *focus_ = nullptr;
     QHash<QString, std::function<bool()>> menuHandlers_;
 };

@@ -49,7 +49,10 @@ ListView::ListView(ListBox &list, QWidget *parent) : QTableView(parent), list_(l
     setModel(&list_.model());
 
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &ListView::userSelectionChanged);
-    connect(&list_.model(), &QAbstractItemModel::modelAboutToBeReset, this, [this] { editorDropped_ = committing_; });
+    connect(&list_.model(), &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        if (committing_ != nullptr)
+            droppedEditor_ = committing_;
+    });
     connect(&list_, &ListBox::selectionChanged, this, &ListView::selectFromList);
     connect(&list_, &ListBox::scrollRequested, this, &ListView::scrollFromList);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { list_.userScroll(std::max(0, rowAt(0))); });
@@ -65,11 +68,10 @@ void ListView::commitData(QWidget *editor)
     // A model may refuse an edit and read its rows again (a file changed by
     // another program): its reset closes the editor before the delegate asks
     // for that itself.
-    committing_ = true;
-    editorDropped_ = false;
+    droppedEditor_ = nullptr;
+    committing_ = editor;
     QTableView::commitData(editor);
-    committing_ = false;
-    droppedEditor_ = editorDropped_ ? editor : nullptr;
+    committing_ = nullptr;
 }
 
 void ListView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)

@@ -64,8 +64,7 @@ private:
     int dropGap_ = -1;
     // An editor whose commit made the model read its rows again: the reset
     // has already closed it, and it is no longer this view's to close.
-    bool committing_ = false;
-    bool editorDropped_ = false;
+    QWidget *committing_ = nullptr;
     QWidget *droppedEditor_ = nullptr;
 };
 

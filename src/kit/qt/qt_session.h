@@ -69,8 +69,9 @@ public:
 
 private:
     QString entry(const QString &fileName) const;
-    // The data folder's lock; a role when the launch may not go on.
+    // The claim itself: the launches' turn, the socket, then the locks.
     Role claimInTurn();
+    // The data folder's lock; a role when the launch may not go on.
     std::optional<Role> claimData();
     Role busy();
     Role refuse(const QString &path, const LockFile &file);
