@@ -282,11 +282,15 @@ void ProjectLog::addManualRow(QString date, QString minutes, QString note)
 
 bool ProjectLog::editCell(int row, int column, const QString &text)
 {
+    // At most NoteLength characters: a character outside the basic plane
+    // counts as one and is never cut in half. An edit that leaves the cell
+    // as it was changes nothing and saves nothing.
+    const QString cut = kit::firstChars(text, logFile::NoteLength);
+    if (cut == cell(row, column))
+        return false;
     if (changedElsewhere())
         return false;
-    // At most NoteLength characters: a character outside the basic plane
-    // counts as one and is never cut in half.
-    setCell(row, column, kit::firstChars(text, logFile::NoteLength));
+    setCell(row, column, cut);
     showTotal(Rounding::EachRowWhole);
     save();
     return true;

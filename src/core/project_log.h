@@ -135,7 +135,8 @@ public:
     // they may come from.
     void addManualRow(QString date, QString minutes, QString note);
     // The user's edit of a cell: cut to NoteLength characters, totalled,
-    // saved.
+    // saved. False when nothing changed: the cut text is the cell's, or
+    // another program changed the log (the user is told).
     bool editCell(int row, int column, const QString &text);
     // The user deletes a row: saved, then totalled.
     bool deleteRow(int row);

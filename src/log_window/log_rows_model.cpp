@@ -1,7 +1,6 @@
 #include "log_rows_model.h"
 
 #include "controls.h"
-#include "log_file.h"
 #include "text.h"
 
 namespace vellary {
@@ -43,13 +42,12 @@ bool LogRowsModel::setData(const QModelIndex &index, const QVariant &value, int 
     const QString typed = value.toString();
     const QString text = role == Qt::EditRole ? kit::TextField::acceptedInput(typed, false, 0) : typed;
     // An editor that gives back what it was given (kit::editorText, the cell
-    // as stored), at any length, or an edit that leaves the cell as it was
-    // once cut to NoteLength characters as every edit is, changes nothing and
-    // saves nothing.
-    if (typed == kit::editorText(whole) || kit::firstChars(text, logFile::NoteLength) == whole)
+    // as stored, which a very long note is only the start of) changes
+    // nothing, at any length; the log itself refuses an edit that leaves the
+    // cell as it was.
+    if (typed == kit::editorText(whole))
         return false;
-    log_.editCell(index.row(), index.column(), text);
-    return true;
+    return log_.editCell(index.row(), index.column(), text);
 }
 
 Qt::ItemFlags LogRowsModel::flags(const QModelIndex &index) const
