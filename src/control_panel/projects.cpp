@@ -65,7 +65,9 @@ void ControlPanel::projectChosen() { focusTaker->setFocus(); }
 void ControlPanel::useProject()
 {
     ProjectList &projects = core_.projectList();
-    switch (projects.use(projectChooser->text())) {
+    // The log window shows the log that Use loads.
+    LogWindow &log = links_.logWindow();
+    switch (core_.useProject(projectChooser->text())) {
     case ProjectList::UseResult::AlreadyCurrent:
         return;
     case ProjectList::UseResult::Refused:
@@ -78,11 +80,8 @@ void ControlPanel::useProject()
     projectChooser->setText(projects.currentProject());
     useProjectButton->setCaption(QStringLiteral("Using"));
     setTitle(projects.currentProject() + QStringLiteral(" Vellary"));
-    LogWindow &log = links_.logWindow();
-    core_.projectLog().load();
     log.setTitle(projects.currentProject() + QStringLiteral(" Vellary Log"));
     useProjectButton->setDefault(false);
-    core_.restoreClock();
 }
 
 void ControlPanel::deleteSelectedProject()

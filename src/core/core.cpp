@@ -70,6 +70,16 @@ void Core::restoreClock()
     projectLog_.showTotal(ProjectLog::Rounding::RunningSumWhole);
 }
 
+ProjectList::UseResult Core::useProject(const QString &name)
+{
+    const ProjectList::UseResult result = projectList_.use(name);
+    if (result == ProjectList::UseResult::MadeCurrent) {
+        projectLog_.load();
+        restoreClock();
+    }
+    return result;
+}
+
 void Core::deleteProject(const QString &name)
 {
     const QString listed = projectList_.listedSpelling(name);

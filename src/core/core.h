@@ -53,6 +53,9 @@ public:
     // runs, or is already stopped.
     void startClock();
     void stopClock();
+    // Use: the project becomes current, its log is loaded and its clock
+    // found running or stopped.
+    ProjectList::UseResult useProject(const QString &name);
     // Delete Selected Project, once the user said yes: the project goes from
     // the list with its log; a clock running in another project's log keeps
     // running there.
