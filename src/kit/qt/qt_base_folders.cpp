@@ -5,12 +5,22 @@
 
 namespace kit::qt {
 
-QString baseFolder(const char *variable, const char *homeEntry)
+namespace {
+
+QString absoluteFolder(const char *variable)
 {
     const QByteArray value = qgetenv(variable);
-    if (value.startsWith('/'))
-        return QDir::cleanPath(QFile::decodeName(value));
-    return QDir(QDir::homePath()).filePath(QString::fromLatin1(homeEntry));
+    return value.startsWith('/') ? QDir::cleanPath(QFile::decodeName(value)) : QString();
 }
+
+} // namespace
+
+QString baseFolder(const char *variable, const char *homeEntry)
+{
+    const QString named = absoluteFolder(variable);
+    return named.isEmpty() ? QDir(QDir::homePath()).filePath(QString::fromLatin1(homeEntry)) : named;
+}
+
+QString runtimeDir() { return absoluteFolder("XDG_RUNTIME_DIR"); }
 
 } // namespace kit::qt

@@ -16,5 +16,8 @@ QString baseFolder(const char *variable, const char *homeEntry);
 inline QString configHome() { return baseFolder("XDG_CONFIG_HOME", ".config"); }
 // $XDG_CACHE_HOME, by default ~/.cache.
 inline QString cacheHome() { return baseFolder("XDG_CACHE_HOME", ".cache"); }
+// $XDG_RUNTIME_DIR when it holds an absolute path; empty otherwise, since the
+// rules give it no default.
+QString runtimeDir();
 
 } // namespace kit::qt

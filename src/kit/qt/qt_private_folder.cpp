@@ -81,10 +81,11 @@ QString PrivateFolder::entry(const QString &fileName) const
 
 QString PrivateFolder::choose(uid_t user)
 {
-    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    const QString runtime = runtimeDir();
     struct stat info = {};
-    if (runtime.startsWith('/') && ::lstat(runtime.constData(), &info) == 0 && unfitness(info, user).isEmpty())
-        return QFile::decodeName(runtime);
+    if (!runtime.isEmpty() && ::lstat(QFile::encodeName(runtime).constData(), &info) == 0 &&
+        unfitness(info, user).isEmpty())
+        return runtime;
     return QDir(cacheHome()).filePath(QStringLiteral("vellary-runtime"));
 }
 

@@ -1,8 +1,9 @@
 #include "qt_sound.h"
 
+#include "qt_base_folders.h"
+
 #include <QDir>
 #include <QFile>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <canberra.h>
 #include <chrono>
@@ -192,10 +193,10 @@ std::unique_ptr<Sound> loadResourceSound(const QString &resourceName, std::share
     if (!player || !resource.open(QIODevice::ReadOnly))
         return nullptr;
     const QByteArray bytes = resource.readAll();
-    // Qt 6.4 takes a relative $XDG_RUNTIME_DIR as it is; the rules say to
-    // ignore it.
-    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    auto dir = QDir::isRelativePath(runtime)
+    // The sound's file lives in the runtime folder, or in the temporary
+    // folder where there is none.
+    const QString runtime = runtimeDir();
+    auto dir = runtime.isEmpty()
                    ? std::make_unique<QTemporaryDir>()
                    : std::make_unique<QTemporaryDir>(QDir(runtime).filePath(QStringLiteral("vellary-XXXXXX")));
     if (!dir->isValid())
