@@ -182,14 +182,12 @@ TEST(QtScreens, TheMainScreensUsableAreaComesFirst)
 TEST(QtPreferencesFolder, MadeInTheConfigurationFolder)
 {
     QTemporaryDir home;
-    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
+    const viewtest::ScopedEnv configHome("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
     QtPlatform platform;
     const QString folder = platform.preferencesFolder();
     EXPECT_EQ(folder, home.filePath(QStringLiteral("vellary")));
     EXPECT_TRUE(QFileInfo(folder).isDir());
     EXPECT_TRUE(platform.preferencesFolderError().isEmpty());
-    qputenv("XDG_CONFIG_HOME", saved);
 }
 
 // The data files' folder follows $XDG_CONFIG_HOME only when it is an
