@@ -41,7 +41,7 @@ void ControlPanel::enableBreakSettings(bool on)
 
 void ControlPanel::showBreaksOn()
 {
-    const bool on = core_.preferences().breaksOn();
+    const bool on = core_.clock().breaksOn();
     breaksBox->setValue(on);
     enableBreakSettings(on);
 }

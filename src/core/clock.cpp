@@ -120,6 +120,8 @@ void Clock::setBreaksOn(bool on)
     }
 }
 
+bool Clock::breaksOn() const { return links_.prefs.breaksOn(); }
+
 std::int32_t Clock::minutesBetweenBreaks() const { return links_.prefs.minutesBetweenBreaks(); }
 
 std::int32_t Clock::minutesToPostpone() const { return links_.prefs.minutesToPostpone(); }

@@ -66,6 +66,7 @@ public:
     // The Break box: breaks on arm the break reminder afresh while the clock
     // runs; breaks off stop it and hide the overlay.
     void setBreaksOn(bool on);
+    bool breaksOn() const;
 
     // The minutes between breaks and the minutes a break is postponed, kept
     // in the preferences; a countdown under way keeps its length, the next
