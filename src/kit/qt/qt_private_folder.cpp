@@ -81,7 +81,7 @@ QString PrivateFolder::entry(const QString &fileName) const
 
 QString PrivateFolder::choose(uid_t user)
 {
-    const QString runtime = runtimeDir();
+    QString runtime = runtimeDir();
     struct stat info = {};
     if (!runtime.isEmpty() && ::lstat(QFile::encodeName(runtime).constData(), &info) == 0 &&
         unfitness(info, user).isEmpty())
